@@ -1,0 +1,66 @@
+#include "platform/qt/Application.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+namespace platform {
+
+QString errorBoxText(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > QChar(u'.'))
+        return message + u'.';
+    return message;
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    reporter_ = [](const QString& caption, const QString& message) {
+        QMessageBox box(QMessageBox::Critical, caption, message, QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
+    };
+}
+
+Application* Application::instance()
+{
+    return qobject_cast<Application*>(QCoreApplication::instance());
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        showException(error);
+    } catch (...) {
+        showException(QStringLiteral("不明なエラーが発生しました"));
+    }
+    return false;
+}
+
+void Application::showException(const std::exception& error)
+{
+    showException(QString::fromUtf8(error.what()));
+}
+
+void Application::showException(const QString& message)
+{
+    if (reporter_)
+        reporter_(title_, errorBoxText(message));
+}
+
+bool runGuarded(const std::function<void()>& f)
+{
+    try {
+        f();
+        return true;
+    } catch (const std::exception& error) {
+        if (auto* app = Application::instance())
+            app->showException(error);
+    } catch (...) {
+        if (auto* app = Application::instance())
+            app->showException(QStringLiteral("不明なエラーが発生しました"));
+    }
+    return false;
+}
+
+} // namespace platform
