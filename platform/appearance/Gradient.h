@@ -1,0 +1,19 @@
+#pragma once
+// The vertical two-tone gradient painted behind the tool bar, the picture
+// backdrop and the fading dialogs. GUI thread.
+
+#include "platform/graphics/Color.h"
+
+#include <QRect>
+
+class QPainter;
+
+namespace platform {
+
+// Fills exactly rect (right and bottom exclusive, as QRect::adjusted(0,0,1,1)
+// of a QRect is not: pass QRect(left, top, width, height)) with the gradient of
+// base: its highlight tone at the top edge down to its shadow tone at the bottom.
+// A system colour is resolved now, on every paint.
+void PaintGradientFrame(QPainter& painter, const QRect& rect, graphics::TColor base);
+
+} // namespace platform
