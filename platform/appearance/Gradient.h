@@ -10,9 +10,8 @@ class QPainter;
 
 namespace platform {
 
-// Fills exactly rect (right and bottom exclusive, as QRect::adjusted(0,0,1,1)
-// of a QRect is not: pass QRect(left, top, width, height)) with the gradient of
-// base: its highlight tone at the top edge down to its shadow tone at the bottom.
+// Fills exactly rect (QRect(left, top, width, height)) with the gradient of base:
+// its highlight tone at the top edge down to its shadow tone at the bottom edge.
 // A system colour is resolved now, on every paint.
 void PaintGradientFrame(QPainter& painter, const QRect& rect, graphics::TColor base);
 
