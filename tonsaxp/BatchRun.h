@@ -3,13 +3,18 @@
 // place after a confirmation, reported in the result log window. GUI thread.
 
 #include "platform/graphics/Bitmap.h"
+#include "tonsaxp/core/BatchLog.h"
 #include "tonsaxp/core/ProcessMode.h"
 
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace tonsaxp {
+
+class TResultForm;
 
 // What the run needs of the main window.
 class BatchHost {
@@ -20,6 +25,22 @@ public:
     virtual void ProcessBitmap(graphics::Bitmap& bitmap, ProcessMode mode) = 0; // reads the colour slots
 };
 
+// The two modal steps of a run. The defaults show the real windows; tests
+// answer the question and read the log through their own.
+struct BatchDialogs {
+    // The confirmation for one file: its question and the wanted top edge of the box.
+    std::function<BatchAnswer(QWidget* owner, const QString& text, int top)> confirm;
+    // Shows the filled log window modally; returns once it is closed.
+    std::function<void(TResultForm& log)> showLog;
+};
+
+BatchDialogs defaultBatchDialogs();
+
 void RunBatch(BatchHost& host, const QStringList& files);
+void RunBatch(BatchHost& host, const QStringList& files, const BatchDialogs& dialogs);
+
+// The top edge of the confirmation box: the owner's Top plus half its Height
+// (outer frame), truncated toward zero.
+int confirmBoxTop(const QWidget& owner);
 
 } // namespace tonsaxp

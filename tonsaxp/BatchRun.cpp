@@ -1,0 +1,127 @@
+#include "tonsaxp/BatchRun.h"
+
+#include "platform/graphics/BmpCodec.h"
+#include "platform/graphics/Errors.h"
+#include "tonsaxp/ConfirmBox.h"
+#include "tonsaxp/ResultForm.h"
+#include "tonsaxp/core/PathParts.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
+
+namespace tonsaxp {
+
+namespace {
+
+QString toQString(const std::string& utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+void appendLogLine(TResultForm& log, const LogLine& line)
+{
+    const QString text = toQString(line.text);
+    switch (line.style) {
+    case LineStyle::Plain:
+        log.AddPlainLine(text);
+        break;
+    case LineStyle::Notice:
+        log.AddNoticeLine(text);
+        break;
+    case LineStyle::Error:
+        log.AddErrorLine(text);
+        break;
+    }
+}
+
+// Loads, processes and saves one file through the working bitmap and logs the
+// outcome. Only an invalid bitmap is this file's own problem; anything else
+// leaves here and ends the run.
+void processFile(BatchHost& host, graphics::Bitmap& working, const std::string& path, const std::string& name,
+                 TResultForm& log)
+{
+    try {
+        working = graphics::loadBmpFile(path);
+        const std::uint8_t before = graphics::ordinal(working.pixelFormat());
+        const ProcessMode mode = host.currentProcessMode();
+        host.ProcessBitmap(working, mode);
+        graphics::saveBmpFile(working, path);
+        const std::uint8_t after = graphics::ordinal(working.pixelFormat());
+        appendLogLine(log, after == before ? doneLine(mode, name) : formatChangeLine(name, before, after));
+    } catch (const graphics::EInvalidGraphic&) {
+        appendLogLine(log, failureLine(name));
+    }
+}
+
+// Releases the log window when the run ends, however it ends; destruction
+// waits for the event loop so a window still on its way out is not cut short.
+class LogRelease {
+public:
+    explicit LogRelease(TResultForm* log) : log_(log) {}
+    ~LogRelease()
+    {
+        if (log_) {
+            log_->deleteLater();
+        }
+    }
+    LogRelease(const LogRelease&) = delete;
+    LogRelease& operator=(const LogRelease&) = delete;
+
+private:
+    QPointer<TResultForm> log_;
+};
+
+} // namespace
+
+int confirmBoxTop(const QWidget& owner)
+{
+    const QRect frame = owner.frameGeometry();
+    return frame.top() + frame.height() / 2;
+}
+
+BatchDialogs defaultBatchDialogs()
+{
+    return {&askConfirmation, [](TResultForm& log) { log.exec(); }};
+}
+
+void RunBatch(BatchHost& host, const QStringList& files)
+{
+    RunBatch(host, files, defaultBatchDialogs());
+}
+
+void RunBatch(BatchHost& host, const QStringList& files, const BatchDialogs& dialogs)
+{
+    QWidget* owner = host.batchOwner();
+    auto* log = new TResultForm(owner);
+    const LogRelease release(log);
+
+    graphics::Bitmap working;
+    std::string lastFolder;
+    BatchAnswer lastAnswer = BatchAnswer::None;
+
+    for (const QString& file : files) {
+        const std::string path = file.toStdString();
+        const std::string folder = folderPart(path);
+        const std::string name = fileNamePart(path);
+
+        if (folder != lastFolder) {
+            lastFolder = folder;
+            appendLogLine(*log, folderLine(folder));
+        }
+
+        if (lastAnswer != BatchAnswer::Abort && lastAnswer != BatchAnswer::YesToAll) {
+            const int top = owner != nullptr ? confirmBoxTop(*owner) : -1;
+            lastAnswer = dialogs.confirm(owner, toQString(confirmationText(name)), top);
+        }
+
+        if (lastAnswer == BatchAnswer::Yes || lastAnswer == BatchAnswer::YesToAll) {
+            processFile(host, working, path, name, *log);
+        }
+    }
+
+    dialogs.showLog(*log);
+}
+
+} // namespace tonsaxp

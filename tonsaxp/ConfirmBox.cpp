@@ -1,0 +1,139 @@
+#include "tonsaxp/ConfirmBox.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace tonsaxp {
+
+namespace {
+
+// exec()'s result for a box closed without a button (title bar, window manager).
+constexpr int kClosedResult = 0;
+
+int resultOf(BatchAnswer answer)
+{
+    return static_cast<int>(answer) + 1; // never kClosedResult
+}
+
+} // namespace
+
+QPoint confirmBoxPosition(const QSize& boxFrame, const QRect& screen, int top)
+{
+    const int left = screen.x() + (screen.width() - boxFrame.width()) / 2;
+    if (top < 0) {
+        return {left, screen.y() + (screen.height() - boxFrame.height()) / 2};
+    }
+    return {left, top};
+}
+
+ConfirmBox::ConfirmBox(QWidget* owner, const QString& text) : QDialog(owner)
+{
+    setWindowTitle(QStringLiteral("警告"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+
+    auto* icon = new QLabel(this);
+    const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize));
+    icon->setAlignment(Qt::AlignTop);
+
+    // The question holds LF then CR; a label breaks at the LF and would draw the CR.
+    QString shown = text;
+    shown.remove(QLatin1Char('\r'));
+    auto* message = new QLabel(shown, this);
+    message->setTextFormat(Qt::PlainText);
+    message->setTextInteractionFlags(Qt::NoTextInteraction);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(icon);
+    top->addSpacing(12);
+    top->addWidget(message, 1);
+
+    // Our own row rather than QMessageBox: its button box reorders by role per
+    // desktop, and the order here is fixed.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    yes_ = addAnswerButton(QStringLiteral("はい(&Y)"), BatchAnswer::Yes);
+    no_ = addAnswerButton(QStringLiteral("いいえ(&N)"), BatchAnswer::No);
+    abort_ = addAnswerButton(QStringLiteral("中止(&A)"), BatchAnswer::Abort);
+    yesToAll_ = addAnswerButton(QStringLiteral("すべてはい(&A)"), BatchAnswer::YesToAll);
+    for (QPushButton* b : {yes_, no_, abort_, yesToAll_}) {
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    yes_->setDefault(true);
+    yes_->setFocus();
+}
+
+QPushButton* ConfirmBox::addAnswerButton(const QString& caption, BatchAnswer answer)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setAutoDefault(true);
+    connect(b, &QPushButton::clicked, this, [this, answer] { done(resultOf(answer)); });
+    return b;
+}
+
+QPushButton* ConfirmBox::button(BatchAnswer answer) const
+{
+    switch (answer) {
+    case BatchAnswer::Yes:
+        return yes_;
+    case BatchAnswer::No:
+        return no_;
+    case BatchAnswer::Abort:
+        return abort_;
+    case BatchAnswer::YesToAll:
+        return yesToAll_;
+    default:
+        return nullptr;
+    }
+}
+
+BatchAnswer ConfirmBox::answer() const
+{
+    for (BatchAnswer a : {BatchAnswer::Yes, BatchAnswer::No, BatchAnswer::Abort, BatchAnswer::YesToAll}) {
+        if (result() == resultOf(a)) {
+            return a;
+        }
+    }
+    return BatchAnswer::Closed;
+}
+
+void ConfirmBox::keyPressEvent(QKeyEvent* event)
+{
+    // QDialog treats Esc like closing the window; here it is the No button.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        done(resultOf(BatchAnswer::No));
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+BatchAnswer askConfirmation(QWidget* owner, const QString& text, int top)
+{
+    ConfirmBox box(owner, text);
+    box.adjustSize();
+    QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        const QSize frame = box.frameGeometry().size();
+        box.move(confirmBoxPosition(frame, screen->geometry(), top));
+    }
+    box.setResult(kClosedResult);
+    box.exec();
+    return box.answer();
+}
+
+} // namespace tonsaxp
