@@ -1,0 +1,111 @@
+#include "platform/appearance/FadingDialog.h"
+
+#include "platform/appearance/FadeSteps.h"
+#include "platform/appearance/Gradient.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace platform {
+
+FadingDialog::FadingDialog(QWidget* owner) : QDialog(owner), Timer1(new QTimer(this))
+{
+    Timer1->setInterval(fadeInterval);
+    connect(Timer1, &QTimer::timeout, this, &FadingDialog::Timer1Timer);
+    applyOpacity();
+}
+
+void FadingDialog::setAlphaBlend(bool on)
+{
+    alphaBlend = on;
+    applyOpacity();
+}
+
+void FadingDialog::setAlphaBlendValue(int value)
+{
+    alphaBlendValue = std::clamp(value, 0, opaque);
+    applyOpacity();
+}
+
+void FadingDialog::setColor(graphics::TColor c)
+{
+    color = c;
+    update();
+}
+
+void FadingDialog::applyOpacity()
+{
+    setWindowOpacity(alphaBlend ? alphaBlendValue / double(opaque) : 1.0);
+}
+
+void FadingDialog::FormPaint()
+{
+    QPainter painter(this);
+    PaintGradientFrame(painter, rect(), color);
+}
+
+void FadingDialog::FormShow()
+{
+    Timer1->start();
+}
+
+void FadingDialog::Timer1Timer()
+{
+    if (!FadeInEnabled)
+        return;
+    const int v = AlphaBlendValue();
+    if (v == opaque) {
+        Timer1->stop();
+        setAlphaBlend(false);
+        return;
+    }
+    setAlphaBlendValue(StepUp(v, opaque, fadeInStep));
+}
+
+void FadingDialog::FormHide()
+{
+    FadeInEnabled = false;
+    Timer1->stop();
+    setAlphaBlend(true);
+    // Deliberately blocks the GUI thread: no tick or input runs mid fade-out.
+    while (AlphaBlendValue() > 0) {
+        setAlphaBlendValue(StepDown(AlphaBlendValue(), 0, fadeOutStep));
+        repaint();
+        QThread::msleep(fadeInterval);
+    }
+}
+
+void FadingDialog::setVisible(bool visible)
+{
+    if (!visible && isVisible())
+        FormHide();
+    QDialog::setVisible(visible);
+}
+
+void FadingDialog::paintEvent(QPaintEvent*)
+{
+    FormPaint();
+}
+
+void FadingDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void FadingDialog::keyPressEvent(QKeyEvent* event)
+{
+    // These dialogs have no cancel button, so Escape does not close them.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace platform
