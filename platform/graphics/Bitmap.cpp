@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace graphics {
@@ -96,10 +97,60 @@ Bitmap Bitmap::customLayout(int width, int height, int bitsPerPixel, BitMasks ma
 {
     if (bitsPerPixel != 16 && bitsPerPixel != 32)
         throw EInvalidGraphic();
+    return withLayout(width, height, PixelFormat::Custom, bitsPerPixel, masks, {});
+}
+
+bool isContiguousMask(std::uint32_t mask)
+{
+    if (mask == 0)
+        return true;
+    const std::uint32_t low = mask & (~mask + 1u); // lowest set bit
+    const std::uint64_t run = std::uint64_t(mask) + low; // a single run carries into one bit
+    return (run & (run - 1)) == 0;
+}
+
+static bool masksFit(const BitMasks& m, int bitsPerPixel)
+{
+    const std::uint32_t outside = bitsPerPixel >= 32 ? 0u : ~((1u << bitsPerPixel) - 1u);
+    for (std::uint32_t mask : {m.red, m.green, m.blue, m.alpha})
+        if (!isContiguousMask(mask) || (mask & outside) != 0)
+            return false;
+    return true;
+}
+
+Bitmap Bitmap::withLayout(int width, int height, PixelFormat format, int bitsPerPixel, BitMasks masks,
+                          std::vector<PaletteEntry> palette)
+{
     Bitmap b;
-    b.format_ = PixelFormat::Custom;
+    b.format_ = format;
+    switch (format) {
+    case PixelFormat::Bit16:
+        if (bitsPerPixel != 16 || masks.green != kMasks565.green || !masksFit(masks, 16))
+            throw EInvalidGraphic();
+        b.masks_ = masks;
+        break;
+    case PixelFormat::Custom:
+        if (bitsPerPixel == 2) {
+            b.masks_ = kMasks888;
+        } else if ((bitsPerPixel == 16 || bitsPerPixel == 32) && masksFit(masks, bitsPerPixel)) {
+            b.masks_ = masks;
+        } else {
+            throw EInvalidGraphic();
+        }
+        break;
+    default:
+        if (bitsPerPixel != bitsPerPixelOf(format))
+            throw EInvalidGraphic();
+        b.masks_ = masksOf(format);
+        break;
+    }
     b.bitsPerPixel_ = bitsPerPixel;
-    b.masks_ = masks;
+    if (bitsPerPixel <= 8) {
+        const std::size_t most = std::size_t(1) << bitsPerPixel;
+        if (palette.size() > most)
+            palette.resize(most);
+        b.palette_ = std::move(palette);
+    }
     b.allocate(width, height);
     return b;
 }
@@ -111,7 +162,12 @@ void Bitmap::allocate(int width, int height)
     const std::size_t stride = strideFor(width, bitsPerPixel_);
     if (height != 0 && stride > kMaxPixelBytes / static_cast<std::size_t>(height))
         throw EOutOfResources();
-    std::vector<std::uint8_t> pixels(stride * static_cast<std::size_t>(height));
+    PixelBytes pixels;
+    try {
+        pixels.resize(stride * static_cast<std::size_t>(height));
+    } catch (const std::bad_alloc&) {
+        throw EOutOfResources();
+    }
     pixels_.swap(pixels);
     width_ = width;
     height_ = height;
@@ -200,6 +256,7 @@ TColor Bitmap::pixel(int x, int y) const
     const std::uint8_t* p = row(y).data();
     switch (bitsPerPixel_) {
     case 1:
+    case 2:
     case 4:
     case 8: {
         const int perByte = 8 / bitsPerPixel_;

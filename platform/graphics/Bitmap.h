@@ -7,6 +7,7 @@
 //   Bit24:                    3 bytes per pixel, B G R
 //   Bit15, Bit16, Custom-16:  one little-endian 16-bit word per pixel, per masks()
 //   Bit1, Bit4, Bit8:         palette indices, most significant bits first
+//   Custom-2:                 2-bit palette indices (a rare depth some files use)
 //
 // Not thread-safe; a bitmap belongs to one thread at a time.
 
@@ -15,7 +16,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace graphics {
@@ -45,6 +49,44 @@ inline constexpr BitMasks kMasks888{0x00FF0000, 0x0000FF00, 0x000000FF, 0};
 // asks for more fails with EOutOfResources before allocating.
 inline constexpr std::size_t kMaxPixelBytes = std::size_t(1) << 31; // 2 GiB
 
+// Pixel storage: memory comes zeroed from calloc, which for large blocks gets
+// fresh pages from the kernel instead of clearing them a second time, and
+// elements are not value-initialised again. A decoder then writes each byte once.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n)
+    {
+        void* p = std::calloc(n, sizeof(T));
+        if (p == nullptr)
+            throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator<U>&) noexcept
+    {
+        return true;
+    }
+};
+
+using PixelBytes = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;
+
 class Bitmap {
 public:
     // An empty (0 x 0) device-dependent bitmap.
@@ -56,6 +98,14 @@ public:
 
     // A Custom bitmap with explicit depth (16 or 32) and masks.
     static Bitmap customLayout(int width, int height, int bitsPerPixel, BitMasks masks);
+
+    // A bitmap in the exact layout a file describes, pixels zero. Accepted:
+    // the fixed formats with their own depth (masks ignored, except that Bit16
+    // keeps any masks whose green is 0x07E0); Custom with 16 or 32 bits and
+    // masks, or 2 bits and a palette. Masks must be contiguous runs of bits
+    // inside the pixel. Anything else throws EInvalidGraphic.
+    static Bitmap withLayout(int width, int height, PixelFormat format, int bitsPerPixel, BitMasks masks,
+                             std::vector<PaletteEntry> palette);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -82,7 +132,8 @@ public:
     const std::uint8_t* data() const { return pixels_.data(); }
     std::size_t dataSize() const { return pixels_.size(); }
 
-    // Colour table of Bit1/Bit4/Bit8 (2, 16 or 256 entries at most; may be shorter).
+    // Colour table of Bit1/Bit4/Bit8 and Custom-2 (2^depth entries at most; may be
+    // shorter: indices past its end read as black).
     const std::vector<PaletteEntry>& palette() const { return palette_; }
     void setPalette(std::vector<PaletteEntry> palette);
 
@@ -107,8 +158,11 @@ private:
     std::size_t stride_ = 0;
     BitMasks masks_ = kMasks888;
     std::vector<PaletteEntry> palette_;
-    std::vector<std::uint8_t> pixels_;
+    PixelBytes pixels_;
 };
+
+// True for a mask that is one contiguous run of set bits, or zero.
+bool isContiguousMask(std::uint32_t mask);
 
 // Bits per pixel for a fixed format (Custom: 0, the bitmap knows).
 int bitsPerPixelOf(PixelFormat format);

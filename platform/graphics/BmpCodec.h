@@ -25,6 +25,11 @@ Bitmap loadBmpFile(const std::string& path);
 std::vector<std::uint8_t> encodeBmp(const Bitmap& bitmap);
 
 // Encodes and replaces the file safely (see SafeFile.h). EFCreateError on failure.
+// The rows are written straight from the bitmap, without an encoded copy.
 void saveBmpFile(const Bitmap& bitmap, const std::string& path);
+
+// The headers, masks and palette that encodeBmp puts before the rows; the rows
+// follow as they are in the bitmap, bottom row first.
+std::vector<std::uint8_t> encodeBmpHeaders(const Bitmap& bitmap);
 
 } // namespace graphics

@@ -49,6 +49,7 @@ void setPixel(Bitmap& dst, int x, int y, TColor c)
     const int bpp = dst.bitsPerPixel();
     switch (bpp) {
     case 1:
+    case 2:
     case 4:
     case 8: {
         const int perByte = 8 / bpp;

@@ -15,6 +15,11 @@ namespace graphics {
 // EFCreateError naming the path on any failure; the old file is then whole.
 void replaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// As above, with the content given as consecutive pieces that are written
+// straight from where they lie (a header, then rows of a bitmap), without
+// first gathering them into one buffer.
+void replaceFile(const std::string& path, std::span<const std::span<const std::uint8_t>> pieces);
+
 // Reads a whole file. Throws EFOpenError naming the path.
 std::vector<std::uint8_t> readWholeFile(const std::string& path);
 
