@@ -1,0 +1,41 @@
+#pragma once
+// A metafile held as its file's bytes, with the size in screen pixels that its
+// own header gives it (the frame of an enhanced metafile, the placeable header's
+// box of a Windows metafile), at 96 pixels per inch.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace metafile {
+
+enum class MetafileKind { Enhanced, Windows };
+
+class Metafile {
+public:
+    // Checks the header and takes the size from it. Throws EInvalidGraphic with
+    // "メタファイルが不正です" when the bytes are no metafile of that kind.
+    static Metafile fromBytes(std::vector<std::uint8_t> bytes, MetafileKind kind);
+
+    // Reads a file (EFOpenError when it cannot be read) and checks it as above.
+    static Metafile loadFile(const std::string& path, MetafileKind kind);
+
+    MetafileKind kind() const { return kind_; }
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    Metafile() = default;
+
+    MetafileKind kind_ = MetafileKind::Enhanced;
+    std::vector<std::uint8_t> bytes_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// a * b / c rounded to the nearest integer, halves away from zero; the scaling
+// the old platform used for every metric conversion. c must not be 0.
+int mulDiv(std::int64_t a, std::int64_t b, std::int64_t c);
+
+} // namespace metafile
