@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
+#include <ostream>
 
 namespace {
 
 struct Step {
     int value, limit, step, expected;
 };
+
+void PrintTo(const Step& s, std::ostream* os)
+{
+    *os << s.value << "," << s.limit << "," << s.step;
+}
 
 class StepUpCases : public ::testing::TestWithParam<Step> {};
 class StepDownCases : public ::testing::TestWithParam<Step> {};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 
 namespace {
 
@@ -16,6 +17,9 @@ struct Conversion {
     TColor colour;
     Hls hls;
 };
+
+// Names rows in test listings rather than dumping their bytes.
+void PrintTo(const Conversion& row, std::ostream* os) { *os << row.name; }
 
 class KnownConversions : public ::testing::TestWithParam<Conversion> {};
 
@@ -83,6 +87,8 @@ struct OutOfRange {
     Hls hls;
     TColor colour;
 };
+
+void PrintTo(const OutOfRange& row, std::ostream* os) { *os << row.name; }
 
 class OutOfRangeLuminance : public ::testing::TestWithParam<OutOfRange> {};
 

@@ -1,0 +1,159 @@
+// The about box: its texts, transparent labels over the gradient, how it closes
+// and that each use makes a new box.
+
+#include "platform/appearance/Tones.h"
+#include "platform/qt/SystemColors.h"
+#include "tonsaxp/AboutBox.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+using tonsaxp::TAboutBox;
+
+// Runs action on the about box once it is the active modal window.
+void whenModal(std::function<void(TAboutBox*)> action)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
+        if (auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            action(box);
+        }
+    });
+    poll->start(5);
+}
+
+bool hasVisiblePixels(const QPixmap& pixmap)
+{
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return true;
+    return false;
+}
+
+} // namespace
+
+class AboutBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::Light, QColor(255, 255, 255)); // clBtnHighlight
+        palette.setColor(QPalette::Dark, QColor(128, 128, 128));  // clBtnShadow
+        QApplication::setPalette(palette);
+    }
+
+    void showsItsTexts()
+    {
+        const TAboutBox box(nullptr);
+        QCOMPARE(box.windowTitle(), QStringLiteral("バージョン情報"));
+        QCOMPARE(box.ProductName->text(), QStringLiteral("Tonsa for XP"));
+        QVERIFY(box.ProductName->font().bold());
+        // this test program carries no version block
+        QCOMPARE(box.Version->text(), QStringLiteral("バージョン 0.0.0 Build[0]"));
+        QCOMPARE(box.Comments->text(), QStringLiteral("二つの色を交換するソフト。主に白黒反転。"));
+        QCOMPARE(box.OKButton->text(), QStringLiteral("OK"));
+        QVERIFY(!box.Copyright->text().isEmpty());
+    }
+
+    void startsInvisibleReadyToFadeIn()
+    {
+        const TAboutBox box(nullptr);
+        QVERIFY(box.isFadeInEnabled());
+        QVERIFY(box.AlphaBlend());
+        QCOMPARE(box.AlphaBlendValue(), 0);
+        QVERIFY(!box.Timer1->isActive());
+        QCOMPARE(box.Color(), graphics::clBtnFace);
+    }
+
+    void commentsWrapIntoTwoLinesWithinTheirWidth()
+    {
+        const TAboutBox box(nullptr);
+        const int lineHeight = QFontMetrics(box.Comments->font()).lineSpacing();
+        QCOMPARE(box.Comments->width(), 139);
+        QVERIFY(box.Comments->height() >= 2 * lineHeight);
+        QVERIFY(box.Comments->height() < 3 * lineHeight);
+    }
+
+    void showsTheProgramPicture()
+    {
+        const TAboutBox box(nullptr);
+        const QPixmap picture = box.ProgramIcon->pixmap();
+        QCOMPARE(picture.size(), QSize(48, 48));
+        QVERIFY(hasVisiblePixels(picture));
+    }
+
+    // Where a label has no text, the window's gradient shows: the pixel equals
+    // the one on the same row beside the bevel, and the rows run from the
+    // button highlight down towards the button shadow.
+    void labelsAreTransparentOverTheGradient()
+    {
+        TAboutBox box(nullptr);
+        const QImage image = box.grab().toImage();
+        QCOMPARE(image.size(), QSize(252, 184));
+        const QLabel* version = box.Version;
+        const int y = version->geometry().bottom();
+        const int x = version->geometry().right();
+        QCOMPARE(image.pixelColor(x, y), image.pixelColor(245, y));
+        QCOMPARE(image.pixelColor(245, 0), QColor(255, 255, 255));
+        QVERIFY(image.pixelColor(245, 183).red() < 140);
+    }
+
+    void enterPressesOk()
+    {
+        TAboutBox box(nullptr);
+        whenModal([](TAboutBox* shown) { QTest::keyClick(shown, Qt::Key_Return); });
+        QCOMPARE(box.exec(), int(QDialog::Accepted));
+        QVERIFY(box.isHidden());
+        QCOMPARE(box.AlphaBlendValue(), 0); // faded out on the way
+    }
+
+    void closeBoxCloses()
+    {
+        TAboutBox box(nullptr);
+        whenModal([](TAboutBox* shown) { shown->close(); });
+        QCOMPARE(box.exec(), int(QDialog::Rejected));
+        QCOMPARE(box.AlphaBlendValue(), 0);
+    }
+
+    void eachUseMakesANewBoxReleasedAfterwards()
+    {
+        QWidget owner;
+        owner.show();
+        std::vector<QPointer<TAboutBox>> boxes;
+        auto recordAndClose = [&boxes, &owner](TAboutBox* box) {
+            QCOMPARE(box->parentWidget(), &owner);
+            QVERIFY(box->AlphaBlendValue() < 255); // its own fade-in, from the start
+            QVERIFY(box->Timer1->isActive());
+            QCOMPARE(box->Version->text(), QStringLiteral("バージョン 0.0.0 Build[0]"));
+            boxes.emplace_back(box);
+            box->OKButton->click();
+        };
+        for (int use = 0; use < 2; ++use) {
+            whenModal(recordAndClose);
+            tonsaxp::showAboutBox(&owner);
+            QCOMPARE(boxes.size(), std::size_t(use + 1));
+            QVERIFY(!boxes.back().isNull()); // released later, from the event loop
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(boxes.back().isNull());
+        }
+        QCOMPARE(owner.findChildren<TAboutBox*>().size(), 0);
+    }
+};
+
+QTEST_MAIN(AboutBoxTest)
+#include "AboutBoxTest.moc"

@@ -1,0 +1,43 @@
+#pragma once
+// The about box: the program's picture, name, the product version read from
+// the program's own file, a copyright line and a description, over the
+// gradient of the fading dialogs. Made anew for each showing. GUI thread.
+
+#include "platform/appearance/FadingDialog.h"
+#include "platform/version/VersionInfo.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace tonsaxp {
+
+class TAboutBox : public platform::FadingDialog {
+    Q_OBJECT
+
+public:
+    explicit TAboutBox(QWidget* owner);
+
+    QPushButton* OKButton = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLabel* ProgramIcon = nullptr;
+    QLabel* ProductName = nullptr;
+    QLabel* Version = nullptr;
+    QLabel* Copyright = nullptr;
+    QLabel* Comments = nullptr;
+
+private:
+    void FormCreate();
+    // The running program's fixed product version; zeros when its file has no
+    // readable version block.
+    platform::version::VersionNumbers GetFileVersion() const;
+};
+
+// "バージョン 1.4.3 Build[11]" for 1.4.3.11: plain decimal numbers.
+QString versionText(const platform::version::VersionNumbers& v);
+
+// The about command: a new box owned by owner, shown modally, then released
+// (destroyed once control is back in the event loop), also when showing fails.
+void showAboutBox(QWidget* owner);
+
+} // namespace tonsaxp
