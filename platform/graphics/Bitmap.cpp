@@ -1,5 +1,6 @@
 #include "platform/graphics/Bitmap.h"
 
+#include "platform/graphics/ChannelField.h"
 #include "platform/graphics/Draw.h"
 #include "platform/graphics/Errors.h"
 
@@ -228,26 +229,6 @@ void Bitmap::swap(Bitmap& other) noexcept
     pixels_.swap(other.pixels_);
 }
 
-namespace {
-
-// Scales a masked channel to 0..255: a 5-bit 31 reads as 255.
-std::uint8_t channel(std::uint32_t value, std::uint32_t mask)
-{
-    if (mask == 0)
-        return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1u) == 0)
-        ++shift;
-    std::uint32_t m = mask >> shift;
-    int bits = 0;
-    while ((m >> bits) & 1u)
-        ++bits;
-    const std::uint32_t v = (value & mask) >> shift;
-    const std::uint32_t max = (bits >= 32) ? 0xFFFFFFFFu : ((1u << bits) - 1u);
-    return static_cast<std::uint8_t>((static_cast<std::uint64_t>(v) * 255u + max / 2) / max);
-}
-
-} // namespace
 
 TColor Bitmap::pixel(int x, int y) const
 {
@@ -270,7 +251,8 @@ TColor Bitmap::pixel(int x, int y) const
     }
     case 16: {
         const std::uint32_t v = p[2 * x] | (std::uint32_t(p[2 * x + 1]) << 8);
-        return rgb(channel(v, masks_.red), channel(v, masks_.green), channel(v, masks_.blue));
+        return rgb(ChannelField(masks_.red).toByte(v), ChannelField(masks_.green).toByte(v),
+                   ChannelField(masks_.blue).toByte(v));
     }
     case 24:
         return rgb(p[3 * x + 2], p[3 * x + 1], p[3 * x]);
@@ -279,7 +261,8 @@ TColor Bitmap::pixel(int x, int y) const
             return rgb(p[4 * x + 2], p[4 * x + 1], p[4 * x]);
         const std::uint32_t v = p[4 * x] | (std::uint32_t(p[4 * x + 1]) << 8) |
                                 (std::uint32_t(p[4 * x + 2]) << 16) | (std::uint32_t(p[4 * x + 3]) << 24);
-        return rgb(channel(v, masks_.red), channel(v, masks_.green), channel(v, masks_.blue));
+        return rgb(ChannelField(masks_.red).toByte(v), ChannelField(masks_.green).toByte(v),
+                   ChannelField(masks_.blue).toByte(v));
     }
     default:
         return clNone;
