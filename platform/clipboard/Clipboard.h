@@ -1,0 +1,43 @@
+#pragma once
+// A bitmap on the system clipboard: whether one is offered, taking it as a
+// device-dependent bitmap, putting one there. GUI thread only.
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Errors.h"
+
+#include <QObject>
+
+namespace platform {
+
+// The clipboard could not give or take a bitmap.
+class EClipboardError : public graphics::GraphicsError {
+public:
+    using graphics::GraphicsError::GraphicsError;
+};
+
+// True when the clipboard offers an image now (asks the clipboard's owner).
+bool clipboardHasBitmap();
+
+// The clipboard's image as a device-dependent bitmap (it reports pixel format 0,
+// as a bitmap handed over by the system does). EClipboardError when the
+// clipboard offers no image or the image cannot be read.
+graphics::Bitmap clipboardBitmap();
+
+// Puts the bitmap's colours on the clipboard as an image other programs can paste.
+void setClipboardBitmap(const graphics::Bitmap& bitmap);
+
+// Remembers whether the clipboard offers a bitmap and refreshes that only when
+// the clipboard announces a change, so asking on every idle pass costs no
+// round trip to another program.
+class ClipboardBitmapWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit ClipboardBitmapWatch(QObject* parent = nullptr);
+    bool offersBitmap() const { return offers_; }
+
+private:
+    void refresh();
+    bool offers_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Starts TonsaXP under a virtual X display with an optional picture, takes a
+# screenshot of the whole screen and prints the window's caption.
+#   scripts/screenshot-tonsaxp.sh [PICTURE.bmp] [OUT.png]
+# Environment: DISPLAY_NUMBER (default 95), TONSAXP (the program; default
+# build/bin/TonsaXP), WAIT (seconds before the shot, default 3).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+picture="${1:-}"
+out="${2:-$PWD/tonsaxp-shot.png}"
+display=":${DISPLAY_NUMBER:-95}"
+program="${TONSAXP:-$root/build/bin/TonsaXP}"
+wait_seconds="${WAIT:-3}"
+
+[ -x "$program" ] || { echo "no program at $program (build first, or set TONSAXP)" >&2; exit 1; }
+
+started_xvfb=""
+if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
+  Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
+  started_xvfb=$!
+  for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+
+args=()
+[ -n "$picture" ] && args+=("$picture")
+DISPLAY="$display" "$program" "${args[@]}" &
+app=$!
+cleanup() {
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  [ -n "$started_xvfb" ] && kill "$started_xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+sleep "$wait_seconds"
+window="$(DISPLAY="$display" xdotool search --sync --onlyvisible --pid "$app" --name 'Tonsa for XP' | head -n1)"
+DISPLAY="$display" import -window root "$out"
+echo "caption: $(DISPLAY="$display" xdotool getwindowname "$window")"
+echo "screenshot: $out"

@@ -1,0 +1,320 @@
+// The main window's document: start-up, the shown picture and its file, open,
+// save, paste, copy, drops, processing, modes, availability and the backdrop.
+
+#include "tonsaxp/MainForm.h"
+
+#include "platform/appearance/Gradient.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/graphics/Errors.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/SystemColors.h"
+#include "tonsaxp/AboutBox.h"
+#include "tonsaxp/ActionTable.h"
+#include "tonsaxp/ColorPanel.h"
+#include "tonsaxp/CustomDrawToolBar.h"
+#include "tonsaxp/HelpHandlers.h"
+#include "tonsaxp/Hint.h"
+#include "tonsaxp/PaintBox.h"
+#include "tonsaxp/PictureFile.h"
+#include "tonsaxp/PictureView.h"
+#include "tonsaxp/core/PathParts.h"
+#include "tonsaxp/core/PixelFormatLabel.h"
+#include "tonsaxp/core/ProcessBitmap.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+
+namespace tonsaxp {
+
+namespace {
+
+constexpr int kShadowOffset = 5; // the picture's shadow, right and below
+
+const QString kTitle = QStringLiteral("Tonsa for XP");
+
+void setLabelColors(QLabel* label, graphics::TColor background, graphics::TColor text)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, platform::toQColor(background));
+    palette.setColor(QPalette::WindowText, platform::toQColor(text));
+    label->setPalette(palette);
+}
+
+} // namespace
+
+bool TMainForm::pictureShown() const
+{
+    return !Image1->isHidden();
+}
+
+ProcessMode TMainForm::processMode() const
+{
+    return ColorProcRun->property(kImageIndexProperty).toInt();
+}
+
+void TMainForm::FormCreate()
+{
+    setWindowIcon(QApplication::windowIcon());
+    FPicking = false;
+    setAcceptDrops(true);
+    if (!arguments_.isEmpty() && hasBmpExtension(arguments_.front().toStdString())) {
+        OpenPicture1Dialog.setFileName(QFileInfo(arguments_.front()).absoluteFilePath());
+        OpenPicture1Accept();
+    }
+    // Qt double-buffers every widget already, so the tool bar and the scroll
+    // box need no switch to paint without flicker.
+    placeHelpFileBesideProgram();
+}
+
+void TMainForm::SetFileName(const QString& name)
+{
+    FFileName = name;
+    SavePicture1Dialog.setFileName(name);
+    OpenPicture1Dialog.setFileName(name);
+    const QString caption =
+        name.isEmpty() ? kTitle : kTitle + QStringLiteral(" -[") + QString::fromStdString(fileNamePart(name.toStdString())) + u']';
+    setWindowTitle(caption);
+    if (auto* app = platform::Application::instance())
+        app->setTitle(caption);
+}
+
+void TMainForm::ShowPictureInfo()
+{
+    setLabelColors(StaticText1, graphics::clInfoBk, graphics::clInfoText);
+    StaticText1->setText(QString::fromStdString(PixelFormatLabel(graphics::ordinal(Image1->bitmap().pixelFormat()))));
+    StaticText1->setFixedWidth(std::max(StaticText1->minimumWidth(), StaticText1->sizeHint().width()));
+    Image1->show();
+    // The scroll range takes in the picture and its shadow.
+    PaintBox1->setMinimumSize(Image1->geometry().bottomRight().x() + 1 + kShadowOffset,
+                              Image1->geometry().bottomRight().y() + 1 + kShadowOffset);
+    PaintBox1->repaint();
+}
+
+void TMainForm::NoSupportGraphic()
+{
+    Image1->hide();
+    PaintBox1->setMinimumSize(0, 0);
+    StaticText1->setText(QStringLiteral("未サポートフォーマット"));
+    StaticText1->setFixedWidth(std::max(StaticText1->minimumWidth(), StaticText1->sizeHint().width()));
+    setLabelColors(StaticText1, graphics::clBtnFace, graphics::clBtnText);
+}
+
+void TMainForm::SelectMode(QAction* action)
+{
+    const int mode = action->property(kImageIndexProperty).toInt();
+    ColorProcRun->setProperty(kImageIndexProperty, mode);
+    if (mode >= 0 && mode < ImageList1.size())
+        ColorProcRun->setIcon(ImageList1.at(mode));
+    ColorProcRun->setText(action->text());
+    setActionHint(*ColorProcRun, actionHint(*action));
+}
+
+void TMainForm::ProcessBitmap(graphics::Bitmap& bitmap, ProcessMode mode)
+{
+    const graphics::TColor color1 = platform::resolveColor(ColorPanel1->color());
+    const graphics::TColor color2 = platform::resolveColor(ColorPanel2->color());
+    processBitmap(bitmap, mode, color1, color2);
+}
+
+void TMainForm::OpenPicture1Accept()
+{
+    SetFileName(OpenPicture1Dialog.fileName());
+    graphics::Bitmap picture;
+    try {
+        picture = loadPicture(FFileName);
+    } catch (const graphics::EInvalidGraphic&) {
+        NoSupportGraphic();
+        return;
+    }
+    Image1->setBitmap(std::move(picture));
+    ShowPictureInfo();
+}
+
+void TMainForm::SavePicture1Accept()
+{
+    SetFileName(SavePicture1Dialog.fileName());
+    savePicture(Image1->bitmap(), FFileName);
+}
+
+void TMainForm::SelectPicturesAccept()
+{
+    RunBatch(*this, SelectPicturesDialog.files());
+}
+
+void TMainForm::FileExit1Execute()
+{
+    close();
+}
+
+void TMainForm::EditCopy1Execute()
+{
+    platform::setClipboardBitmap(Image1->bitmap());
+}
+
+void TMainForm::EditPaste1Update()
+{
+    EditPaste1->setEnabled(clipboardWatch_->offersBitmap());
+}
+
+void TMainForm::EditPaste1Execute()
+{
+    if (!platform::clipboardHasBitmap())
+        return;
+    Image1->setBitmap(platform::clipboardBitmap());
+    SetFileName(QString());
+    ShowPictureInfo();
+}
+
+void TMainForm::processShownPicture(ProcessMode mode)
+{
+    Image1->changePixels([&](graphics::Bitmap& bitmap) { ProcessBitmap(bitmap, mode); });
+}
+
+void TMainForm::ColorChangeExecute()
+{
+    processShownPicture(kModeExchange);
+}
+
+void TMainForm::ColorInvExecute()
+{
+    processShownPicture(kModeInvert);
+}
+
+void TMainForm::ColorGrayExecute()
+{
+    processShownPicture(kModeGray);
+}
+
+void TMainForm::ColorInvGrayExecute()
+{
+    processShownPicture(kModeInvertGray);
+}
+
+void TMainForm::ColorProcRunExecute()
+{
+    if (pictureShown())
+        processShownPicture(processMode());
+}
+
+void TMainForm::modeChangeExecute()
+{
+    SelectMode(modeChange);
+}
+
+void TMainForm::modeInvExecute()
+{
+    SelectMode(modeInv);
+}
+
+void TMainForm::modeGrayExecute()
+{
+    SelectMode(modeGray);
+}
+
+void TMainForm::modeInvGrayExecute()
+{
+    SelectMode(modeInvGray);
+}
+
+void TMainForm::WMDropFiles(const QStringList& files)
+{
+    if (files.size() > 1) {
+        QStringList bitmaps;
+        for (const QString& name : files)
+            if (hasBmpExtension(name.toStdString()))
+                bitmaps.append(name);
+        raise();
+        activateWindow();
+        RunBatch(*this, bitmaps);
+    } else if (files.size() == 1 && hasBmpExtension(files.front().toStdString())) {
+        OpenPicture1Dialog.setFileName(files.front());
+        OpenPicture1Accept();
+    }
+}
+
+void TMainForm::ToolBar1Resize()
+{
+    // The gradient spans the whole bar, so a new size repaints all of it.
+    ToolBar1->update();
+}
+
+void TMainForm::ToolBar1CustomDraw(QPainter& canvas, const QRect& rect, bool& defaultDraw)
+{
+    platform::PaintGradientFrame(canvas, rect, graphics::clBtnFace);
+    defaultDraw = true;
+}
+
+void TMainForm::PaintBox1Paint(QPainter& canvas)
+{
+    const QRect rect(0, 0, PaintBox1->width(), PaintBox1->height());
+    platform::PaintGradientFrame(canvas, rect, graphics::clAppWorkSpace);
+    if (pictureShown()) {
+        const QRect picture = Image1->geometry();
+        canvas.fillRect(picture.translated(kShadowOffset, kShadowOffset), platform::toQColor(graphics::clBlack));
+    }
+}
+
+void TMainForm::ActionList1Update()
+{
+    const bool shown = pictureShown();
+    for (QAction* action :
+         {ColorPick1, ColorPick2, ColorChange, ColorInv, ColorGray, ColorInvGray, EditCopy1, SavePicture1})
+        action->setEnabled(shown);
+    EditPaste1Update();
+    ColorPickUpdate();
+}
+
+void TMainForm::HelpAbout1Execute()
+{
+    showAboutBox(this);
+}
+
+void TMainForm::HelpOpenExecute()
+{
+    helpOpen(FPicking);
+}
+
+bool TMainForm::ApplicationEvents1Help(quint16 command, qintptr helpData, bool& callHelp)
+{
+    return applicationHelp(command, helpData, callHelp);
+}
+
+void TMainForm::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), platform::toQColor(graphics::clAppWorkSpace));
+}
+
+void TMainForm::mouseReleaseEvent(QMouseEvent* event)
+{
+    const Qt::MouseButton button = event->button();
+    const int number = button == Qt::LeftButton ? 0 : button == Qt::RightButton ? 1 : button == Qt::MiddleButton ? 2 : -1;
+    if (number >= 0)
+        platform::runGuarded([&] { FormMouseUp(number); });
+    QMainWindow::mouseReleaseEvent(event);
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    // The shell's dropped files: the local files of the URL list, in its order.
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    event->acceptProposedAction();
+    platform::runGuarded([&] { WMDropFiles(files); });
+}
+
+} // namespace tonsaxp

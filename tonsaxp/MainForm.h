@@ -1,0 +1,200 @@
+#pragma once
+// The main window of TonsaXP: the shown picture, its file, the processing mode,
+// the two colour slots with picking from the picture, and the commands on them.
+// It orchestrates only: reading and writing files, the colour operations, the
+// clipboard and the dialogs live in their own places. GUI thread only.
+//
+// Components and handlers are public, named as the window's form names them,
+// so that help, the batch run and tests can reach them.
+
+#include "platform/dialogs/ColorSelectDialog.h"
+#include "platform/dialogs/PictureFileDialog.h"
+#include "platform/graphics/Color.h"
+#include "tonsaxp/BatchRun.h"
+
+#include <QIcon>
+#include <QList>
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QStatusBar;
+
+namespace platform {
+class ClipboardBitmapWatch;
+}
+
+namespace tonsaxp {
+
+class ColorPanel;
+class CustomDrawToolBar;
+class HintToolButton;
+class PaintBox;
+class PictureView;
+
+class TMainForm : public QMainWindow, public BatchHost {
+    Q_OBJECT
+public:
+    // arguments: the command line after the program's name.
+    explicit TMainForm(const QStringList& arguments, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // --- the form's components ---
+    CustomDrawToolBar* ToolBar1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    ColorPanel* ColorPanel1 = nullptr;
+    ColorPanel* ColorPanel2 = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    PaintBox* PaintBox1 = nullptr;
+    PictureView* Image1 = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QMenu* ModeMenu = nullptr;
+    QList<QIcon> ImageList1;
+
+    HintToolButton* ToolButton1 = nullptr;
+    HintToolButton* ToolButton9 = nullptr;
+    HintToolButton* ToolButton4 = nullptr;
+    HintToolButton* ToolButton5 = nullptr;
+    HintToolButton* ToolButton7 = nullptr;
+    HintToolButton* ToolButton2 = nullptr;
+    HintToolButton* ToolButton10 = nullptr;
+
+    // Actions.
+    QAction* ColorProcRun = nullptr;
+    QAction* ColorPick1 = nullptr;
+    QAction* ColorPick2 = nullptr;
+    QAction* FileExit1 = nullptr;
+    QAction* HelpAbout1 = nullptr;
+    QAction* OpenPicture1 = nullptr;
+    QAction* SavePicture1 = nullptr;
+    QAction* ColorSelect1 = nullptr;
+    QAction* modeChange = nullptr;
+    QAction* modeInv = nullptr;
+    QAction* modeGray = nullptr;
+    QAction* modeInvGray = nullptr;
+    QAction* ColorSelectAction1 = nullptr;
+    QAction* ColorSelectAction2 = nullptr;
+    QAction* EditCopy1 = nullptr;
+    QAction* EditPaste1 = nullptr;
+    QAction* ColorChange = nullptr;
+    QAction* SelectPictures = nullptr;
+    QAction* HelpOpen = nullptr;
+    QAction* ColorInv = nullptr;
+    QAction* ColorGray = nullptr;
+    QAction* ColorInvGray = nullptr;
+    QList<QAction*> ActionList1; // every action above, in the form's order
+
+    // The Exit entry carries its own shortcut Alt+F4 and runs FileExit1.
+    QAction* FileExitItem = nullptr;
+
+    // The dialogs the dialog actions own.
+    platform::PictureFileDialog OpenPicture1Dialog{platform::PictureFileDialog::Kind::Open,
+                                                   QStringLiteral("画像を開く")};
+    platform::PictureFileDialog SavePicture1Dialog{platform::PictureFileDialog::Kind::Save,
+                                                   QStringLiteral("画像の保存")};
+    platform::PictureFileDialog SelectPicturesDialog{platform::PictureFileDialog::Kind::OpenMany,
+                                                     QStringLiteral("色交換する画像の選択(複数)")};
+    platform::ColorSelectDialog ColorSelect1Dialog;
+
+    QMenu* MainMenu1File() const { return fileMenu_; }
+    QMenu* MainMenu1Edit() const { return editMenu_; }
+    QMenu* MainMenu1Help() const { return helpMenu_; }
+
+    // --- document state ---
+    QString fileName() const { return FFileName; }
+    bool pictureShown() const; // Image1 is visible (set, whatever its parents)
+    ProcessMode processMode() const;
+
+    // --- pick mode state ---
+    bool picking() const { return FPicking; }
+    bool pickHeld() const { return FPickHeld; }
+    int pickSlot() const { return FPickSlot; }
+    graphics::TColor savedColor() const { return FSavedColor; }
+
+    // --- BatchHost ---
+    QWidget* batchOwner() override { return this; }
+    ProcessMode currentProcessMode() const override { return processMode(); }
+    void ProcessBitmap(graphics::Bitmap& bitmap, ProcessMode mode) override;
+
+    // --- operations ---
+    void SetFileName(const QString& name);
+    void ShowPictureInfo();
+    void NoSupportGraphic();
+    void SelectMode(QAction* action);
+    void WMDropFiles(const QStringList& files);
+    void BeginColorPick();
+    void EndColorPick();
+
+    // --- handlers ---
+    void FormCreate();
+    void OpenPicture1Accept();
+    void SavePicture1Accept();
+    void SelectPicturesAccept();
+    void FileExit1Execute();
+    void EditCopy1Execute();
+    void EditPaste1Update();
+    void EditPaste1Execute();
+    void ColorChangeExecute();
+    void ColorInvExecute();
+    void ColorGrayExecute();
+    void ColorInvGrayExecute();
+    void ColorProcRunExecute();
+    void modeChangeExecute();
+    void modeInvExecute();
+    void modeGrayExecute();
+    void modeInvGrayExecute();
+    void ToolBar1Resize();
+    void ToolBar1CustomDraw(QPainter& canvas, const QRect& rect, bool& defaultDraw);
+    void PaintBox1Paint(QPainter& canvas);
+    void ActionList1Update();
+    void HelpAbout1Execute();
+    void HelpOpenExecute();
+    bool ApplicationEvents1Help(quint16 command, qintptr helpData, bool& callHelp);
+
+    void ColorSelectAction1Execute();
+    void ColorSelectAction2Execute();
+    void ColorPick1Execute();
+    void ColorPick2Execute();
+    void ColorPickUpdate();
+    void Image1MouseDown(int button, int x, int y);
+    void Image1MouseMove(int x, int y);
+    void Image1MouseUp(int button, int x, int y);
+    void FormMouseUp(int button);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // The form: components, actions, menus and tool bar, built once.
+    void createComponents();
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void bindHandlers();
+    QAction* findAction(const char* name) const;
+
+    void processShownPicture(ProcessMode mode);
+    void selectSlotColor(ColorPanel* panel);
+    void togglePick(int slot);
+    ColorPanel* pickedPanel() const;
+
+    QStringList arguments_;
+    QString FFileName;
+    bool FPicking = false;
+    bool FPickHeld = false;
+    int FPickSlot = 0;
+    graphics::TColor FSavedColor = 0;
+
+    QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    platform::ClipboardBitmapWatch* clipboardWatch_ = nullptr;
+};
+
+} // namespace tonsaxp

@@ -1,0 +1,361 @@
+// The main window's form: its components with their placement and settings,
+// its actions, menus and tool bar, and which handler each event runs.
+
+#include "tonsaxp/MainForm.h"
+
+#include "platform/clipboard/Clipboard.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/SystemColors.h"
+#include "tonsaxp/ActionTable.h"
+#include "tonsaxp/ColorPanel.h"
+#include "tonsaxp/CustomDrawToolBar.h"
+#include "tonsaxp/HelpHandlers.h"
+#include "tonsaxp/Hint.h"
+#include "tonsaxp/HintToolButton.h"
+#include "tonsaxp/IdleUpdate.h"
+#include "tonsaxp/ImageList.h"
+#include "tonsaxp/PaintBox.h"
+#include "tonsaxp/PictureView.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace tonsaxp {
+
+namespace {
+
+// Sizes in pixels, as the form lays the window out.
+constexpr QRect kFormGeometry{197, 111, 504, 561};
+constexpr QSize kFormMinimum{160, 80};
+constexpr int kToolBarHeight = 33;
+constexpr int kToolBarIndent = 5;
+constexpr int kPanel1Height = 24;
+constexpr int kStatusBarHeight = 19;
+constexpr QRect kColorPanel1Geometry{48, 0, 33, 17};
+constexpr QRect kColorPanel2Geometry{80, 0, 33, 17};
+constexpr int kStaticText1MinWidth = 75;
+constexpr QPoint kImage1Position{5, 5};
+constexpr QSize kButtonSize{23, 22};
+constexpr QSize kDropDownButtonSize{36, 22};
+constexpr int kSeparatorWidth = 8;
+constexpr int kFontPixelHeight = 13;
+
+// Runs a handler so that a failure ends only that command and reaches the
+// standard error box; nothing is thrown through Qt's own code.
+template <typename... Args> auto guarded(TMainForm* form, void (TMainForm::*handler)(Args...))
+{
+    return [form, handler](Args... args) { platform::runGuarded([&] { (form->*handler)(args...); }); };
+}
+
+void setBackground(QWidget* widget, graphics::TColor background, graphics::TColor text)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, platform::toQColor(background));
+    palette.setColor(QPalette::WindowText, platform::toQColor(text));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QWidget* toolSeparator(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+    line->setFixedWidth(kSeparatorWidth);
+    return line;
+}
+
+} // namespace
+
+TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindow(parent), arguments_(arguments)
+{
+    createComponents();
+    createActions();
+    createMenus();
+    createToolBar();
+    bindHandlers();
+    // A failure of the start-up steps (the command-line file) is reported and
+    // the window still opens; the steps after it are skipped.
+    platform::runGuarded([this] { FormCreate(); });
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::createComponents()
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Tonsa for XP"));
+    setGeometry(kFormGeometry);
+    setMinimumSize(kFormMinimum);
+    QFont formFont(QStringLiteral("システム"));
+    formFont.setPixelSize(kFontPixelHeight);
+    setFont(formFont);
+    ImageList1 = makeImageList();
+
+    auto* client = new QWidget(this);
+    // Presses and releases inside the child controls stay there; only the
+    // window's own surface reports releases to the window.
+    client->setAttribute(Qt::WA_NoMousePropagation);
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    setCentralWidget(client);
+
+    ToolBar1 = new CustomDrawToolBar(client);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(kToolBarHeight);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->layout()->setSpacing(0);
+    column->addWidget(ToolBar1);
+
+    Panel1 = new QWidget(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(kPanel1Height);
+    setBackground(Panel1, graphics::clBtnFace, graphics::clWindowText);
+    column->addWidget(Panel1);
+    ColorPanel1 = new ColorPanel(graphics::clWhite, Panel1);
+    ColorPanel1->setObjectName(QStringLiteral("ColorPanel1"));
+    ColorPanel1->setGeometry(kColorPanel1Geometry);
+    ColorPanel2 = new ColorPanel(graphics::clBlack, Panel1);
+    ColorPanel2->setObjectName(QStringLiteral("ColorPanel2"));
+    ColorPanel2->setGeometry(kColorPanel2Geometry);
+    StaticText1 = new QLabel(QStringLiteral("ColorFormat"), Panel1);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setMinimumWidth(kStaticText1MinWidth);
+    StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    StaticText1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    setBackground(StaticText1, graphics::clBtnFace, graphics::clWindowText);
+    auto* row = new QHBoxLayout(Panel1);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(StaticText1);
+
+    ScrollBox1 = new QScrollArea(client);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setWidgetResizable(true);
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    column->addWidget(ScrollBox1, 1);
+    PaintBox1 = new PaintBox;
+    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    ScrollBox1->setWidget(PaintBox1);
+    Image1 = new PictureView(PaintBox1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->move(kImage1Position);
+    Image1->hide();
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setFixedHeight(kStatusBarHeight);
+    setStatusBar(StatusBar);
+
+    clipboardWatch_ = new platform::ClipboardBitmapWatch(this);
+}
+
+void TMainForm::createActions()
+{
+    for (const ActionDescription& d : actionDescriptions()) {
+        auto* action = new QAction(QString::fromUtf8(d.caption), this);
+        action->setObjectName(QString::fromUtf8(d.name));
+        setActionHint(*action, QString::fromUtf8(d.hint));
+        if (d.shortcut != QKeyCombination())
+            action->setShortcut(QKeySequence(d.shortcut));
+        action->setProperty(kImageIndexProperty, d.glyph);
+        if (d.glyph >= 0)
+            action->setIcon(ImageList1.at(d.glyph));
+        action->setProperty(kHelpContextProperty, d.helpContext);
+        action->setProperty(kHelpTypeProperty,
+                            d.helpType == HelpType::Context ? QStringLiteral("context") : QStringLiteral("keyword"));
+        action->setProperty(kCategoryProperty, QString::fromUtf8(d.category));
+        action->setEnabled(d.enabledAtStart);
+        ActionList1.append(action);
+    }
+    ColorProcRun = findAction("ColorProcRun");
+    ColorPick1 = findAction("ColorPick1");
+    ColorPick2 = findAction("ColorPick2");
+    FileExit1 = findAction("FileExit1");
+    HelpAbout1 = findAction("HelpAbout1");
+    OpenPicture1 = findAction("OpenPicture1");
+    SavePicture1 = findAction("SavePicture1");
+    ColorSelect1 = findAction("ColorSelect1");
+    modeChange = findAction("modeChange");
+    modeInv = findAction("modeInv");
+    modeGray = findAction("modeGray");
+    modeInvGray = findAction("modeInvGray");
+    ColorSelectAction1 = findAction("ColorSelectAction1");
+    ColorSelectAction2 = findAction("ColorSelectAction2");
+    EditCopy1 = findAction("EditCopy1");
+    EditPaste1 = findAction("EditPaste1");
+    ColorChange = findAction("ColorChange");
+    SelectPictures = findAction("SelectPictures");
+    HelpOpen = findAction("HelpOpen");
+    ColorInv = findAction("ColorInv");
+    ColorGray = findAction("ColorGray");
+    ColorInvGray = findAction("ColorInvGray");
+
+    // Check group 1: checking one pick command clears the other; both may be clear.
+    for (QAction* pick : {ColorPick1, ColorPick2})
+        pick->setCheckable(true);
+    auto* group = new QActionGroup(this);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    group->addAction(ColorPick1);
+    group->addAction(ColorPick2);
+
+    FileExitItem = new QAction(FileExit1->text(), this);
+    FileExitItem->setObjectName(QStringLiteral("FileExitItem"));
+    FileExitItem->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    setActionHint(*FileExitItem, actionHint(*FileExit1));
+    FileExitItem->setProperty(kHelpContextProperty, FileExit1->property(kHelpContextProperty));
+    connect(FileExitItem, &QAction::triggered, FileExit1, &QAction::trigger);
+    connect(FileExit1, &QAction::enabledChanged, FileExitItem, &QAction::setEnabled);
+
+    // Shortcuts work wherever the focus is in the window, menus open or not.
+    addActions(ActionList1);
+    addAction(FileExitItem);
+}
+
+void TMainForm::createMenus()
+{
+    auto menu = [this](QMenu* parent, const char* title, const char* hint) {
+        QMenu* m = parent ? parent->addMenu(QString::fromUtf8(title)) : menuBar()->addMenu(QString::fromUtf8(title));
+        m->setSeparatorsCollapsible(false);
+        m->menuAction()->setStatusTip(QString::fromUtf8(hint));
+        m->menuAction()->setProperty(kHelpContextProperty, 0);
+        return m;
+    };
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    fileMenu_ = menu(nullptr, "ファイル(&F)", "ファイルに関連するコマンド");
+    fileMenu_->addActions({OpenPicture1, SavePicture1});
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(SelectPictures);
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(FileExitItem);
+
+    editMenu_ = menu(nullptr, "編集(&E)", "編集コマンド");
+    editMenu_->addActions({EditPaste1, EditCopy1});
+    editMenu_->addSeparator();
+    editMenu_->addActions({ColorPick1, ColorPick2, ColorSelectAction1, ColorSelectAction2});
+    editMenu_->addSeparator();
+    editMenu_->addActions({ColorChange, ColorInv, ColorGray, ColorInvGray});
+    editMenu_->addSeparator();
+    QMenu* modes = menu(editMenu_, "モード変更", "");
+    modes->setObjectName(QStringLiteral("N10"));
+    modes->addActions({modeChange, modeInv, modeGray, modeInvGray});
+
+    helpMenu_ = menu(nullptr, "ヘルプ(&H)", "ヘルプトピック");
+    helpMenu_->addActions({HelpOpen, HelpAbout1});
+
+    ModeMenu = new QMenu(this);
+    ModeMenu->setObjectName(QStringLiteral("ModeMenu"));
+    ModeMenu->setSeparatorsCollapsible(false);
+    ModeMenu->addActions({modeChange, modeInv, modeGray, modeInvGray});
+}
+
+void TMainForm::createToolBar()
+{
+    auto button = [this](const char* name, QAction* action) {
+        auto* b = new HintToolButton(ToolBar1);
+        b->setObjectName(QString::fromUtf8(name));
+        b->bindAction(action);
+        b->setAutoRaise(true);
+        b->setFixedSize(kButtonSize);
+        ToolBar1->addWidget(b);
+        return b;
+    };
+    auto* indent = new QWidget(ToolBar1);
+    indent->setFixedWidth(kToolBarIndent - 1); // the border is the first pixel
+    ToolBar1->addWidget(indent);
+    ToolButton1 = button("ToolButton1", OpenPicture1);
+    ToolButton9 = button("ToolButton9", EditPaste1);
+    ToolButton9->setOwnHint(QStringLiteral("貼り付け|クリップボードの画像を貼り付ける"));
+    ToolBar1->addWidget(toolSeparator(ToolBar1));
+    ToolButton4 = button("ToolButton4", ColorPick1);
+    ToolButton5 = button("ToolButton5", ColorPick2);
+    ToolBar1->addWidget(toolSeparator(ToolBar1));
+    ToolButton7 = button("ToolButton7", ColorProcRun);
+    ToolButton7->setMenu(ModeMenu);
+    ToolButton7->setPopupMode(QToolButton::MenuButtonPopup);
+    ToolButton7->setFixedSize(kDropDownButtonSize);
+    ToolBar1->addWidget(toolSeparator(ToolBar1));
+    ToolButton2 = button("ToolButton2", SavePicture1);
+    ToolButton10 = button("ToolButton10", EditCopy1);
+    ToolButton10->setOwnHint(QStringLiteral("コピー|画像をクリップボードにコピー"));
+}
+
+void TMainForm::bindHandlers()
+{
+    const std::pair<QAction*, void (TMainForm::*)()> executes[] = {
+        {ColorProcRun, &TMainForm::ColorProcRunExecute},
+        {ColorPick1, &TMainForm::ColorPick1Execute},
+        {ColorPick2, &TMainForm::ColorPick2Execute},
+        {FileExit1, &TMainForm::FileExit1Execute},
+        {HelpAbout1, &TMainForm::HelpAbout1Execute},
+        {modeChange, &TMainForm::modeChangeExecute},
+        {modeInv, &TMainForm::modeInvExecute},
+        {modeGray, &TMainForm::modeGrayExecute},
+        {modeInvGray, &TMainForm::modeInvGrayExecute},
+        {ColorSelectAction1, &TMainForm::ColorSelectAction1Execute},
+        {ColorSelectAction2, &TMainForm::ColorSelectAction2Execute},
+        {EditCopy1, &TMainForm::EditCopy1Execute},
+        {EditPaste1, &TMainForm::EditPaste1Execute},
+        {ColorChange, &TMainForm::ColorChangeExecute},
+        {HelpOpen, &TMainForm::HelpOpenExecute},
+        {ColorInv, &TMainForm::ColorInvExecute},
+        {ColorGray, &TMainForm::ColorGrayExecute},
+        {ColorInvGray, &TMainForm::ColorInvGrayExecute},
+    };
+    for (const auto& [action, handler] : executes)
+        connect(action, &QAction::triggered, this, guarded(this, handler));
+
+    // The dialog actions run their dialog and call their accept handler on OK.
+    const std::pair<QAction*, std::pair<platform::PictureFileDialog*, void (TMainForm::*)()>> dialogs[] = {
+        {OpenPicture1, {&OpenPicture1Dialog, &TMainForm::OpenPicture1Accept}},
+        {SavePicture1, {&SavePicture1Dialog, &TMainForm::SavePicture1Accept}},
+        {SelectPictures, {&SelectPicturesDialog, &TMainForm::SelectPicturesAccept}},
+    };
+    for (const auto& [action, run] : dialogs) {
+        connect(action, &QAction::triggered, this, [this, dialog = run.first, accept = run.second] {
+            platform::runGuarded([&] {
+                if (dialog->execute(this))
+                    (this->*accept)();
+            });
+        });
+    }
+    connect(ColorSelect1, &QAction::triggered, this,
+            [this] { platform::runGuarded([this] { ColorSelect1Dialog.execute(this); }); });
+
+    connect(ColorPanel1, &ColorPanel::clicked, this, guarded(this, &TMainForm::ColorSelectAction1Execute));
+    connect(ColorPanel2, &ColorPanel::clicked, this, guarded(this, &TMainForm::ColorSelectAction2Execute));
+    connect(Image1, &PictureView::mouseDown, this, guarded(this, &TMainForm::Image1MouseDown));
+    connect(Image1, &PictureView::mouseMove, this, guarded(this, &TMainForm::Image1MouseMove));
+    connect(Image1, &PictureView::mouseUp, this, guarded(this, &TMainForm::Image1MouseUp));
+    PaintBox1->setOnPaint([this](QPainter& canvas) { PaintBox1Paint(canvas); });
+    ToolBar1->setCustomDraw(
+        [this](QPainter& canvas, const QRect& rect, bool& defaultDraw) { ToolBar1CustomDraw(canvas, rect, defaultDraw); });
+    ToolBar1->setOnResize([this] { ToolBar1Resize(); });
+    new IdleUpdate([this] { ActionList1Update(); }, this);
+
+    auto* menuHelp = new MenuHelpHook(
+        [this](quint16 command, qintptr helpData, bool& callHelp) {
+            return ApplicationEvents1Help(command, helpData, callHelp);
+        },
+        this);
+    menuHelp->watchMenuBar(menuBar());
+    menuHelp->watchMenu(ModeMenu);
+}
+
+QAction* TMainForm::findAction(const char* name) const
+{
+    for (QAction* action : ActionList1)
+        if (action->objectName() == QLatin1String(name))
+            return action;
+    return nullptr;
+}
+
+} // namespace tonsaxp

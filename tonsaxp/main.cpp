@@ -1,0 +1,21 @@
+// TonsaXP: shows one bitmap with its pixel format and recolours it.
+
+#include "platform/qt/Application.h"
+#include "tonsaxp/ImageList.h"
+#include "tonsaxp/MainForm.h"
+
+int main(int argc, char** argv)
+{
+    platform::Application app(argc, argv);
+    app.setWindowIcon(tonsaxp::programIcon());
+    app.setTitle(QStringLiteral("Tonsa for XP"));
+    // A bare name; the main window places it beside the program.
+    app.setHelpFile(QStringLiteral("TonsaXP.qch"));
+
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    // The command-line file is opened while the window is created, before it is shown.
+    tonsaxp::TMainForm MainForm(arguments);
+    MainForm.show();
+    return app.exec();
+}
