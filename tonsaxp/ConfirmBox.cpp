@@ -112,6 +112,23 @@ BatchAnswer ConfirmBox::answer() const
     return BatchAnswer::Closed;
 }
 
+void ConfirmBox::placeAt(int top)
+{
+    top_ = top;
+    placed_ = true;
+}
+
+void ConfirmBox::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Placed here, once showing has settled the box's final size.
+    QWidget* owner = parentWidget();
+    QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (placed_ && screen != nullptr) {
+        move(confirmBoxPosition(frameGeometry().size(), screen->geometry(), top_));
+    }
+}
+
 void ConfirmBox::keyPressEvent(QKeyEvent* event)
 {
     // QDialog treats Esc like closing the window; here it is the No button.
@@ -125,12 +142,7 @@ void ConfirmBox::keyPressEvent(QKeyEvent* event)
 BatchAnswer askConfirmation(QWidget* owner, const QString& text, int top)
 {
     ConfirmBox box(owner, text);
-    box.adjustSize();
-    QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen != nullptr) {
-        const QSize frame = box.frameGeometry().size();
-        box.move(confirmBoxPosition(frame, screen->geometry(), top));
-    }
+    box.placeAt(top);
     box.setResult(kClosedResult);
     box.exec();
     return box.answer();

@@ -27,11 +27,15 @@ public:
     // The button that ends the box for each answer (Yes, No, Abort, YesToAll).
     QPushButton* button(BatchAnswer answer) const;
 
+    // Shows the box at confirmBoxPosition on the owner's screen for this top.
+    void placeAt(int top);
+
     // The answer after exec(): the button pressed, No for Esc, Closed otherwise.
     BatchAnswer answer() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QPushButton* addAnswerButton(const QString& caption, BatchAnswer answer);
@@ -40,6 +44,8 @@ private:
     QPushButton* no_ = nullptr;
     QPushButton* abort_ = nullptr;
     QPushButton* yesToAll_ = nullptr;
+    int top_ = 0;
+    bool placed_ = false;
 };
 
 // Shows the box modally, owned by owner, at confirmBoxPosition on the owner's

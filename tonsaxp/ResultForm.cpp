@@ -1,11 +1,9 @@
 #include "tonsaxp/ResultForm.h"
 
-#include "platform/appearance/Gradient.h"
 #include "platform/qt/SystemColors.h"
 #include "tonsaxp/core/BatchLog.h"
 
 #include <QKeyEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -40,7 +38,7 @@ private:
 
 } // namespace
 
-TResultForm::TResultForm(QWidget* owner) : QDialog(owner)
+TResultForm::TResultForm(QWidget* owner) : platform::FadingDialog(owner)
 {
     setWindowTitle(QStringLiteral("連続処理結果"));
     // A dialog border without system menu or close box: only OK ends it.
@@ -50,10 +48,6 @@ TResultForm::TResultForm(QWidget* owner) : QDialog(owner)
     QFont formFont(QStringLiteral("Tahoma"));
     formFont.setPixelSize(11);
     setFont(formFont);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, platform::toQColor(graphics::clBtnFace));
-    pal.setColor(QPalette::WindowText, platform::toQColor(graphics::clWindowText));
-    setPalette(pal);
 
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setGeometry(176, 256, 75, 25);
@@ -84,6 +78,7 @@ void TResultForm::FormCreate()
     RichEdit1->clear();
     // The heading keeps the view's default format: no line style applies to it.
     RichEdit1->setPlainText(QString::fromUtf8(kBatchHeading.data(), static_cast<qsizetype>(kBatchHeading.size())));
+    FadeInEnabled = true;
 }
 
 void TResultForm::AddPlainLine(const QString& text)
@@ -122,13 +117,6 @@ void TResultForm::appendLine(const QString& text, graphics::TColor textColor, gr
     } catch (...) {
         // A log line is not worth ending the run for; the line is left out.
     }
-}
-
-void TResultForm::paintEvent(QPaintEvent* event)
-{
-    QPainter painter(this);
-    platform::PaintGradientFrame(painter, rect(), graphics::clBtnFace);
-    QDialog::paintEvent(event);
 }
 
 } // namespace tonsaxp

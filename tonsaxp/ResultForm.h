@@ -1,11 +1,12 @@
 #pragma once
 // The modal window that reports a batch run: a heading, then one rich-text line
 // per folder and per handled file in three styles, above an OK button. Filled
-// while hidden, shown modally at the end of the run, released after. GUI thread.
+// while hidden, shown modally at the end of the run, released after; it fades in
+// when shown and out when closed. GUI thread.
 
+#include "platform/appearance/FadingDialog.h"
 #include "platform/graphics/Color.h"
 
-#include <QDialog>
 #include <QString>
 
 class QPushButton;
@@ -13,7 +14,7 @@ class QTextEdit;
 
 namespace tonsaxp {
 
-class TResultForm : public QDialog {
+class TResultForm : public platform::FadingDialog {
     Q_OBJECT
 public:
     explicit TResultForm(QWidget* owner);
@@ -27,9 +28,6 @@ public:
 
     QTextEdit* RichEdit1 = nullptr;
     QPushButton* Button1 = nullptr;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void FormCreate();
