@@ -37,8 +37,7 @@ TEST(ModeLabel, FourModesSetTheirText)
     const struct {
         ProcessMode mode;
         const char* text;
-    } cases[] = {
-        {19, "色交換モード"}, {20, "色反転モード"}, {21, "グレースケール化"}, {22, "反転グレースケール化"}};
+    } cases[] = {{19, "色交換モード"}, {20, "色反転モード"}, {21, "グレースケール化"}, {22, "反転グレースケール化"}};
     for (const auto& c : cases) {
         std::string text = "previous";
         ModeLabel(c.mode, text);

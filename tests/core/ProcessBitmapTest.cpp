@@ -85,23 +85,27 @@ std::vector<Source> sources()
         {"bit8_duplicates", withPalette(PixelFormat::Bit8, 8, 8, duplicates)},
         {"bit15", plain(PixelFormat::Bit15, 17, 9)},
         {"bit16", plain(PixelFormat::Bit16, 18, 5)},
-        {"custom16_444", [] {
+        {"custom16_444",
+         [] {
              Bitmap b = Bitmap::customLayout(11, 6, 16, BitMasks{0x0F00, 0x00F0, 0x000F, 0xF000});
              fillRandom(b, 9);
              return b;
          }},
-        {"custom2_short_table", [] {
+        {"custom2_short_table",
+         [] {
              Bitmap b = Bitmap::withLayout(15, 4, PixelFormat::Custom, 2, {}, {{9, 9, 9}, {200, 100, 50}, {0, 0, 0}});
              fillRandom(b, 8);
              return b;
          }},
-        {"bit16_with_alpha_bit", [] {
+        {"bit16_with_alpha_bit",
+         [] {
              Bitmap b = Bitmap::withLayout(13, 5, PixelFormat::Bit16, 16, BitMasks{0x7800, 0x07E0, 0x001F, 0x8000}, {});
              fillRandom(b, 10);
              return b;
          }},
         {"bit24", plain(PixelFormat::Bit24, 35, 8)},
-        {"bit24_few_colours", [] {
+        {"bit24_few_colours",
+         [] {
              Bitmap b(34, 6, PixelFormat::Bit24);
              fillRandom(b, 5);
              fillFromFewColours(b, 6);
@@ -109,12 +113,14 @@ std::vector<Source> sources()
          }},
         {"bit32", plain(PixelFormat::Bit32, 19, 7)},
         {"device", plain(PixelFormat::Device, 12, 3)},
-        {"custom32_888_alpha", [] {
+        {"custom32_888_alpha",
+         [] {
              Bitmap b = Bitmap::customLayout(9, 4, 32, BitMasks{0xFF0000, 0xFF00, 0xFF, 0xFF000000});
              fillRandom(b, 11);
              return b;
          }},
-        {"custom32_101010", [] {
+        {"custom32_101010",
+         [] {
              Bitmap b = Bitmap::customLayout(7, 5, 32, BitMasks{0x3FF00000, 0x000FFC00, 0x000003FF, 0});
              fillRandom(b, 12);
              return b;
@@ -129,8 +135,14 @@ struct Operation {
 
 // Exchanges use colours the sources hold (palette entries, the few colours).
 const Operation kOperations[] = {
-    {19, 0xFFFFFF, 0x000000}, {19, 0x123456, 0x00FF00}, {19, 0x3C3228, 0x1EC80A}, {19, 0x808080, 0x808080},
-    {20, 0, 0},               {21, 0, 0},               {22, 0, 0},               {0, 0, 0},
+    {19, 0xFFFFFF, 0x000000},
+    {19, 0x123456, 0x00FF00},
+    {19, 0x3C3228, 0x1EC80A},
+    {19, 0x808080, 0x808080},
+    {20, 0, 0},
+    {21, 0, 0},
+    {22, 0, 0},
+    {0, 0, 0},
     {23, 0, 0},
 };
 
@@ -173,10 +185,17 @@ TEST_P(EverySource, EachFastPathThatAcceptsItGivesTheWorkingCopyResult)
     case 1:
     case 2:
     case 4:
-    case 8: accepted.push_back(&paths::indexed); break;
-    case 16: accepted.push_back(&paths::words16); break;
-    case 24: accepted.push_back(&paths::inPlace24); break;
-    default: break;
+    case 8:
+        accepted.push_back(&paths::indexed);
+        break;
+    case 16:
+        accepted.push_back(&paths::words16);
+        break;
+    case 24:
+        accepted.push_back(&paths::inPlace24);
+        break;
+    default:
+        break;
     }
     if (paths::accepts32(source))
         accepted.push_back(&paths::rows32);

@@ -26,9 +26,7 @@ struct Rgb {
 Rgb reference(Rgb p, ProcessMode mode, std::uint32_t c1, std::uint32_t c2)
 {
     const std::uint32_t packed = std::uint32_t(p.r) + std::uint32_t(p.g) * 256 + std::uint32_t(p.b) * 65536;
-    auto unpack = [](std::uint32_t c) {
-        return Rgb{int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)};
-    };
+    auto unpack = [](std::uint32_t c) { return Rgb{int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)}; };
     const int average = (p.r + p.g + p.b) / 3;
     switch (mode) {
     case 19:
@@ -37,10 +35,14 @@ Rgb reference(Rgb p, ProcessMode mode, std::uint32_t c1, std::uint32_t c2)
         if (packed == c2)
             return unpack(c1);
         return p;
-    case 20: return {255 - p.r, 255 - p.g, 255 - p.b};
-    case 21: return {average, average, average};
-    case 22: return {255 - average, 255 - average, 255 - average};
-    default: return p;
+    case 20:
+        return {255 - p.r, 255 - p.g, 255 - p.b};
+    case 21:
+        return {average, average, average};
+    case 22:
+        return {255 - average, 255 - average, 255 - average};
+    default:
+        return p;
     }
 }
 
@@ -208,11 +210,11 @@ TEST_P(EveryKernel, RandomRowsMatchTheRules)
         for (Rgb& p : pixels)
             p = byte(random) < 128 ? palette[static_cast<std::size_t>(byte(random) % 4)]
                                    : Rgb{byte(random), byte(random), byte(random)};
-        const std::uint32_t c1 = std::uint32_t(palette[0].r) | (std::uint32_t(palette[0].g) << 8) |
-                                 (std::uint32_t(palette[0].b) << 16);
-        const std::uint32_t c2 = round % 3 == 0 ? 0xFFFFFF : std::uint32_t(palette[1].r) |
-                                                                 (std::uint32_t(palette[1].g) << 8) |
-                                                                 (std::uint32_t(palette[1].b) << 16);
+        const std::uint32_t c1 =
+            std::uint32_t(palette[0].r) | (std::uint32_t(palette[0].g) << 8) | (std::uint32_t(palette[0].b) << 16);
+        const std::uint32_t c2 = round % 3 == 0 ? 0xFFFFFF
+                                                : std::uint32_t(palette[1].r) | (std::uint32_t(palette[1].g) << 8) |
+                                                      (std::uint32_t(palette[1].b) << 16);
         for (ProcessMode mode : modes) {
             std::vector<std::uint8_t> row = rowOf(pixels);
             GetParam().kernel(row.data(), static_cast<std::int32_t>(pixels.size()), mode, c1, c2);

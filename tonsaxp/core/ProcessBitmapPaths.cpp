@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace tonsaxp::paths {
@@ -127,15 +128,44 @@ void words16(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32
     }
 }
 
-bool accepts32(const Bitmap& bitmap)
+namespace {
+
+// The fourth byte that drawing stores into a 32-bit pixel, when it stores
+// every colour's blue, green and red bytes as they are and the fourth byte
+// whatever the colour; nothing otherwise.
+std::optional<std::uint8_t> fixedFourthByte(const Bitmap& bitmap)
 {
     const graphics::BitMasks& m = bitmap.masks();
-    return bitmap.bitsPerPixel() == 32 && m.red == graphics::kMasks888.red && m.green == graphics::kMasks888.green &&
-           m.blue == graphics::kMasks888.blue;
+    if (bitmap.bitsPerPixel() != 32 || m.red != graphics::kMasks888.red || m.green != graphics::kMasks888.green ||
+        m.blue != graphics::kMasks888.blue)
+        return std::nullopt;
+    Bitmap probe = probeLike(bitmap);
+    const std::uint8_t* p = probe.row(0).data();
+    std::optional<std::uint8_t> fourth;
+    for (TColor c : {TColor(0x000000), TColor(0xFFFFFF), TColor(0x123456), TColor(0xA5C30F)}) {
+        graphics::setPixel(probe, 0, 0, c);
+        if (p[0] != graphics::blueOf(c) || p[1] != graphics::greenOf(c) || p[2] != graphics::redOf(c) ||
+            (fourth && *fourth != p[3]))
+            return std::nullopt;
+        fourth = p[3];
+    }
+    return fourth;
+}
+
+} // namespace
+
+bool accepts32(const Bitmap& bitmap)
+{
+    return fixedFourthByte(bitmap).has_value();
 }
 
 void rows32(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2)
 {
+    const std::optional<std::uint8_t> fourth = fixedFourthByte(bitmap);
+    if (!fourth) {
+        throughWorkingCopy(bitmap, mode, color1, color2);
+        return;
+    }
     const std::size_t width = static_cast<std::size_t>(bitmap.width());
     std::vector<std::uint8_t> scratch(3 * width);
     for (int y = 0; y < bitmap.height(); ++y) {
@@ -144,11 +174,10 @@ void rows32(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_
             for (std::size_t c = 0; c < 3; ++c)
                 scratch[3 * x + c] = row[4 * x + c];
         ProcessRow(scratch.data(), bitmap.width(), mode, color1, color2);
-        // Drawing stores a colour with nothing in the fourth byte; so do we.
         for (std::size_t x = 0; x < width; ++x) {
             for (std::size_t c = 0; c < 3; ++c)
                 row[4 * x + c] = scratch[3 * x + c];
-            row[4 * x + 3] = 0;
+            row[4 * x + 3] = *fourth;
         }
     }
 }

@@ -7,7 +7,10 @@ namespace tonsaxp::kernels {
 namespace {
 
 // A packed colour matches a pixel only if its high byte is 0.
-constexpr bool isExplicit(std::uint32_t c) { return (c >> 24) == 0; }
+constexpr bool isExplicit(std::uint32_t c)
+{
+    return (c >> 24) == 0;
+}
 
 void storeColor(std::uint8_t* p, std::uint32_t c)
 {

@@ -60,11 +60,11 @@ __attribute__((target("ssse3"))) Shuffles loadShuffles()
     return s;
 }
 
-__attribute__((target("ssse3"))) inline __m128i gather(const Shuffles& s, int channel, __m128i a, __m128i b,
-                                                     __m128i c)
+__attribute__((target("ssse3"))) inline __m128i gather(const Shuffles& s, int channel, __m128i a, __m128i b, __m128i c)
 {
-    return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, s.gather[channel][0]), _mm_shuffle_epi8(b, s.gather[channel][1])),
-                        _mm_shuffle_epi8(c, s.gather[channel][2]));
+    return _mm_or_si128(
+        _mm_or_si128(_mm_shuffle_epi8(a, s.gather[channel][0]), _mm_shuffle_epi8(b, s.gather[channel][1])),
+        _mm_shuffle_epi8(c, s.gather[channel][2]));
 }
 
 void invertBytes(std::uint8_t* p, std::size_t n)
@@ -99,10 +99,10 @@ __attribute__((target("ssse3"))) void grayPixels(std::uint8_t* row, std::size_t 
         const __m128i blue = gather(s, 0, a, b, c);
         const __m128i green = gather(s, 1, a, b, c);
         const __m128i red = gather(s, 2, a, b, c);
-        const __m128i sumLo = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(blue, zero), _mm_unpacklo_epi8(green, zero)),
-                                            _mm_unpacklo_epi8(red, zero));
-        const __m128i sumHi = _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(blue, zero), _mm_unpackhi_epi8(green, zero)),
-                                            _mm_unpackhi_epi8(red, zero));
+        const __m128i sumLo = _mm_add_epi16(
+            _mm_add_epi16(_mm_unpacklo_epi8(blue, zero), _mm_unpacklo_epi8(green, zero)), _mm_unpacklo_epi8(red, zero));
+        const __m128i sumHi = _mm_add_epi16(
+            _mm_add_epi16(_mm_unpackhi_epi8(blue, zero), _mm_unpackhi_epi8(green, zero)), _mm_unpackhi_epi8(red, zero));
         const __m128i avgLo = _mm_srli_epi16(_mm_mulhi_epu16(sumLo, third), 1);
         const __m128i avgHi = _mm_srli_epi16(_mm_mulhi_epu16(sumHi, third), 1);
         const __m128i gray = _mm_xor_si128(_mm_packus_epi16(avgLo, avgHi), flip);
@@ -158,18 +158,17 @@ __attribute__((target("ssse3"))) void exchangePixels(std::uint8_t* row, std::siz
             can1, _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(blue, p1.blue), _mm_cmpeq_epi8(green, p1.green)),
                                 _mm_cmpeq_epi8(red, p1.red)));
         // Colour 1 is tested first: a pixel equal to it is never taken for colour 2.
-        const __m128i is2 = _mm_andnot_si128(
-            is1, _mm_and_si128(can2, _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(blue, p2.blue),
-                                                                 _mm_cmpeq_epi8(green, p2.green)),
-                                                   _mm_cmpeq_epi8(red, p2.red))));
+        const __m128i is2 =
+            _mm_andnot_si128(is1, _mm_and_si128(can2, _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(blue, p2.blue),
+                                                                                  _mm_cmpeq_epi8(green, p2.green)),
+                                                                    _mm_cmpeq_epi8(red, p2.red))));
         if (_mm_movemask_epi8(_mm_or_si128(is1, is2)) == 0)
             continue; // the usual case: nothing to write
         for (int part = 0; part < 3; ++part) {
             const __m128i to2 = _mm_shuffle_epi8(is1, s.spread[part]);
             const __m128i to1 = _mm_shuffle_epi8(is2, s.spread[part]);
             const __m128i kept = _mm_andnot_si128(_mm_or_si128(to1, to2), in[part]);
-            const __m128i changed =
-                _mm_or_si128(_mm_and_si128(to2, p2.part[part]), _mm_and_si128(to1, p1.part[part]));
+            const __m128i changed = _mm_or_si128(_mm_and_si128(to2, p2.part[part]), _mm_and_si128(to1, p1.part[part]));
             _mm_storeu_si128(v + part, _mm_or_si128(kept, changed));
         }
     }

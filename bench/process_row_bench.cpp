@@ -1,0 +1,67 @@
+// ProcessRow throughput per mode, in bytes of row per second, on one thread:
+// a single 6000-pixel row (in cache), and a whole 6000 x 4000 picture (from
+// memory). The scalar kernel is measured beside it for comparison.
+#include "tonsaxp/core/ProcessRow.h"
+#include "tonsaxp/core/ProcessRowKernels.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Kernel = void (*)(std::uint8_t*, std::int32_t, tonsaxp::ProcessMode, std::uint32_t, std::uint32_t);
+
+constexpr std::int32_t kWidth = 6000;
+
+std::vector<std::uint8_t> randomBytes(std::size_t n)
+{
+    std::mt19937 random(1);
+    std::vector<std::uint8_t> bytes(n);
+    for (auto& b : bytes)
+        b = static_cast<std::uint8_t>(random());
+    // Some white and black pixels, so that an exchange has work to do.
+    for (std::size_t i = 0; i + 3 <= n; i += 3 * 97) {
+        bytes[i] = bytes[i + 1] = bytes[i + 2] = 0xFF;
+        if (i + 3 * 50 + 3 <= n)
+            bytes[i + 150] = bytes[i + 151] = bytes[i + 152] = 0x00;
+    }
+    return bytes;
+}
+
+void runRows(benchmark::State& state, Kernel kernel, std::int32_t rows)
+{
+    const auto mode = static_cast<tonsaxp::ProcessMode>(state.range(0));
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(kWidth);
+    std::vector<std::uint8_t> pixels = randomBytes(rowBytes * static_cast<std::size_t>(rows));
+    for (auto _ : state) {
+        for (std::int32_t y = 0; y < rows; ++y)
+            kernel(pixels.data() + rowBytes * static_cast<std::size_t>(y), kWidth, mode, 0xFFFFFF, 0x000000);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(rowBytes) * rows);
+    state.SetLabel(mode == 19 ? "exchange" : mode == 20 ? "invert" : mode == 21 ? "gray" : "invgray");
+}
+
+void ProcessRowOneRow(benchmark::State& state)
+{
+    runRows(state, &tonsaxp::ProcessRow, 1);
+}
+void ProcessRowWholePicture(benchmark::State& state)
+{
+    runRows(state, &tonsaxp::ProcessRow, 4000);
+}
+void ScalarKernelOneRow(benchmark::State& state)
+{
+    runRows(state, &tonsaxp::kernels::processRowScalar, 1);
+}
+
+BENCHMARK(ProcessRowOneRow)->DenseRange(19, 22);
+BENCHMARK(ProcessRowWholePicture)->DenseRange(19, 22)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScalarKernelOneRow)->DenseRange(19, 22);
+
+} // namespace
+
+BENCHMARK_MAIN();

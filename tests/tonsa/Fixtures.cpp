@@ -1,0 +1,82 @@
+#include "Fixtures.h"
+
+#include "platform/graphics/BmpCodec.h"
+#include "platform/graphics/Draw.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace tonsatest {
+
+TempDir::TempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "tonsa-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempDir::file(const std::string& relative) const
+{
+    const std::filesystem::path p = std::filesystem::path(path_) / relative;
+    std::filesystem::create_directories(p.parent_path());
+    return p.string();
+}
+
+graphics::Bitmap quadBitmap(graphics::PixelFormat format)
+{
+    graphics::Bitmap b(2, 2, format);
+    if (format == graphics::PixelFormat::Bit8) {
+        // A table holding every colour the tests expect after processing
+        // (entries are blue, green, red).
+        b.setPalette({{255, 255, 255},
+                      {0, 0, 0},
+                      {0, 0, 255},
+                      {0, 0, 1},
+                      {255, 255, 0},
+                      {255, 255, 254},
+                      {85, 85, 85},
+                      {170, 170, 170}});
+    }
+    for (int i = 0; i < 4; ++i)
+        graphics::setPixel(b, i % 2, i / 2, kQuad[static_cast<std::size_t>(i)]);
+    return b;
+}
+
+void writeQuad(const std::string& path, graphics::PixelFormat format)
+{
+    graphics::saveBmpFile(quadBitmap(format), path);
+}
+
+std::vector<graphics::TColor> pixelsOf(const std::string& path)
+{
+    const graphics::Bitmap b = graphics::loadBmpFile(path);
+    std::vector<graphics::TColor> pixels;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            pixels.push_back(b.pixel(x, y));
+    return pixels;
+}
+
+std::vector<std::uint8_t> bytesOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+} // namespace tonsatest

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/graphics/Bitmap.h"
+
+#include <cstdint>
+
+namespace tonsa {
+
+// Pixels whose colour differs between two bitmaps of the same size and layout
+// (a bitmap before and after processing).
+std::uint64_t countChangedPixels(const graphics::Bitmap& before, const graphics::Bitmap& after);
+
+} // namespace tonsa

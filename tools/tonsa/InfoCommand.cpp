@@ -1,0 +1,34 @@
+#include "tools/tonsa/InfoCommand.h"
+
+#include "platform/graphics/BmpCodec.h"
+#include "platform/graphics/Errors.h"
+#include "tonsaxp/core/PixelFormatLabel.h"
+
+#include <exception>
+
+namespace tonsa {
+
+int runInfo(const Options& options, Console& console)
+{
+    int exitCode = 0;
+    for (const std::string& path : options.files) {
+        try {
+            const graphics::Bitmap bitmap = graphics::loadBmpFile(path);
+            console.log({tonsaxp::LineStyle::Plain,
+                         path + "\t" + std::to_string(bitmap.width()) + "x" + std::to_string(bitmap.height()) + "\t" +
+                             tonsaxp::PixelFormatLabel(graphics::ordinal(bitmap.pixelFormat()))});
+        } catch (const graphics::EInvalidGraphic&) {
+            console.log({tonsaxp::LineStyle::Error, path + "\t-\t未サポートフォーマット"});
+            exitCode = 1;
+        } catch (const graphics::EFOpenError& e) {
+            console.error(e.what());
+            exitCode = 1;
+        } catch (const std::exception& e) {
+            console.error(path + ": " + e.what());
+            exitCode = 1;
+        }
+    }
+    return exitCode;
+}
+
+} // namespace tonsa

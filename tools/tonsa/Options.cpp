@@ -1,0 +1,113 @@
+#include "tools/tonsa/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <thread>
+
+namespace tonsa {
+
+std::optional<std::uint32_t> parseWebColor(const std::string& text)
+{
+    const std::string digits = !text.empty() && text[0] == '#' ? text.substr(1) : text;
+    const auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    if (digits.size() != 6 || !std::all_of(digits.begin(), digits.end(), isHex))
+        return std::nullopt;
+    const auto web = static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16)); // 0xRRGGBB
+    const std::uint32_t red = (web >> 16) & 0xFF;
+    const std::uint32_t green = (web >> 8) & 0xFF;
+    const std::uint32_t blue = web & 0xFF;
+    return red | (green << 8) | (blue << 16);
+}
+
+namespace {
+
+struct ColorValidator : CLI::Validator {
+    ColorValidator()
+    {
+        name_ = "RRGGBB";
+        func_ = [](const std::string& text) {
+            return parseWebColor(text) ? std::string() : "not a colour RRGGBB (six hex digits, red first): " + text;
+        };
+    }
+};
+
+unsigned defaultJobs()
+{
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+} // namespace
+
+ParseResult parseCommandLine(int argc, char** argv)
+{
+    CLI::App app{"Recolours Windows bitmap (BMP) files: exchange two colours, invert, grayscale, or inverted "
+                 "grayscale. Prints the run's log on standard output.",
+                 "tonsa"};
+    app.set_version_flag("--version", std::string("tonsa ") + TONSA_VERSION);
+    app.require_subcommand(1);
+
+    Options options;
+    options.jobs = defaultJobs();
+    std::string color1 = "FFFFFF";
+    std::string color2 = "000000";
+
+    CLI::App* info = app.add_subcommand("info", "One line per file: path, size and pixel format");
+    info->add_option("FILE", options.files, "Bitmap files")->required();
+
+    struct ModeCommand {
+        const char* name;
+        tonsaxp::ProcessMode mode;
+        const char* help;
+    };
+    const ModeCommand modes[] = {
+        {"exchange", tonsaxp::kModeExchange, "Exchange colour 1 and colour 2"},
+        {"invert", tonsaxp::kModeInvert, "Invert every channel"},
+        {"gray", tonsaxp::kModeGray, "Grayscale (plain average of the channels)"},
+        {"invgray", tonsaxp::kModeInvertGray, "Inverted grayscale"},
+    };
+    std::vector<std::pair<CLI::App*, tonsaxp::ProcessMode>> processing;
+    for (const ModeCommand& m : modes) {
+        CLI::App* sub = app.add_subcommand(m.name, m.help);
+        if (m.mode == tonsaxp::kModeExchange) {
+            sub->add_option("--color1", color1, "Colour 1, red first as on the web")
+                ->check(ColorValidator())
+                ->capture_default_str();
+            sub->add_option("--color2", color2, "Colour 2")->check(ColorValidator())->capture_default_str();
+        }
+        sub->add_flag("-y,--yes", options.yes, "Process every file without asking (\"Yes to all\")");
+        CLI::Option* output = sub->add_option("-o,--output", options.outputDir,
+                                              "Write the results into DIR under the same names; inputs untouched")
+                                  ->type_name("DIR");
+        sub->add_flag("-n,--dry-run", options.dryRun,
+                      "Process in memory, write nothing; report per file how many pixels would change")
+            ->excludes(output);
+        sub->add_option("-j,--jobs", options.jobs, "Files processed at once; output keeps the input order")
+            ->check(CLI::Range(1u, 1024u))
+            ->capture_default_str();
+        sub->add_option("FILE", options.files, "Bitmap files")->required();
+        processing.emplace_back(sub, m.mode);
+    }
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return {std::nullopt, code == 0 ? 0 : 2};
+    }
+
+    if (info->parsed()) {
+        options.command = Command::Info;
+    } else {
+        options.command = Command::Process;
+        for (const auto& [sub, mode] : processing)
+            if (sub->parsed())
+                options.mode = mode;
+        options.color1 = *parseWebColor(color1);
+        options.color2 = *parseWebColor(color2);
+    }
+    return {options, 0};
+}
+
+} // namespace tonsa

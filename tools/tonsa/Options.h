@@ -1,0 +1,38 @@
+#pragma once
+// What the command line asked for.
+
+#include "tonsaxp/core/ProcessMode.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tonsa {
+
+enum class Command { Info, Process };
+
+struct Options {
+    Command command = Command::Process;
+    tonsaxp::ProcessMode mode = tonsaxp::kModeInvert;
+    std::uint32_t color1 = 0x00FFFFFF; // explicit colours 0x00BBGGRR
+    std::uint32_t color2 = 0x00000000;
+    bool yes = false;
+    bool dryRun = false;
+    std::optional<std::string> outputDir;
+    unsigned jobs = 1;
+    std::vector<std::string> files;
+};
+
+// Parses the arguments. Returns the options, or the exit code when the run
+// ends here (help or version shown: 0; usage error, already reported: 2).
+struct ParseResult {
+    std::optional<Options> options;
+    int exitCode = 0;
+};
+ParseResult parseCommandLine(int argc, char** argv);
+
+// "RRGGBB" (red first, as on the web; a leading "#" allowed) to 0x00BBGGRR.
+std::optional<std::uint32_t> parseWebColor(const std::string& text);
+
+} // namespace tonsa

@@ -1,0 +1,71 @@
+#include "tools/tonsa/RunPlan.h"
+
+#include "tonsaxp/core/PathParts.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <system_error>
+#include <utility>
+
+#include <sys/stat.h>
+
+namespace tonsa {
+
+namespace {
+
+// Identity of an existing file; links and other spellings of a path agree.
+std::optional<std::pair<dev_t, ino_t>> fileIdentity(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return std::pair{st.st_dev, st.st_ino};
+}
+
+} // namespace
+
+RunPlan planRun(const Options& options, bool answersPossible)
+{
+    RunPlan plan;
+    const bool inPlace = !options.outputDir && !options.dryRun;
+    if (inPlace && !options.yes && !answersPossible) {
+        plan.refusal = "no terminal to ask on before overwriting files in place; "
+                       "use --yes, --output DIR or --dry-run";
+        return plan;
+    }
+
+    if (options.outputDir) {
+        std::string dir = *options.outputDir;
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec || !std::filesystem::is_directory(dir, ec)) {
+            plan.refusal = "cannot use output folder " + dir + (ec ? ": " + ec.message() : std::string());
+            return plan;
+        }
+        if (dir.back() != '/')
+            dir += '/';
+        std::map<std::string, std::string> byName;
+        for (const std::string& input : options.files) {
+            const std::string name = tonsaxp::fileNamePart(input);
+            const auto [it, fresh] = byName.emplace(name, input);
+            if (!fresh) {
+                plan.refusal = input + " and " + it->second + " would both be written to " + dir + name;
+                return plan;
+            }
+            plan.outputs.push_back(dir + name);
+        }
+    } else {
+        plan.outputs = options.files;
+    }
+
+    if (!options.dryRun) {
+        std::set<std::pair<dev_t, ino_t>> seen;
+        for (const std::string& output : plan.outputs)
+            if (const auto id = fileIdentity(output); id && !seen.insert(*id).second)
+                plan.sameFileTwice = true;
+    }
+    return plan;
+}
+
+} // namespace tonsa

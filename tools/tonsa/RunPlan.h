@@ -1,0 +1,20 @@
+#pragma once
+// Checks made before a run writes anything: where each result goes, and whether
+// the run can go ahead at all.
+
+#include "tools/tonsa/Options.h"
+
+#include <string>
+#include <vector>
+
+namespace tonsa {
+
+struct RunPlan {
+    std::vector<std::string> outputs; // per input, in input order
+    bool sameFileTwice = false;       // a file is written more than once: keep the order strictly
+    std::string refusal;              // non-empty: the run must not start (exit 2), with this message
+};
+
+RunPlan planRun(const Options& options, bool answersPossible);
+
+} // namespace tonsa
