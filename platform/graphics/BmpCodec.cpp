@@ -192,6 +192,8 @@ std::vector<std::uint8_t> encodeBmp(const Bitmap& bitmap)
     const std::size_t headerBytes = bytes.size();
     bytes.resize(headerBytes + bitmap.dataSize());
     std::uint8_t* out = bytes.data() + headerBytes;
+    if (bitmap.stride() == 0) // no columns: rows without bytes
+        return bytes;
     for (int y = bitmap.height() - 1; y >= 0; --y) {
         std::memcpy(out, bitmap.row(y).data(), bitmap.stride());
         out += bitmap.stride();
