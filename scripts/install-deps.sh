@@ -10,7 +10,7 @@ packages=(
   libelf-dev
   clang-14 libclang-rt-14-dev
   fonts-ipafont-gothic
-  xvfb xauth xdotool x11-utils imagemagick graphicsmagick
+  xvfb xauth xdotool x11-utils imagemagick graphicsmagick hyperfine
 )
 missing=()
 for p in "${packages[@]}"; do
