@@ -1,0 +1,20 @@
+#include "mirel/ActionButton.h"
+
+#include <QAction>
+
+namespace mirel {
+
+ActionButton::ActionButton(QAction* action, QWidget* parent) : QPushButton(parent), action_(action)
+{
+    connect(action_, &QAction::changed, this, &ActionButton::follow);
+    connect(this, &QPushButton::clicked, action_, &QAction::trigger);
+    follow();
+}
+
+void ActionButton::follow()
+{
+    setText(action_->text());
+    setEnabled(action_->isEnabled());
+}
+
+} // namespace mirel

@@ -1,0 +1,297 @@
+#include "mirel/Form1.h"
+
+#include "mirel/ActionButton.h"
+#include "mirel/ColorChangeThread.h"
+#include "mirel/ColorPanel.h"
+#include "mirel/ImageControl.h"
+#include "mirel/NewBitmap.h"
+#include "mirel/PictureDialogs.h"
+#include "mirel/SaveName.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/clipboard/ClipboardMetafile.h"
+#include "platform/graphics/BmpCodec.h"
+#include "platform/qt/Application.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace mirel {
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Mirel"));
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(12);
+    setFont(font);
+
+    createActions();
+    createMenus();
+    createPanel();
+    createScrollBox();
+    auto* client = new QWidget;
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(ScrollBox1, 1);
+    setCentralWidget(client);
+    setTabOrder(ScrollBox1, Button3);
+    setTabOrder(Button3, Button1);
+    setTabOrder(Button1, Button2);
+    resize(621, 393);
+
+    clipboardWatch_ = new platform::ClipboardPictureWatch(this);
+    // Update handlers run whenever the application becomes idle.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TForm1::updateActions);
+
+    FormCreate();
+    updateActions();
+}
+
+TForm1::~TForm1()
+{
+    abandonRun();
+    if (busyCursor_)
+        QApplication::restoreOverrideCursor();
+    FormDestroy();
+}
+
+void TForm1::bind(QAction* action, void (TForm1::*execute)(), void (TForm1::*updater)())
+{
+    connect(action, &QAction::triggered, this, [this, action, execute, updater] {
+        if (updater)
+            (this->*updater)();
+        if (action->isEnabled())
+            (this->*execute)();
+    });
+}
+
+TColorChangeThread* TForm1::worker() const
+{
+    return Worker;
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    abandonRun();
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::abandonRun()
+{
+    if (!Worker)
+        return;
+    Worker->Terminate();
+    // The worker's remaining steps run on this thread, so events are handled
+    // while it finishes its row, instead of blocking on it.
+    while (Worker && !Worker->isFinished()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
+}
+
+void TForm1::FormCreate()
+{
+    UpdateTitle(QString());
+}
+
+void TForm1::FormDestroy()
+{
+    Document.clear();
+}
+
+void TForm1::UpdateTitle(const QString& name)
+{
+    DocName = name;
+    const QString title = QStringLiteral("Mirel -[%1]").arg(name);
+    if (auto* app = platform::Application::instance())
+        app->setTitle(title);
+    setWindowTitle(title);
+}
+
+void TForm1::SetWorking(bool value)
+{
+    Working = value;
+    if (value) {
+        if (!busyCursor_)
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        busyCursor_ = true;
+        return;
+    }
+    if (busyCursor_)
+        QApplication::restoreOverrideCursor();
+    busyCursor_ = false;
+    if (Worker)
+        Worker->Terminate();
+}
+
+bool TForm1::HasPicture() const
+{
+    return Image1->picture().hasGraphic();
+}
+
+void TForm1::WriteImage()
+{
+    if (HasPicture())
+        graphics::saveBmpFile(Image1->picture().bitmap(), saveFileName_.toStdString());
+}
+
+void TForm1::takeAsDocument(const platform::Picture& picture)
+{
+    if (picture.kind() == platform::Picture::Kind::Bitmap) {
+        Document.assign(picture.bitmap());
+        return;
+    }
+    graphics::Bitmap converted = newWhiteBitmap(picture.width(), picture.height());
+    picture.drawOn(converted);
+    Document.assign(std::move(converted));
+}
+
+void TForm1::showDocument()
+{
+    Image1->setPicture(Document.bitmap());
+}
+
+void TForm1::FileOpenExecute()
+{
+    const std::optional<QString> path = runOpenPictureDialog(this, openFileName_);
+    if (!path)
+        return;
+    platform::Picture loaded;
+    loaded.loadFromFile(path->toStdString());
+    takeAsDocument(loaded);
+    UpdateTitle(fileNamePart(*path));
+    showDocument();
+    Image1->setArea(Document.width(), Document.height());
+    openFileName_ = *path;
+    saveFileName_ = *path;
+}
+
+void TForm1::PasteExecute()
+{
+    platform::Picture pasted;
+    pasted.loadFromClipboard();
+    const bool bitmap = pasted.kind() == platform::Picture::Kind::Bitmap;
+    takeAsDocument(pasted);
+    UpdateTitle(bitmap ? QStringLiteral("Untitle.bmp") : QStringLiteral("Untitle.emf"));
+    showDocument();
+    Image1->setArea(Document.width(), Document.height());
+    saveFileName_ = openFileName_;
+}
+
+void TForm1::CopyExecute()
+{
+    if (HasPicture())
+        platform::setClipboardBitmap(Image1->picture().bitmap());
+}
+
+void TForm1::UndoExecute()
+{
+    if (DocName.isEmpty())
+        return;
+    // Reloads the file last chosen in the open dialog, converted as opening
+    // converts it, so the document stays a bitmap.
+    platform::Picture reloaded;
+    reloaded.loadFromFile(openFileName_.toStdString());
+    takeAsDocument(reloaded);
+    showDocument();
+}
+
+void TForm1::FileSaveAsExecute()
+{
+    const std::optional<QString> chosen = runSavePictureDialog(this, saveFileName_);
+    if (!chosen)
+        return;
+    saveFileName_ = withBmpExtension(*chosen);
+    UpdateTitle(fileNamePart(saveFileName_));
+    WriteImage();
+}
+
+void TForm1::FileSaveExecute()
+{
+    FileSaveAsExecute();
+}
+
+void TForm1::selectColor(ColorPanel* panel)
+{
+    ColorDialog1.setColor(panel->color());
+    if (ColorDialog1.execute(this))
+        panel->setColor(ColorDialog1.color());
+}
+
+void TForm1::ColorSelect1Execute()
+{
+    selectColor(Color1);
+}
+
+void TForm1::ColorSelect2Execute()
+{
+    selectColor(Color2);
+}
+
+void TForm1::ColorChangeExecute()
+{
+    SetWorking(true);
+    Worker = new TColorChangeThread(*this);
+    Worker->SetSwapColor1(Color1->color());
+    Worker->SetSwapColor2(Color2->color());
+    Worker->Resume();
+}
+
+void TForm1::ChangeCancelExecute()
+{
+    SetWorking(false);
+}
+
+void TForm1::FileSaveUpdate()
+{
+    FileSave->setEnabled(!DocName.isEmpty() && !Working);
+}
+
+void TForm1::FileSaveAsUpdate()
+{
+    FileSaveAs->setEnabled(HasPicture() && !Working);
+}
+
+void TForm1::ColorChangeUpdate()
+{
+    ColorChange->setEnabled(HasPicture() && !Working);
+}
+
+void TForm1::CopyUpdate()
+{
+    Copy->setEnabled(HasPicture() && !Working);
+}
+
+void TForm1::UndoUpdate()
+{
+    Undo->setEnabled(HasPicture() && !Working);
+}
+
+void TForm1::PasteUpdate()
+{
+    Paste->setEnabled(clipboardWatch_->offersPicture() && !Working);
+}
+
+void TForm1::ChangeCancelUpdate()
+{
+    ChangeCancel->setEnabled(Working);
+}
+
+void TForm1::updateActions()
+{
+    FileSaveUpdate();
+    FileSaveAsUpdate();
+    ColorChangeUpdate();
+    CopyUpdate();
+    UndoUpdate();
+    PasteUpdate();
+    ChangeCancelUpdate();
+}
+
+} // namespace mirel

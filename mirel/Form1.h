@@ -1,0 +1,124 @@
+#pragma once
+// TForm1, Mirel's one window: it opens, pastes, copies, undoes and saves its
+// picture, holds the two colour slots, and starts and cancels the colour-swap
+// worker. Everything here runs on the GUI thread, including the worker's four
+// steps, which reach the window only through the members marked below.
+
+#include "platform/dialogs/ColorSelectDialog.h"
+#include "platform/graphics/Color.h"
+#include "platform/picture/Picture.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QFrame;
+class QMenu;
+class QScrollArea;
+
+namespace platform {
+class ClipboardPictureWatch;
+}
+
+namespace mirel {
+
+class ActionButton;
+class ColorPanel;
+class ImageControl;
+class TColorChangeThread;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Components (also what the worker's GUI-thread steps use).
+    QAction* FileOpen = nullptr;
+    QAction* FileSave = nullptr;
+    QAction* FileSaveAs = nullptr;
+    QAction* ExitAp = nullptr;
+    QAction* ColorSelect1 = nullptr;
+    QAction* ColorSelect2 = nullptr;
+    QAction* ColorChange = nullptr;
+    QAction* Copy = nullptr;
+    QAction* Undo = nullptr;
+    QAction* Paste = nullptr;
+    QAction* ChangeCancel = nullptr;
+    QFrame* Panel1 = nullptr;
+    ActionButton* Button1 = nullptr;
+    ActionButton* Button2 = nullptr;
+    ActionButton* Button3 = nullptr;
+    ColorPanel* Color1 = nullptr;
+    ColorPanel* Color2 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    ImageControl* Image1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+
+    // Operations.
+    void UpdateTitle(const QString& name);
+    void SetWorking(bool value);
+    bool HasPicture() const;
+    void WriteImage();
+
+    // Handlers.
+    void FormCreate();
+    void FormDestroy();
+    void FileOpenExecute();
+    void FileSaveExecute();
+    void FileSaveUpdate();
+    void FileSaveAsExecute();
+    void FileSaveAsUpdate();
+    void ColorSelect1Execute();
+    void ColorSelect2Execute();
+    void ColorChangeExecute();
+    void ColorChangeUpdate();
+    void CopyExecute();
+    void CopyUpdate();
+    void UndoExecute();
+    void UndoUpdate();
+    void PasteExecute();
+    void PasteUpdate();
+    void ChangeCancelExecute();
+    void ChangeCancelUpdate();
+
+    // Runs every update handler, as the application does when it becomes idle.
+    void updateActions();
+
+    // State, read by tests.
+    bool working() const { return Working; }
+    const QString& docName() const { return DocName; }
+    const platform::Picture& document() const { return Document; }
+    const QString& openFileName() const { return openFileName_; }
+    const QString& saveFileName() const { return saveFileName_; }
+    TColorChangeThread* worker() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createPanel();
+    void createScrollBox();
+    // Runs an action's update handler, then its command if it is still enabled.
+    void bind(QAction* action, void (TForm1::*execute)(), void (TForm1::*updater)() = nullptr);
+    void showDocument();
+    void takeAsDocument(const platform::Picture& picture);
+    void selectColor(ColorPanel* panel);
+    // Stops a running worker and lets it finish its steps before the window goes.
+    void abandonRun();
+
+    bool Working = false;
+    QPointer<TColorChangeThread> Worker;
+    QString DocName;
+    platform::Picture Document;
+    QString openFileName_; // OpenPictureDialog1's file name
+    QString saveFileName_; // SavePictureDialog1's file name
+    platform::ColorSelectDialog ColorDialog1;
+    platform::ClipboardPictureWatch* clipboardWatch_ = nullptr;
+    bool busyCursor_ = false;
+};
+
+} // namespace mirel

@@ -1,0 +1,10 @@
+#pragma once
+// A new bitmap as the display makes it: device-dependent (32-bit) and white.
+
+#include "platform/graphics/Bitmap.h"
+
+namespace mirel {
+
+graphics::Bitmap newWhiteBitmap(int width, int height);
+
+} // namespace mirel

@@ -1,0 +1,45 @@
+#include "platform/picture/IconImage.h"
+
+#include "platform/graphics/Errors.h"
+#include "platform/qt/BitmapImage.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kIconDirSize = 6; // reserved, type, count
+
+bool looksLikeIcon(std::span<const std::uint8_t> b)
+{
+    // ICONDIR: reserved 0, type 1 (icon), at least one entry.
+    return b.size() >= kIconDirSize && b[0] == 0 && b[1] == 0 && b[2] == 1 && b[3] == 0 && (b[4] | b[5]) != 0;
+}
+
+} // namespace
+
+graphics::Bitmap decodeIcon(std::span<const std::uint8_t> bytes)
+{
+    if (!looksLikeIcon(bytes))
+        throw graphics::EInvalidGraphic(kInvalidIconMessage);
+    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, "ico");
+    QImage icon = reader.read();
+    if (icon.isNull())
+        throw graphics::EInvalidGraphic(kInvalidIconMessage);
+
+    QImage onWhite(icon.size(), QImage::Format_RGB32);
+    onWhite.fill(Qt::white);
+    QPainter painter(&onWhite);
+    painter.drawImage(0, 0, icon);
+    painter.end();
+    return fromQImage(onWhite);
+}
+
+} // namespace platform
