@@ -1,5 +1,6 @@
-// A run killed at random moments, many times over: every file must then be
-// either as it was or fully processed, never cut short or gone.
+// A run killed at random moments, and killed in the middle of each of its
+// writes in turn: every file must then be either as it was or fully processed,
+// never cut short or gone.
 
 #include "BatchTestSupport.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kFiles = 40;
 constexpr int kRounds = 15;
+constexpr int kFilesCutWhileWriting = 6;
 
 // Large enough that writing takes a noticeable share of the run.
 graphics::Bitmap bigPicture(int seed)
@@ -38,9 +40,9 @@ struct Folder {
     QTemporaryDir dir;
     std::vector<std::vector<std::uint8_t>> originals;
 
-    Folder()
+    explicit Folder(int files = kFiles)
     {
-        for (int i = 0; i < kFiles; ++i) {
+        for (int i = 0; i < files; ++i) {
             originals.push_back(graphics::encodeBmp(bigPicture(i)));
             writeBytes(path(i), originals.back());
         }
@@ -57,7 +59,7 @@ struct Outcome {
 Outcome inspect(const Folder& folder, const std::vector<std::vector<std::uint8_t>>& expected)
 {
     Outcome out;
-    for (int i = 0; i < kFiles; ++i) {
+    for (int i = 0; i < static_cast<int>(folder.originals.size()); ++i) {
         const QString p = folder.path(i);
         if (!QFileInfo::exists(p)) {
             out.broken << p + " is gone";
@@ -75,11 +77,27 @@ Outcome inspect(const Folder& folder, const std::vector<std::vector<std::uint8_t
     return out;
 }
 
-QProcess* startChild(const Folder& folder, QObject* parent)
+std::vector<std::vector<std::uint8_t>> processedVersions(const Folder& folder)
+{
+    std::vector<std::vector<std::uint8_t>> expected;
+    for (const auto& o : folder.originals) {
+        expected.push_back(processedBytes(o, tonsaxp::kModeInvert));
+    }
+    return expected;
+}
+
+// cutAtWrite: -1 runs plainly; 0 counts the writes into the folder; n > 0 kills
+// the run halfway through its n-th write there.
+QProcess* startChild(const Folder& folder, QObject* parent, int cutAtWrite = -1)
 {
     auto* child = new QProcess(parent);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (cutAtWrite >= 0) {
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KILL_ON_WRITE));
+        env.insert(QStringLiteral("KILL_ON_WRITE_FOLDER"), QDir(folder.dir.path()).canonicalPath() + "/");
+        env.insert(QStringLiteral("KILL_ON_WRITE_AT"), QString::number(cutAtWrite));
+    }
     child->setProcessEnvironment(env);
     child->start(QStringLiteral(BATCH_RUN_CHILD), {folder.dir.path()});
     return child;
@@ -93,13 +111,7 @@ class BatchInterruptedTest : public QObject {
 private slots:
     void killedRunsLoseNothing()
     {
-        std::vector<std::vector<std::uint8_t>> expected;
-        {
-            Folder sample;
-            for (const auto& o : sample.originals) {
-                expected.push_back(processedBytes(o, tonsaxp::kModeInvert));
-            }
-        }
+        const auto expected = processedVersions(Folder());
 
         // One whole run first: it must finish, and it tells how long a run takes.
         qint64 runMs = 0;
@@ -140,6 +152,35 @@ private slots:
         }
         // Otherwise the kills all missed the run and proved nothing.
         QVERIFY2(cutShort > 0, "no round was killed in the middle of the run");
+    }
+
+    void runsCutInTheMiddleOfEachWriteLoseNothing()
+    {
+        int writes = 0;
+        {
+            Folder folder(kFilesCutWhileWriting);
+            QProcess* child = startChild(folder, this, 0);
+            QVERIFY(child->waitForFinished(120000));
+            QCOMPARE(child->exitCode(), 0);
+            const QByteArray err = child->readAllStandardError();
+            const qsizetype at = err.lastIndexOf("writes ");
+            QVERIFY2(at >= 0, err.constData());
+            writes = err.mid(at + 7).trimmed().toInt();
+            QCOMPARE(inspect(folder, processedVersions(folder)).processed, kFilesCutWhileWriting);
+            delete child;
+        }
+        QVERIFY2(writes >= kFilesCutWhileWriting, "the writes were not seen");
+
+        for (int cut = 1; cut <= writes; ++cut) {
+            Folder folder(kFilesCutWhileWriting);
+            QProcess* child = startChild(folder, this, cut);
+            QVERIFY(child->waitForFinished(120000));
+            QCOMPARE(child->exitStatus(), QProcess::CrashExit);
+            const Outcome out = inspect(folder, processedVersions(folder));
+            QVERIFY2(out.broken.isEmpty(),
+                     qPrintable(QStringLiteral("cut at write %1: ").arg(cut) + out.broken.join(QStringLiteral("; "))));
+            delete child;
+        }
     }
 };
 
