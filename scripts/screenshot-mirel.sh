@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Starts Mirel on a virtual display, opens an enhanced metafile through the open
+# dialog and saves a screenshot of the whole screen:
+#   scripts/screenshot-mirel.sh [FILE.emf] [OUT.png] [DISPLAY]
+# Needs a built build/bin/Mirel (or MIREL=path), Xvfb, xdotool and ImageMagick.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+file="${1:-$root/../shared/corpus/emf/good/test-041.emf}"
+out="${2:-$root/mirel-screenshot.png}"
+display="${3:-:93}"
+mirel="${MIREL:-$root/build/bin/Mirel}"
+file="$(readlink -f "$file")"
+
+started_xvfb=""
+if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
+  Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
+  started_xvfb=$!
+  sleep 1
+fi
+export DISPLAY="$display"
+"$mirel" &
+mirel_pid=$!
+cleanup() {
+  kill "$mirel_pid" 2>/dev/null || true
+  [ -n "$started_xvfb" ] && kill "$started_xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+window=""
+for _ in $(seq 50); do
+  window="$(xdotool search --onlyvisible --pid "$mirel_pid" --name 'Mirel -' 2>/dev/null | head -1 || true)"
+  [ -n "$window" ] && break
+  sleep 0.2
+done
+[ -n "$window" ] || { echo "Mirel's window did not appear" >&2; exit 1; }
+xdotool windowmove "$window" 20 20 windowsize "$window" 900 700
+# No window manager: focus is given by hand, to the window and then its dialog.
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+o
+dialog=""
+for _ in $(seq 25); do
+  dialog="$(xdotool search --onlyvisible --pid "$mirel_pid" --name '^Open$' 2>/dev/null | head -1 || true)"
+  [ -n "$dialog" ] && break
+  sleep 0.2
+done
+[ -n "$dialog" ] || { echo "the open dialog did not appear" >&2; exit 1; }
+xdotool windowfocus --sync "$dialog"
+xdotool type --delay 10 "$file"
+xdotool key Return
+sleep 2
+echo "caption: $(xdotool getwindowname "$window")"
+import -window root "$out"
+echo "screenshot: $out"
