@@ -39,6 +39,7 @@ bool HelpFile::open(const QString& path)
         return false;
     }
     auto engine = std::make_unique<QHelpEngine>(dir->filePath(QStringLiteral("help.qhc")));
+    engine->setReadOnly(false); // the collection is ours and registers the file
     const QString ns = QHelpEngineCore::namespaceName(path);
     if (ns.isEmpty() || !engine->setupData() || !engine->registerDocumentation(path)) {
         const QString reason = engine->error().isEmpty() ? QStringLiteral("形式が正しくありません") : engine->error();

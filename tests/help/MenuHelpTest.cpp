@@ -1,0 +1,210 @@
+// F1 on a highlighted menu entry: which help number it asks for and which help
+// commands reach the handler, in the main menu and in the run button's menu.
+
+#include "tonsaxp/HelpHandlers.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+
+namespace {
+
+struct Sent {
+    quint16 command;
+    qintptr data;
+    bool operator==(const Sent&) const = default;
+};
+
+QAction* entry(QMenu* menu, const QString& caption, int helpContext)
+{
+    QAction* action = menu->addAction(caption);
+    action->setProperty(tonsaxp::helpContextProperty, helpContext);
+    return action;
+}
+
+// The main window's menus as far as help numbers go, and the run button's menu
+// sharing the mode actions.
+struct Menus {
+    QMainWindow window;
+    QMenu* file = nullptr;
+    QMenu* edit = nullptr;
+    QMenu* modeSubmenu = nullptr;
+    QMenu* modeMenu = nullptr;
+    QAction* open = nullptr;
+    QAction* exit = nullptr;
+    QAction* pick1 = nullptr;
+    QList<QAction*> modes;
+    QMenu* help = nullptr;
+    QAction* helpOpen = nullptr;
+
+    Menus()
+    {
+        file = window.menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+        open = entry(file, QStringLiteral("画像を開く(&O)..."), 1101);
+        exit = entry(file, QStringLiteral("終了(&X)"), 1104);
+        edit = window.menuBar()->addMenu(QStringLiteral("編集(&E)"));
+        entry(edit, QStringLiteral("貼り付け(&P)"), 1201);
+        pick1 = entry(edit, QStringLiteral("画像から色1を抽出"), 1203);
+        modeSubmenu = edit->addMenu(QStringLiteral("モード変更"));
+        for (const char* caption : {"色交換モード", "色反転モード", "グレースケールモード", "反転＆グレースケール"})
+            modes.append(entry(modeSubmenu, QString::fromUtf8(caption), 1209));
+        modeMenu = new QMenu(&window);
+        modeMenu->addActions(modes);
+
+        // The help command lives in the Help menu with F1 as its shortcut.
+        help = window.menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+        helpOpen = entry(help, QStringLiteral("ヘルプ(&H)"), 1301);
+        helpOpen->setShortcut(Qt::Key_F1);
+    }
+};
+
+} // namespace
+
+class MenuHelpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void entryNumbers_data();
+    void entryNumbers();
+    void entryWithoutNumberTakesTheEnclosingEntrys();
+    void f1InMenuBarMenusSendsPositionThenNumber();
+    void f1InModeMenuSendsTheNumberOnly();
+    void f1InMenuDoesNotRunTheWindowsHelpShortcut_data();
+    void f1InMenuDoesNotRunTheWindowsHelpShortcut();
+    void otherKeysPassThrough();
+};
+
+void MenuHelpTest::entryNumbers_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("open") << "file" << "open" << 1101;
+    QTest::newRow("exit") << "file" << "exit" << 1104;
+    QTest::newRow("pick colour 1") << "edit" << "pick1" << 1203;
+    QTest::newRow("submenu entry モード変更") << "edit" << "modeSubmenu" << 0;
+    QTest::newRow("mode inside the submenu") << "modeSubmenu" << "mode1" << 1209;
+    QTest::newRow("mode in the run button's menu") << "modeMenu" << "mode3" << 1209;
+    QTest::newRow("nothing highlighted in File") << "file" << "" << 0;
+    QTest::newRow("nothing highlighted in the submenu") << "modeSubmenu" << "" << 0;
+    QTest::newRow("top-level menu") << "" << "fileMenu" << 0;
+}
+
+void MenuHelpTest::entryNumbers()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, entry);
+    QFETCH(int, expected);
+
+    Menus m;
+    const QMap<QString, QMenu*> menus{{"file", m.file}, {"edit", m.edit}, {"modeSubmenu", m.modeSubmenu},
+                                      {"modeMenu", m.modeMenu}};
+    const QMap<QString, QAction*> entries{{"open", m.open},
+                                          {"exit", m.exit},
+                                          {"pick1", m.pick1},
+                                          {"modeSubmenu", m.modeSubmenu->menuAction()},
+                                          {"mode1", m.modes[1]},
+                                          {"mode3", m.modes[3]},
+                                          {"fileMenu", m.file->menuAction()}};
+
+    QCOMPARE(tonsaxp::menuEntryHelpContext(menus.value(menu), entries.value(entry)), expected);
+}
+
+void MenuHelpTest::entryWithoutNumberTakesTheEnclosingEntrys()
+{
+    Menus m;
+    m.modeSubmenu->menuAction()->setProperty(tonsaxp::helpContextProperty, 1209);
+    QAction* plain = m.modeSubmenu->addAction(QStringLiteral("番号なし"));
+
+    QCOMPARE(tonsaxp::menuEntryHelpContext(m.modeSubmenu, plain), 1209);
+    QCOMPARE(tonsaxp::menuEntryHelpContext(m.modeSubmenu, nullptr), 1209);
+    // The run button's menu is not enclosed by the submenu entry.
+    m.modeMenu->addAction(plain);
+    QCOMPARE(tonsaxp::menuEntryHelpContext(m.modeMenu, plain), 0);
+}
+
+namespace {
+
+// Opens `menu`, highlights `action` and presses F1 in it; returns what the
+// handler received.
+QList<Sent> pressF1(QMenu* menu, QAction* action, const std::function<void(tonsaxp::MenuHelpHook&)>& watch,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QList<Sent> sent;
+    tonsaxp::MenuHelpHook hook([&sent](quint16 command, qintptr data, bool& callHelp) {
+        sent.append({command, data});
+        callHelp = false;
+        return true;
+    });
+    watch(hook);
+    menu->popup(QPoint(40, 40));
+    menu->setActiveAction(action);
+    QTest::keyClick(menu, Qt::Key_F1, modifiers);
+    menu->hide();
+    return sent;
+}
+
+} // namespace
+
+void MenuHelpTest::f1InMenuBarMenusSendsPositionThenNumber()
+{
+    Menus m;
+    m.window.show();
+    const QList<Sent> sent =
+        pressF1(m.modeSubmenu, m.modes[2], [&](tonsaxp::MenuHelpHook& hook) { hook.watchMenuBar(m.window.menuBar()); });
+
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[0].command, tonsaxp::helpCommandSetPopupPos);
+    QCOMPARE(sent[1], (Sent{tonsaxp::helpCommandContextPopup, 1209}));
+}
+
+void MenuHelpTest::f1InModeMenuSendsTheNumberOnly()
+{
+    Menus m;
+    m.window.show();
+    const QList<Sent> sent =
+        pressF1(m.modeMenu, m.modes[0], [&](tonsaxp::MenuHelpHook& hook) { hook.watchMenu(m.modeMenu); });
+
+    QCOMPARE(sent, (QList<Sent>{{tonsaxp::helpCommandContextPopup, 1209}}));
+}
+
+void MenuHelpTest::f1InMenuDoesNotRunTheWindowsHelpShortcut_data()
+{
+    QTest::addColumn<bool>("inHelpMenu");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("File menu, open") << false << 1101;
+    QTest::newRow("Help menu, the help command itself") << true << 1301;
+}
+
+void MenuHelpTest::f1InMenuDoesNotRunTheWindowsHelpShortcut()
+{
+    QFETCH(bool, inHelpMenu);
+    QFETCH(int, expected);
+
+    Menus m;
+    m.window.show();
+    QSignalSpy shortcut(m.helpOpen, &QAction::triggered);
+    QMenu* menu = inHelpMenu ? m.help : m.file;
+    const QList<Sent> sent = pressF1(menu, inHelpMenu ? m.helpOpen : m.open,
+                                     [&](tonsaxp::MenuHelpHook& hook) { hook.watchMenuBar(m.window.menuBar()); });
+
+    QCOMPARE(sent.value(1), (Sent{tonsaxp::helpCommandContextPopup, expected}));
+    QCOMPARE(shortcut.count(), 0);
+}
+
+void MenuHelpTest::otherKeysPassThrough()
+{
+    Menus m;
+    m.window.show();
+    const QList<Sent> sent = pressF1(
+        m.file, m.open, [&](tonsaxp::MenuHelpHook& hook) { hook.watchMenuBar(m.window.menuBar()); },
+        Qt::ShiftModifier);
+
+    QVERIFY(sent.isEmpty());
+}
+
+QTEST_MAIN(MenuHelpTest)
+#include "MenuHelpTest.moc"
