@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Starts TonsaXP on a virtual display, asks for help with F1 and saves a
+# screenshot of the whole screen with the help window:
+#   scripts/screenshot-help.sh [OUT.png] [menu]
+# With "menu", F1 is pressed on the Edit menu's first pick entry instead of in the
+# window, so the help window opens at that entry's page.
+# Environment: DISPLAY_NUMBER (default 97), TONSAXP (default build/bin/TonsaXP,
+# with the help file TonsaXP.qch beside it), PICTURE (a .bmp to open first).
+# Needs Xvfb, xdotool and ImageMagick.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${1:-$root/help-screenshot.png}"
+mode="${2:-window}"
+display=":${DISPLAY_NUMBER:-97}"
+tonsaxp="${TONSAXP:-$root/build/bin/TonsaXP}"
+picture="${PICTURE:-$root/../shared/corpus/bmpsuite/g/rgb24.bmp}"
+
+started_xvfb=""
+if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
+  Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
+  started_xvfb=$!
+  sleep 1
+fi
+export DISPLAY="$display"
+args=()
+[ -f "$picture" ] && args+=("$picture")
+"$tonsaxp" "${args[@]}" &
+program_pid=$!
+cleanup() {
+  kill "$program_pid" 2>/dev/null || true
+  [ -n "$started_xvfb" ] && kill "$started_xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+find_window() { # NAME-PATTERN
+  local window=""
+  for _ in $(seq 50); do
+    window="$(xdotool search --onlyvisible --pid "$program_pid" --name "$1" 2>/dev/null | head -1 || true)"
+    [ -n "$window" ] && break
+    sleep 0.2
+  done
+  echo "$window"
+}
+
+main="$(find_window '^Tonsa for XP')"
+[ -n "$main" ] || { echo "TonsaXP's window did not appear" >&2; exit 1; }
+xdotool windowmove "$main" 10 10
+# No window manager: focus is given by hand.
+xdotool windowfocus --sync "$main"
+sleep 0.5
+if [ "$mode" = menu ]; then
+  # Edit menu: paste, copy, separator, pick colour 1.
+  xdotool key alt+e
+  sleep 0.5
+  xdotool key Down Down Down
+  sleep 0.3
+fi
+xdotool key F1
+
+help="$(find_window '^ヘルプ')"
+[ -n "$help" ] || { echo "the help window did not appear" >&2; exit 1; }
+xdotool windowmove "$help" 360 180
+sleep 1.5
+echo "main window: $(xdotool getwindowname "$main")"
+echo "help window: $(xdotool getwindowname "$help")"
+import -window root "$out"
+echo "screenshot: $out"
