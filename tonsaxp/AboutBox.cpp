@@ -74,7 +74,7 @@ TAboutBox::TAboutBox(QWidget* owner) : platform::FadingDialog(owner)
     ProductName->adjustSize();
 
     Version = transparentLabel(this, QStringLiteral("バージョン Major.Minor.ReleaseBuild[Build]"), {82, 42});
-    Copyright = transparentLabel(this, QStringLiteral("Copyright (C) 2003-2026 Tonsa Project"), {23, 75});
+    Copyright = transparentLabel(this, QStringLiteral("Copyright (C) Tonsa Project"), {23, 75});
 
     // Keeps its width and grows downwards to hold the wrapped lines.
     Comments = new QLabel(QStringLiteral("二つの色を交換するソフト。主に白黒反転。"), this);

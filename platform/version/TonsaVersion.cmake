@@ -53,7 +53,7 @@ function(tonsa_embed_version target)
       FileDescription "簡易画像処理"
       FileVersion "${ARG_FILE_VERSION}"
       InternalName "TonsaXP"
-      LegalCopyright "Copyright (C) 2003-2026 Tonsa Project"
+      LegalCopyright "Copyright (C) Tonsa Project"
       LegalTrademarks ""
       OriginalFilename "TonsaXP"
       ProductName ""
