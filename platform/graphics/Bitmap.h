@@ -13,11 +13,10 @@
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/PixelFormat.h"
+#include "platform/graphics/PixelMemory.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <span>
 #include <utility>
 #include <vector>
@@ -49,9 +48,9 @@ inline constexpr BitMasks kMasks888{0x00FF0000, 0x0000FF00, 0x000000FF, 0};
 // asks for more fails with EOutOfResources before allocating.
 inline constexpr std::size_t kMaxPixelBytes = std::size_t(1) << 31; // 2 GiB
 
-// Pixel storage: memory comes zeroed from calloc, which for large blocks gets
-// fresh pages from the kernel instead of clearing them a second time, and
-// elements are not value-initialised again. A decoder then writes each byte once.
+// Pixel storage: memory comes zeroed (PixelMemory.h: huge pages for large
+// blocks) and elements are not value-initialised again, so a decoder writes
+// each byte once.
 template <class T>
 struct ZeroedAllocator {
     using value_type = T;
@@ -60,14 +59,8 @@ struct ZeroedAllocator {
     ZeroedAllocator(const ZeroedAllocator<U>&) noexcept
     {
     }
-    T* allocate(std::size_t n)
-    {
-        void* p = std::calloc(n, sizeof(T));
-        if (p == nullptr)
-            throw std::bad_alloc();
-        return static_cast<T*>(p);
-    }
-    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    T* allocate(std::size_t n) { return static_cast<T*>(allocatePixelMemory(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { freePixelMemory(p, n * sizeof(T)); }
     template <class U>
     void construct(U* p) noexcept
     {
