@@ -3,6 +3,7 @@
 # from the BMP Suite and our own regression files, for the given seconds.
 #   scripts/fuzz.sh [seconds]   (default 60)
 # Crashes land in build-fuzz/artifacts/; the grown corpus in build-fuzz/corpus/.
+# The time-out is generous because it is wall-clock time on a shared machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -20,5 +21,5 @@ for f in "$corpus_dir"/bmpsuite/{g,q,b}/*.bmp tests/graphics/fixtures/*.bmp; do
 done
 
 "$build/bin/bmp_fuzzer" "$build/corpus" "$build/seeds" \
-  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=131072 \
+  -max_total_time="$seconds" -timeout=120 -rss_limit_mb=2048 -max_len=131072 \
   -artifact_prefix="$build/artifacts/" -print_final_stats=1

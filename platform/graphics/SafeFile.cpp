@@ -137,11 +137,12 @@ void replaceFile(const std::string& path, std::span<const std::span<const std::u
 
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0))
-        throw EFCreateError(path);
     if (!exists && errno != ENOENT)
         throw EFCreateError(path);
-    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    // Asked with the effective ids, the ones the writes below will be made with.
+    if (exists && (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
+        throw EFCreateError(path);
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
         throw EFCreateError(path);
 
     TempFile temp(folder, fileNameOf(target));
