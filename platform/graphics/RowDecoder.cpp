@@ -81,6 +81,16 @@ const std::uint8_t* RowDecoder::decode(int y, int x, int count, std::uint8_t* ou
         return out;
     }
     case Kind::Indexed: {
+        if (depth_ == 8) {
+            const std::uint8_t* p = row + x;
+            for (int i = 0; i < count; ++i) {
+                const std::uint8_t* e = paletteBgr_.data() + 3 * std::size_t(p[i]);
+                out[3 * i] = e[0];
+                out[3 * i + 1] = e[1];
+                out[3 * i + 2] = e[2];
+            }
+            return out;
+        }
         const int perByte = 8 / depth_;
         const unsigned mask = (1u << depth_) - 1u;
         for (int i = 0; i < count; ++i) {

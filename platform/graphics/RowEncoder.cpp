@@ -70,14 +70,24 @@ void RowEncoder::encode(int y, int x, int count, const std::uint8_t* bgr)
     case Kind::Indexed: {
         const int perByte = 8 / depth_;
         const unsigned mask = (1u << depth_) - 1u;
+        if (depth_ == 8) {
+            // Neighbours often share a colour: ask the matcher only when it changes.
+            TColor last = clNone;
+            std::uint8_t index = 0;
+            for (int i = 0; i < count; ++i) {
+                const TColor c = rgb(bgr[3 * i + 2], bgr[3 * i + 1], bgr[3 * i]);
+                if (c != last) {
+                    last = c;
+                    index = static_cast<std::uint8_t>(matcher_->indexOf(c));
+                }
+                row[x + i] = index;
+            }
+            return;
+        }
         for (int i = 0; i < count; ++i) {
             const TColor c = rgb(bgr[3 * i + 2], bgr[3 * i + 1], bgr[3 * i]);
             const unsigned index = matcher_->indexOf(c) & mask;
             const int px = x + i;
-            if (depth_ == 8) {
-                row[px] = static_cast<std::uint8_t>(index);
-                continue;
-            }
             const int shift = (perByte - 1 - px % perByte) * depth_;
             std::uint8_t& byte = row[px / perByte];
             byte = static_cast<std::uint8_t>((byte & ~(mask << shift)) | (index << shift));
