@@ -191,7 +191,12 @@ void Bitmap::setSize(int width, int height)
 {
     if (width == width_ && height == height_)
         return;
-    Bitmap resized = *this;
+    // Same layout and palette, fresh pixels: copying the old pixels first would be wasted.
+    Bitmap resized;
+    resized.format_ = format_;
+    resized.bitsPerPixel_ = bitsPerPixel_;
+    resized.masks_ = masks_;
+    resized.palette_ = palette_;
     resized.allocate(width, height);
     const int rows = std::min(height, height_);
     const std::size_t bytes = std::min(resized.stride_, stride_);

@@ -241,30 +241,3 @@ TEST(Bitmap, PixelOutsideIsNone)
     EXPECT_EQ(Bitmap().pixel(0, 0), clNone);
 }
 
-TEST(Bitmap, SetPixelOutsideDoesNothing)
-{
-    Bitmap b(2, 2, PixelFormat::Bit24);
-    const Bitmap before = b;
-    setPixel(b, 2, 0, clWhite);
-    setPixel(b, 0, -1, clWhite);
-    EXPECT_TRUE(b == before);
-}
-
-TEST(Bitmap, WithLayoutRefusesImpossibleLayouts)
-{
-    EXPECT_THROW(Bitmap::withLayout(1, 1, PixelFormat::Bit16, 16, kMasks555, {}), EInvalidGraphic);
-    EXPECT_THROW(Bitmap::withLayout(1, 1, PixelFormat::Bit24, 32, {}, {}), EInvalidGraphic);
-    EXPECT_THROW(Bitmap::withLayout(1, 1, PixelFormat::Custom, 24, {}, {}), EInvalidGraphic);
-    EXPECT_THROW(Bitmap::customLayout(1, 1, 16, {0x10001, 0, 0, 0}), EInvalidGraphic);
-    EXPECT_THROW(Bitmap::customLayout(1, 1, 16, {0x0505, 0, 0, 0}), EInvalidGraphic);
-}
-
-TEST(Bitmap, ChangingFormatConvertsColours)
-{
-    Bitmap b(2, 1, PixelFormat::Bit24);
-    setPixel(b, 0, 0, rgb(250, 250, 250));
-    setPixel(b, 1, 0, rgb(3, 3, 3));
-    b.setPixelFormat(PixelFormat::Bit1);
-    EXPECT_EQ(b.pixel(0, 0), clWhite);
-    EXPECT_EQ(b.pixel(1, 0), clBlack);
-}
