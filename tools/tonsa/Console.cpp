@@ -63,7 +63,7 @@ void Console::progress(std::size_t done, std::size_t total)
     const auto now = std::chrono::steady_clock::now();
     if (now - start_ < kBarDelay)
         return;
-    if (barShown_ && now - lastDraw_ < kBarInterval && done != total)
+    if (barShown_ && ((now - lastDraw_ < kBarInterval && done != total) || done == drawnDone_))
         return;
     drawBar();
 }
@@ -76,6 +76,7 @@ void Console::drawBar()
     std::fprintf(stderr, "\r[%s] %zu/%zu\x1b[K", bar.c_str(), barDone_, barTotal_);
     std::fflush(stderr);
     barShown_ = true;
+    drawnDone_ = barDone_;
     lastDraw_ = std::chrono::steady_clock::now();
 }
 

@@ -36,6 +36,7 @@ class Console {
     bool barShown_ = false;
     std::size_t barDone_ = 0;
     std::size_t barTotal_ = 0;
+    std::size_t drawnDone_ = 0;
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point lastDraw_;
 };
