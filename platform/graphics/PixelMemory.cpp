@@ -19,9 +19,9 @@ namespace graphics {
 
 namespace {
 
+#ifndef TONSA_PIXELS_VIA_MALLOC
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
-#ifndef TONSA_PIXELS_VIA_MALLOC
 constexpr bool useMapping(std::size_t bytes)
 {
     return bytes >= kHugePage;
