@@ -144,7 +144,7 @@ void TMainForm::SavePicture1Accept()
 
 void TMainForm::SelectPicturesAccept()
 {
-    RunBatch(*this, SelectPicturesDialog.files());
+    RunBatch(*this, SelectPicturesDialog.files(), batchDialogs);
 }
 
 void TMainForm::FileExit1Execute()
@@ -231,7 +231,7 @@ void TMainForm::WMDropFiles(const QStringList& files)
                 bitmaps.append(name);
         raise();
         activateWindow();
-        RunBatch(*this, bitmaps);
+        RunBatch(*this, bitmaps, batchDialogs);
     } else if (files.size() == 1 && hasBmpExtension(files.front().toStdString())) {
         OpenPicture1Dialog.setFileName(files.front());
         OpenPicture1Accept();

@@ -99,6 +99,9 @@ public:
                                                      QStringLiteral("色交換する画像の選択(複数)")};
     platform::ColorSelectDialog ColorSelect1Dialog;
 
+    // How a run over many files asks and shows its log (tests answer here).
+    BatchDialogs batchDialogs = defaultBatchDialogs();
+
     QMenu* MainMenu1File() const { return fileMenu_; }
     QMenu* MainMenu1Edit() const { return editMenu_; }
     QMenu* MainMenu1Help() const { return helpMenu_; }

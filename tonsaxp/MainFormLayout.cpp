@@ -269,7 +269,7 @@ void TMainForm::createToolBar()
         return b;
     };
     auto* indent = new QWidget(ToolBar1);
-    indent->setFixedWidth(kToolBarIndent - 1); // the border is the first pixel
+    indent->setFixedWidth(1);
     ToolBar1->addWidget(indent);
     ToolButton1 = button("ToolButton1", OpenPicture1);
     ToolButton9 = button("ToolButton9", EditPaste1);
@@ -286,6 +286,12 @@ void TMainForm::createToolBar()
     ToolButton2 = button("ToolButton2", SavePicture1);
     ToolButton10 = button("ToolButton10", EditCopy1);
     ToolButton10->setOwnHint(QStringLiteral("コピー|画像をクリップボードにコピー"));
+
+    // The first button sits kToolBarIndent from the bar's left edge; the border
+    // and the style's margins take part of that, so measure them once laid out.
+    ToolBar1->resize(ToolBar1->sizeHint());
+    ToolBar1->layout()->setGeometry(ToolBar1->rect());
+    indent->setFixedWidth(std::max(1, indent->width() + kToolBarIndent - ToolButton1->x()));
 }
 
 void TMainForm::bindHandlers()

@@ -1,0 +1,414 @@
+// The shown picture and its file: start-up with a command line, open through the
+// dialog, drops, paste, copy, save, and what caption, format label and command
+// availability each state gives.
+
+#include "MainFormSupport.h"
+
+#include "platform/clipboard/Clipboard.h"
+#include "platform/qt/BitmapImage.h"
+#include "tonsaxp/PictureView.h"
+#include "tonsaxp/core/PixelFormatLabel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+
+using formtest::shownErrors;
+using tonsaxp::TMainForm;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Tonsa for XP");
+
+QString label(graphics::PixelFormat format)
+{
+    return QString::fromStdString(tonsaxp::PixelFormatLabel(graphics::ordinal(format)));
+}
+
+// Which picture commands are available after an idle pass.
+QList<bool> pictureCommandsEnabled(TMainForm& form)
+{
+    formtest::idle();
+    QList<bool> states;
+    for (QAction* a : {form.ColorPick1, form.ColorPick2, form.ColorChange, form.ColorInv, form.ColorGray,
+                       form.ColorInvGray, form.EditCopy1, form.SavePicture1})
+        states.append(a->isEnabled());
+    return states;
+}
+
+// A drop from a file manager: the drag enters the window, then is dropped.
+void dropFiles(QWidget& target, const QStringList& files)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& f : files)
+        urls.append(QUrl::fromLocalFile(f));
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &drop);
+}
+
+QList<bool> all(bool value)
+{
+    return QList<bool>(8, value);
+}
+
+} // namespace
+
+class MainFormDocumentTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+private slots:
+    void init()
+    {
+        shownErrors().clear();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    void startsEmpty()
+    {
+        TMainForm form({});
+        QCOMPARE(form.windowTitle(), kTitle);
+        QCOMPARE(form.StaticText1->text(), QStringLiteral("ColorFormat"));
+        QCOMPARE(formtest::labelBackground(form), platform::resolveColor(graphics::clBtnFace));
+        QVERIFY(!form.pictureShown());
+        QCOMPARE(pictureCommandsEnabled(form), all(false));
+        QVERIFY(!form.EditPaste1->isEnabled()); // nothing on the clipboard
+        QVERIFY(form.ColorProcRun->isEnabled());
+        QVERIFY(form.OpenPicture1->isEnabled());
+        QCOMPARE(form.processMode(), tonsaxp::kModeExchange);
+        QCOMPARE(form.ColorPanel1->color(), graphics::clWhite);
+        QCOMPARE(form.ColorPanel2->color(), graphics::clBlack);
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("shown");
+        const QString a = formtest::writeBitmap(path("A.BMP"), formtest::smallPicture());
+        const QString txt = formtest::writeBitmap(path("a.bmp.txt"), formtest::smallPicture());
+        QTest::newRow("upper-case extension") << QStringList{a} << kTitle + " -[A.BMP]" << true;
+        QTest::newRow("second argument ignored") << QStringList{a, txt} << kTitle + " -[A.BMP]" << true;
+        QTest::newRow("not a .bmp name") << QStringList{txt} << kTitle << false;
+        QTest::newRow("folder named .bmp") << QStringList{path("x.bmp/pic")} << kTitle << false;
+        QTest::newRow("no argument") << QStringList{} << kTitle << false;
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, caption);
+        QFETCH(bool, shown);
+        TMainForm form(arguments);
+        QCOMPARE(form.windowTitle(), caption);
+        QCOMPARE(form.pictureShown(), shown);
+        QVERIFY(shownErrors().isEmpty());
+    }
+
+    void commandLineRelativePathIsOpenedFromTheCurrentFolder()
+    {
+        formtest::writeBitmap(path("rel.bmp"), formtest::smallPicture());
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+        TMainForm form({QStringLiteral("rel.bmp")});
+        QDir::setCurrent(before);
+        QVERIFY(form.pictureShown());
+        QCOMPARE(form.fileName(), path("rel.bmp"));
+    }
+
+    void missingCommandLineFileReportsAndStillOpensTheWindow()
+    {
+        auto* app = platform::Application::instance();
+        app->setHelpFile(QStringLiteral("TonsaXP.qch"));
+        TMainForm form({path("missing.bmp")});
+        QCOMPARE(shownErrors().size(), 1);
+        QVERIFY(shownErrors().front().contains(QStringLiteral("missing.bmp")));
+        QVERIFY(!form.pictureShown());
+        QCOMPARE(form.windowTitle(), kTitle + " -[missing.bmp]");
+        // The start-up steps after the open are skipped: the help file keeps its bare name.
+        QCOMPARE(app->helpFile(), QStringLiteral("TonsaXP.qch"));
+    }
+
+    void helpFileIsPlacedBesideTheProgram()
+    {
+        auto* app = platform::Application::instance();
+        app->setHelpFile(QStringLiteral("some/where/TonsaXP.qch"));
+        TMainForm form({});
+        QCOMPARE(app->helpFile(), QCoreApplication::applicationDirPath() + QStringLiteral("/TonsaXP.qch"));
+    }
+
+    void openShowsPictureNameAndFormat_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("24-bit") << formtest::corpusFile("bmpsuite/g/rgb24.bmp") << kTitle + " -[rgb24.bmp]"
+                                << label(graphics::PixelFormat::Bit24);
+        QTest::newRow("8-bit") << formtest::corpusFile("bmpsuite/g/pal8.bmp") << kTitle + " -[pal8.bmp]"
+                               << label(graphics::PixelFormat::Bit8);
+        QTest::newRow("16-bit 565") << formtest::corpusFile("bmpsuite/g/rgb16-565.bmp")
+                                    << kTitle + " -[rgb16-565.bmp]" << label(graphics::PixelFormat::Bit16);
+        QTest::newRow("double-byte name") << formtest::writeBitmap(path("表.bmp"), formtest::smallPicture())
+                                          << kTitle + " -[表.bmp]" << label(graphics::PixelFormat::Bit24);
+        QTest::newRow("empty file") << formtest::writeText(path("empty.bmp"), {}) << kTitle + " -[empty.bmp]"
+                                    << QStringLiteral("デバイス依存フォーマット");
+    }
+
+    void openShowsPictureNameAndFormat()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, caption);
+        QFETCH(QString, label);
+        TMainForm form({});
+        formtest::openThroughDialog(form, file);
+        QVERIFY2(shownErrors().isEmpty(), qPrintable(shownErrors().join('\n')));
+        QCOMPARE(form.windowTitle(), caption);
+        QCOMPARE(platform::Application::instance()->title(), caption);
+        QCOMPARE(form.StaticText1->text(), label);
+        QCOMPARE(formtest::labelBackground(form), platform::resolveColor(graphics::clInfoBk));
+        QCOMPARE(formtest::labelText(form), platform::resolveColor(graphics::clInfoText));
+        QVERIFY(form.pictureShown());
+        QCOMPARE(form.Image1->size(), QSize(form.Image1->bitmap().width(), form.Image1->bitmap().height()));
+        QCOMPARE(pictureCommandsEnabled(form), all(true));
+        // Both dialogs now start at the opened file.
+        QCOMPARE(form.SavePicture1Dialog.fileName(), file);
+        QCOMPARE(form.OpenPicture1Dialog.fileName(), file);
+    }
+
+    void textFileNamedBmpGivesUnsupportedState()
+    {
+        TMainForm form({});
+        formtest::openThroughDialog(form, formtest::corpusFile("bmpsuite/g/rgb24.bmp"));
+        const QString text = formtest::writeText(path("notes.bmp"), "this is not a bitmap\n");
+        formtest::openThroughDialog(form, text);
+        QVERIFY(shownErrors().isEmpty());
+        QCOMPARE(form.windowTitle(), kTitle + " -[notes.bmp]");
+        QCOMPARE(form.StaticText1->text(), QStringLiteral("未サポートフォーマット"));
+        QCOMPARE(formtest::labelBackground(form), platform::resolveColor(graphics::clBtnFace));
+        QCOMPARE(formtest::labelText(form), platform::resolveColor(graphics::clBtnText));
+        QVERIFY(!form.pictureShown());
+        QCOMPARE(pictureCommandsEnabled(form), all(false));
+
+        // The next good open leaves the state.
+        formtest::openThroughDialog(form, formtest::corpusFile("bmpsuite/g/pal8.bmp"));
+        QVERIFY(form.pictureShown());
+        QCOMPARE(form.StaticText1->text(), label(graphics::PixelFormat::Bit8));
+    }
+
+    void otherExtensionTypedInTheDialogIsUnsupported()
+    {
+        TMainForm form({});
+        const QString png = formtest::writeText(path("picture.png"), "\x89PNG");
+        form.OpenPicture1Dialog.setFileName(png);
+        form.OpenPicture1Accept();
+        QCOMPARE(form.StaticText1->text(), QStringLiteral("未サポートフォーマット"));
+        QVERIFY(shownErrors().isEmpty());
+    }
+
+    void missingFileShowsErrorBoxWhileCaptionAlreadyNamesIt()
+    {
+        TMainForm form({});
+        formtest::openThroughDialog(form, formtest::corpusFile("bmpsuite/g/rgb24.bmp"));
+        const graphics::Bitmap before = form.Image1->bitmap();
+        const QString missing = path("gone.bmp");
+        formtest::openThroughDialog(form, missing);
+        QCOMPARE(shownErrors().size(), 1);
+        QVERIFY(shownErrors().front().startsWith(QStringLiteral("Tonsa for XP -[gone.bmp]: ")));
+        QVERIFY(shownErrors().front().contains(missing));
+        QCOMPARE(form.windowTitle(), kTitle + " -[gone.bmp]");
+        QCOMPARE(form.SavePicture1Dialog.fileName(), missing);
+        // The previous picture stays shown.
+        QVERIFY(form.pictureShown());
+        QVERIFY(form.Image1->bitmap() == before);
+        QCOMPARE(form.StaticText1->text(), label(graphics::PixelFormat::Bit24));
+    }
+
+    void cancelledOpenChangesNothing()
+    {
+        TMainForm form({});
+        formtest::answerFileDialogs({});
+        form.OpenPicture1->trigger();
+        platform::setFileDialogHook({});
+        QCOMPARE(form.windowTitle(), kTitle);
+        QCOMPARE(form.StaticText1->text(), QStringLiteral("ColorFormat"));
+    }
+
+    void pasteOfDeviceDependentBitmap()
+    {
+        TMainForm form({});
+        formtest::openThroughDialog(form, formtest::corpusFile("bmpsuite/g/pal8.bmp"));
+        QImage image(3, 2, QImage::Format_RGB32);
+        image.fill(qRgb(10, 20, 30));
+        QGuiApplication::clipboard()->setImage(image);
+        formtest::idle();
+        QVERIFY(form.EditPaste1->isEnabled());
+        form.EditPaste1->trigger();
+        QVERIFY(shownErrors().isEmpty());
+        QCOMPARE(form.windowTitle(), kTitle);
+        QCOMPARE(platform::Application::instance()->title(), kTitle);
+        QCOMPARE(form.StaticText1->text(), QStringLiteral("デバイス依存フォーマット"));
+        QCOMPARE(form.fileName(), QString());
+        QCOMPARE(form.SavePicture1Dialog.fileName(), QString());
+        QCOMPARE(form.OpenPicture1Dialog.fileName(), QString());
+        QCOMPARE(form.Image1->size(), QSize(3, 2));
+        QCOMPARE(form.Image1->pixel(2, 1), graphics::rgb(10, 20, 30));
+        QVERIFY(form.pictureShown());
+    }
+
+    void pasteIsOfferedOnlyWhileTheClipboardHoldsAnImage()
+    {
+        TMainForm form({});
+        QGuiApplication::clipboard()->setText(QStringLiteral("text"));
+        formtest::idle();
+        QVERIFY(!form.EditPaste1->isEnabled());
+        // Running it anyway does nothing.
+        form.EditPaste1Execute();
+        QCOMPARE(form.StaticText1->text(), QStringLiteral("ColorFormat"));
+        QImage image(1, 1, QImage::Format_RGB32);
+        QGuiApplication::clipboard()->setImage(image);
+        formtest::idle();
+        QVERIFY(form.EditPaste1->isEnabled());
+    }
+
+    void copyPutsTheShownPictureOnTheClipboard()
+    {
+        TMainForm form({});
+        formtest::openThroughDialog(form, formtest::corpusFile("bmpsuite/g/rgb24.bmp"));
+        form.EditCopy1->trigger();
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), platform::toQImage(form.Image1->bitmap()));
+    }
+
+    void shortcutFindsItsCommandAvailableBeforeTheNextIdlePass()
+    {
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QApplication::setActiveWindow(&form);
+        form.OpenPicture1Dialog.setFileName(formtest::corpusFile("bmpsuite/g/rgb24.bmp"));
+        form.OpenPicture1Accept(); // no idle pass after this
+        QVERIFY(!form.EditCopy1->isEnabled());
+        QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->hasImage());
+    }
+
+    void saveAlwaysWritesABitmapAndRenamesTheWindow_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension gets .bmp") << QStringLiteral("x") << QStringLiteral("x.bmp");
+        QTest::newRow("bmp kept") << QStringLiteral("y.bmp") << QStringLiteral("y.bmp");
+        QTest::newRow("other extension still a bitmap") << QStringLiteral("z.png") << QStringLiteral("z.png");
+    }
+
+    void saveAlwaysWritesABitmapAndRenamesTheWindow()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        TMainForm form({});
+        formtest::openThroughDialog(form, formtest::corpusFile("bmpsuite/g/pal8.bmp"));
+        platform::setFileDialogHook([&](QFileDialog& dialog) {
+            dialog.setDirectory(dir_.path());
+            dialog.selectFile(typed);
+            return true;
+        });
+        form.SavePicture1->trigger();
+        platform::setFileDialogHook({});
+        QVERIFY2(shownErrors().isEmpty(), qPrintable(shownErrors().join('\n')));
+        QCOMPARE(form.windowTitle(), kTitle + " -[" + written + "]");
+        const graphics::Bitmap saved = graphics::loadBmpFile(path(written).toStdString());
+        QVERIFY(saved == form.Image1->bitmap());
+        QCOMPARE(saved.pixelFormat(), graphics::PixelFormat::Bit8);
+    }
+
+    void saveIntoMissingFolderReportsAndKeepsTheNewName()
+    {
+        TMainForm form({});
+        formtest::openThroughDialog(form, formtest::corpusFile("bmpsuite/g/rgb24.bmp"));
+        form.SavePicture1Dialog.setFileName(path("no/such/folder/out.bmp"));
+        platform::runGuarded([&] { form.SavePicture1Accept(); });
+        QCOMPARE(shownErrors().size(), 1);
+        QCOMPARE(form.windowTitle(), kTitle + " -[out.bmp]");
+    }
+
+    void dropOfOneFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("bitmap opens") << formtest::writeBitmap(path("drop.bmp"), formtest::smallPicture())
+                                      << kTitle + " -[drop.bmp]";
+        QTest::newRow("other kind ignored") << formtest::writeText(path("drop.txt"), "x") << kTitle;
+    }
+
+    void dropOfOneFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, caption);
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        dropFiles(form, {file});
+        QVERIFY2(shownErrors().isEmpty(), qPrintable(shownErrors().join('\n')));
+        QCOMPARE(form.windowTitle(), caption);
+        QCOMPARE(form.OpenPicture1Dialog.fileName(), caption == kTitle ? QString() : file);
+    }
+
+    void dropOfSeveralFilesRunsTheBatchWithTheBitmapsOnly_data()
+    {
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<QStringList>("asked");
+        const QString big = formtest::writeBitmap(path("three.BMP"), formtest::smallPicture());
+        const QString t1 = formtest::writeText(path("one.txt"), "1");
+        const QString t2 = formtest::writeText(path("two.png"), "2");
+        QTest::newRow("one of three") << QStringList{t1, big, t2} << QStringList{big};
+        QTest::newRow("none") << QStringList{t1, t2} << QStringList{};
+    }
+
+    void dropOfSeveralFilesRunsTheBatchWithTheBitmapsOnly()
+    {
+        QFETCH(QStringList, dropped);
+        QFETCH(QStringList, asked);
+        TMainForm form({});
+        QStringList questions;
+        int logs = 0;
+        form.batchDialogs.confirm = [&](QWidget*, const QString& text, int) {
+            questions.append(text);
+            return tonsaxp::BatchAnswer::No;
+        };
+        form.batchDialogs.showLog = [&](tonsaxp::TResultForm&) { ++logs; };
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        dropFiles(form, dropped);
+        QVERIFY2(shownErrors().isEmpty(), qPrintable(shownErrors().join('\n')));
+        QCOMPARE(questions.size(), asked.size());
+        for (int i = 0; i < asked.size(); ++i)
+            QVERIFY(questions[i].contains(QFileInfo(asked[i]).fileName()));
+        QCOMPARE(logs, 1);
+        // The batch works on its own bitmaps: the window's document is untouched.
+        QCOMPARE(form.windowTitle(), kTitle);
+        QVERIFY(!form.pictureShown());
+    }
+
+    void exitClosesTheWindow()
+    {
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.FileExitItem->trigger();
+        QVERIFY(!form.isVisible());
+    }
+};
+
+TONSA_FORM_TEST_MAIN(MainFormDocumentTest)
+#include "test_main_form_document.moc"

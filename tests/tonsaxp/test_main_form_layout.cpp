@@ -1,0 +1,195 @@
+// What the window's form gives the user: hints in tool tips and the status bar,
+// menus and their help numbers, the tool bar, glyphs, the backdrop with the
+// picture's shadow and the tool bar's gradient.
+
+#include "MainFormSupport.h"
+
+#include "tonsaxp/ActionTable.h"
+#include "tonsaxp/CustomDrawToolBar.h"
+#include "tonsaxp/HintToolButton.h"
+#include "tonsaxp/ImageList.h"
+#include "tonsaxp/PaintBox.h"
+#include "tonsaxp/PictureView.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
+
+using tonsaxp::TMainForm;
+
+namespace {
+
+QList<QAction*> entries(const QMenu* menu)
+{
+    QList<QAction*> out;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            out.append(a);
+    return out;
+}
+
+int helpNumber(const QAction* a)
+{
+    return a->property(tonsaxp::kHelpContextProperty).toInt();
+}
+
+} // namespace
+
+class MainFormLayoutTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+
+private slots:
+    void buttonHintsGoToToolTipAndStatusBar_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("paste button's own hint") << "ToolButton9" << "貼り付け" << "クリップボードの画像を貼り付ける";
+        QTest::newRow("copy button's own hint") << "ToolButton10" << "コピー" << "画像をクリップボードにコピー";
+        QTest::newRow("pick button shows its action's") << "ToolButton4" << "色抽出" << "画像から色1を抽出する";
+        QTest::newRow("hint without bar is both") << "ToolButton1" << "画像を開く" << "画像を開く";
+    }
+
+    void buttonHintsGoToToolTipAndStatusBar()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, tip);
+        QFETCH(QString, status);
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* b = form.findChild<tonsaxp::HintToolButton*>(button);
+        QVERIFY(b);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(b, &enter);
+        QCOMPARE(form.StatusBar->currentMessage(), status);
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), b->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(b, &help);
+        QCOMPARE(QToolTip::text(), tip);
+        QToolTip::hideText();
+    }
+
+    void menuEntryShowsItsActionsLongHint()
+    {
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.EditPaste1->showStatusText(&form);
+        QCOMPARE(form.StatusBar->currentMessage(), QStringLiteral("クリップボードの内容を貼り付ける"));
+    }
+
+    void fileMenuShowsOnlyItsShortcuts()
+    {
+        TMainForm form({});
+        const QList<QAction*> file = entries(form.MainMenu1File());
+        QCOMPARE(file.size(), 4);
+        QCOMPARE(file[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+        QCOMPARE(file[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        QCOMPARE(file[2]->shortcut(), QKeySequence());
+        QCOMPARE(file[3]->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+        QCOMPARE(form.FileExit1->shortcut(), QKeySequence());
+    }
+
+    void noModeEntryEverCarriesACheckMark()
+    {
+        TMainForm form({});
+        const QMenu* submenu = form.findChild<QMenu*>(QStringLiteral("N10"));
+        QVERIFY(submenu);
+        QCOMPARE(entries(submenu), entries(form.ModeMenu));
+        form.findChild<QAction*>("modeInv")->trigger();
+        for (const QAction* a : entries(form.ModeMenu)) {
+            QVERIFY(!a->isCheckable());
+            QVERIFY(!a->isChecked());
+        }
+    }
+
+    void menusCarryHelpNumbers()
+    {
+        TMainForm form({});
+        for (QAction* top : form.menuBar()->actions())
+            QCOMPARE(helpNumber(top), 0);
+        const QMenu* submenu = form.findChild<QMenu*>(QStringLiteral("N10"));
+        QCOMPARE(helpNumber(submenu->menuAction()), 0);
+        for (const QAction* a : entries(submenu))
+            QCOMPARE(helpNumber(a), 1209);
+        for (QMenu* menu : {form.MainMenu1File(), form.MainMenu1Edit(), form.MainMenu1Help()})
+            for (const QAction* a : entries(menu))
+                if (!a->menu())
+                    QVERIFY2(helpNumber(a) > 1000, qPrintable(a->text()));
+        QCOMPARE(helpNumber(form.FileExitItem), 1104);
+    }
+
+    void toolBarHoldsItsButtonsInOrder()
+    {
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QList<tonsaxp::HintToolButton*> order{form.ToolButton1, form.ToolButton9,  form.ToolButton4,
+                                                    form.ToolButton5, form.ToolButton7,  form.ToolButton2,
+                                                    form.ToolButton10};
+        for (int i = 1; i < order.size(); ++i)
+            QVERIFY(order[i - 1]->x() < order[i]->x());
+        QCOMPARE(form.ToolButton1->x(), 5);
+        QCOMPARE(form.ToolButton7->menu(), form.ModeMenu);
+        QVERIFY(form.ToolButton4->isCheckable());
+        QCOMPARE(form.ToolButton7->defaultAction(), form.ColorProcRun);
+    }
+
+    void imageListHoldsTwentyThreeGlyphs()
+    {
+        TMainForm form({});
+        QCOMPARE(form.ImageList1.size(), tonsaxp::kGlyphCount);
+        for (const QIcon& glyph : form.ImageList1)
+            QVERIFY(!glyph.pixmap(16).isNull());
+        // The operations' glyphs differ from one another.
+        QSet<QByteArray> seen;
+        for (int i = tonsaxp::kGlyphExchange; i <= tonsaxp::kGlyphInvertGray; ++i) {
+            const QImage image = form.ImageList1[i].pixmap(16).toImage();
+            seen.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+        }
+        QCOMPARE(seen.size(), 4);
+    }
+
+    void backdropShowsShadowOnlyWithAPicture()
+    {
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QPoint shadow(5 + 4 + 2, 5 + 2 + 2); // inside the shadow of a 4 x 2 picture
+        QImage empty = form.PaintBox1->grab().toImage();
+        QVERIFY(empty.pixelColor(shadow) != QColor(Qt::black));
+        graphics::Bitmap white(40, 20, graphics::PixelFormat::Bit24);
+        for (int y = 0; y < 20; ++y)
+            std::fill(white.row(y).begin(), white.row(y).begin() + 120, std::uint8_t(0xFF));
+        formtest::openThroughDialog(form, formtest::writeBitmap(dir_.filePath("w.bmp"), white));
+        const QImage shown = form.PaintBox1->grab().toImage();
+        QCOMPARE(shown.pixelColor(5 + 40 + 2, 5 + 20 + 2), QColor(Qt::black)); // shadow corner
+        QCOMPARE(shown.pixelColor(5 + 40 + 2, 5 + 5), QColor(Qt::black));      // right edge, 5 down
+        QVERIFY(shown.pixelColor(5 + 40 + 2, 5 + 4) != QColor(Qt::black));     // starts 5 below the top
+        QCOMPARE(shown.pixelColor(5 + 5, 5 + 20 + 4), QColor(Qt::black));      // bottom edge, 5 in
+        QVERIFY(shown.pixelColor(5 + 4, 5 + 20 + 4) != QColor(Qt::black));     // starts 5 from the left
+        QCOMPARE(shown.pixelColor(5 + 10, 5 + 10), QColor(Qt::white));         // the picture over it
+        // The backdrop is a vertical gradient: lighter at the top.
+        QVERIFY(shown.pixelColor(200, 1).lightness() > shown.pixelColor(200, shown.height() - 2).lightness());
+    }
+
+    void toolBarIsPaintedWithAGradient()
+    {
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QImage bar = form.ToolBar1->grab().toImage();
+        const int x = bar.width() - 3; // right of the buttons
+        QVERIFY(bar.pixelColor(x, 1).lightness() > bar.pixelColor(x, bar.height() - 2).lightness());
+    }
+};
+
+TONSA_FORM_TEST_MAIN(MainFormLayoutTest)
+#include "test_main_form_layout.moc"
