@@ -15,7 +15,7 @@ namespace tonsaxp {
 class TAboutBox : public platform::FadingDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit TAboutBox(QWidget* owner);
 
     QPushButton* OKButton = nullptr;
@@ -26,7 +26,7 @@ public:
     QLabel* Copyright = nullptr;
     QLabel* Comments = nullptr;
 
-private:
+  private:
     void FormCreate();
     // The running program's fixed product version; zeros when its file has no
     // readable version block.

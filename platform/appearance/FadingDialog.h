@@ -23,8 +23,8 @@ namespace platform {
 class FadingDialog : public QDialog {
     Q_OBJECT
 
-public:
-    static constexpr int fadeInterval = 10;    // ms between fade-in ticks and fade-out steps
+  public:
+    static constexpr int fadeInterval = 10; // ms between fade-in ticks and fade-out steps
     static constexpr int fadeInStep = 10;
     static constexpr int fadeOutStep = 20;
     static constexpr int opaque = 255;
@@ -51,7 +51,7 @@ public:
     // Runs the fade-out (FormHide) while the window is still on screen, then hides it.
     void setVisible(bool visible) override;
 
-protected:
+  protected:
     // A fade-in step is taken only while this is true; the derived dialog sets
     // it as the last step of its creation, the fade-out clears it.
     bool FadeInEnabled = false;
@@ -65,7 +65,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void applyOpacity();
 
     bool alphaBlend = true;

@@ -7,7 +7,10 @@ namespace platform {
 namespace {
 
 // Integer division rounded to nearest for a non-negative numerator and positive divisor.
-constexpr int divRound(int num, int den) { return (num + den / 2) / den; }
+constexpr int divRound(int num, int den)
+{
+    return (num + den / 2) / den;
+}
 
 // One component on the 0..hlsMax scale from the two magic values and a hue.
 int hueToComponent(int n1, int n2, int hue)
@@ -25,11 +28,17 @@ int hueToComponent(int n1, int n2, int hue)
     return n1;
 }
 
-std::uint8_t toByte(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, rgbMax)); }
+std::uint8_t toByte(int v)
+{
+    return static_cast<std::uint8_t>(std::clamp(v, 0, rgbMax));
+}
 
 // hlsMax-scale component to 0..255, rounded; negatives (possible for dark
 // out-of-range luminances) round towards zero and are then clamped.
-int toRgbScale(int v) { return v >= 0 ? divRound(v * rgbMax, hlsMax) : -divRound(-v * rgbMax, hlsMax); }
+int toRgbScale(int v)
+{
+    return v >= 0 ? divRound(v * rgbMax, hlsMax) : -divRound(-v * rgbMax, hlsMax);
+}
 
 } // namespace
 

@@ -45,8 +45,7 @@ static_assert(sizeof(BlockHeader) == 68);
 
 // The block as the build emits it. The string table is a run of
 // key NUL value NUL pairs; an empty key (or its end) ends it.
-template <std::size_t StringBytes>
-struct EmbeddedBlock {
+template <std::size_t StringBytes> struct EmbeddedBlock {
     BlockHeader header;
     char strings[StringBytes];
 };

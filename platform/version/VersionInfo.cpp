@@ -7,8 +7,14 @@ namespace platform::version {
 
 namespace {
 
-int high16(std::uint32_t v) { return static_cast<int>(v >> 16); }
-int low16(std::uint32_t v) { return static_cast<int>(v & 0xFFFF); }
+int high16(std::uint32_t v)
+{
+    return static_cast<int>(v >> 16);
+}
+int low16(std::uint32_t v)
+{
+    return static_cast<int>(v & 0xFFFF);
+}
 
 // key NUL value NUL pairs up to an empty key or the end of the table; a pair
 // cut short by the end is dropped.

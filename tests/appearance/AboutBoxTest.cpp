@@ -1,9 +1,9 @@
 // The about box: its texts, transparent labels over the gradient, how it closes
 // and that each use makes a new box.
 
+#include "tonsaxp/AboutBox.h"
 #include "platform/appearance/Tones.h"
 #include "platform/qt/SystemColors.h"
-#include "tonsaxp/AboutBox.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -48,7 +48,7 @@ bool hasVisiblePixels(const QPixmap& pixmap)
 class AboutBoxTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QPalette palette = QApplication::palette();

@@ -32,8 +32,8 @@ TEST_P(StepDownCases, StopsAtTheLimit)
 
 INSTANTIATE_TEST_SUITE_P(FadeIn, StepUpCases,
                          ::testing::Values(Step{0, 255, 10, 10}, Step{240, 255, 10, 250}, Step{245, 255, 10, 255},
-                                           Step{250, 255, 10, 255}, Step{255, 255, 10, 255},
-                                           Step{300, 255, 10, 255}, Step{-5, 0, 10, 0}, Step{-30, 0, 10, -20}));
+                                           Step{250, 255, 10, 255}, Step{255, 255, 10, 255}, Step{300, 255, 10, 255},
+                                           Step{-5, 0, 10, 0}, Step{-30, 0, 10, -20}));
 
 INSTANTIATE_TEST_SUITE_P(FadeOut, StepDownCases,
                          ::testing::Values(Step{255, 0, 20, 235}, Step{20, 0, 20, 0}, Step{15, 0, 20, 0},

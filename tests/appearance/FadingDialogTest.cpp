@@ -12,7 +12,7 @@ namespace {
 // A fading dialog as a derived window makes it: creation ends by enabling the
 // fade-in. Each repaint records the opacity it was painted at.
 class Probe : public platform::FadingDialog {
-public:
+  public:
     explicit Probe(bool fadeIn = true) : platform::FadingDialog(nullptr)
     {
         resize(120, 80);
@@ -21,7 +21,7 @@ public:
 
     std::vector<int> painted;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override
     {
         painted.push_back(AlphaBlendValue());
@@ -64,7 +64,7 @@ bool fadedIn(const Probe& probe)
 class FadingDialogTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void startsInvisibleWithTheTimerOff()
     {
         Probe probe;

@@ -56,7 +56,7 @@ bool near(const QColor& actual, const QColor& expected, int tolerance)
 class GradientTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void coversExactlyTheRectangle_data()
     {
         QTest::addColumn<QRect>("rect");

@@ -19,7 +19,10 @@ struct Conversion {
 };
 
 // Names rows in test listings rather than dumping their bytes.
-void PrintTo(const Conversion& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const Conversion& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class KnownConversions : public ::testing::TestWithParam<Conversion> {};
 
@@ -64,8 +67,8 @@ TEST(HlsConversion, RgbRoundTripStaysWithinTheScaleGranularity)
     for (int r = 0; r < 256; r += 3)
         for (int g = 0; g < 256; g += 3)
             for (int b = 0; b < 256; b += 3) {
-                const TColor c = rgb(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                                     static_cast<std::uint8_t>(b));
+                const TColor c =
+                    rgb(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b));
                 const TColor back = platform::hlsToRgb(platform::rgbToHls(c));
                 worst = std::max({worst, std::abs(graphics::redOf(back) - r), std::abs(graphics::greenOf(back) - g),
                                   std::abs(graphics::blueOf(back) - b)});
@@ -88,7 +91,10 @@ struct OutOfRange {
     TColor colour;
 };
 
-void PrintTo(const OutOfRange& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const OutOfRange& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class OutOfRangeLuminance : public ::testing::TestWithParam<OutOfRange> {};
 

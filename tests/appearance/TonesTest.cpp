@@ -1,5 +1,5 @@
-#include "platform/appearance/Hls.h"
 #include "platform/appearance/Tones.h"
+#include "platform/appearance/Hls.h"
 #include "platform/qt/SystemColors.h"
 
 #include <QGuiApplication>
@@ -14,7 +14,7 @@ Q_DECLARE_METATYPE(graphics::TColor)
 class TonesTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QPalette palette = QGuiApplication::palette();

@@ -14,7 +14,8 @@ int main(int argc, char** argv)
     const tonsaxp::TAboutBox box(nullptr);
     const QByteArray text = box.Version->text().toUtf8();
     return std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout) ==
-                   static_cast<std::size_t>(text.size()) && std::fflush(stdout) == 0
+                       static_cast<std::size_t>(text.size()) &&
+                   std::fflush(stdout) == 0
                ? 0
                : 1;
 }

@@ -6,7 +6,7 @@
 class AboutVersionTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void showsTheProductVersionOfItsOwnFile_data()
     {
         QTest::addColumn<QString>("program");

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <string_view>
 
 namespace {
 
@@ -33,10 +35,20 @@ std::vector<std::byte> block(const std::string& strings)
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
+// A string table: each piece followed by its NUL.
+std::string table(std::initializer_list<std::string_view> pieces)
+{
+    std::string out;
+    for (std::string_view piece : pieces) {
+        out += piece;
+        out += '\0';
+    }
+    return out;
+}
+
 TEST(VersionBlockParse, ReadsFixedPartAndPairs)
 {
-    using namespace std::string_literals;
-    const auto info = parseVersionBlock(block("FileVersion\0" "1.4.3.11\0" "ProductName\0\0\0"s));
+    const auto info = parseVersionBlock(block(table({"FileVersion", "1.4.3.11", "ProductName", ""})));
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(productVersion(info->fixed), (VersionNumbers{1, 4, 3, 11}));
     EXPECT_EQ(info->strings, (Pairs{{"FileVersion", "1.4.3.11"}, {"ProductName", ""}}));
@@ -44,12 +56,11 @@ TEST(VersionBlockParse, ReadsFixedPartAndPairs)
 
 TEST(VersionBlockParse, StringTableEndsAtEmptyKeyOrCutPair)
 {
-    using namespace std::string_literals;
     const std::pair<std::string, Pairs> cases[] = {
-        {""s, {}},
-        {"A\0" "1\0" "\0" "B\0" "2\0"s, {{"A", "1"}}},   // empty key ends the table
-        {"A\0" "1\0" "B\0" "2"s, {{"A", "1"}}},          // value without its NUL
-        {"A\0" "1\0" "B"s, {{"A", "1"}}},                // key without its NUL
+        {table({}), {}},
+        {table({"A", "1", "", "B", "2"}), {{"A", "1"}}}, // an empty key ends the table
+        {table({"A", "1", "B"}) + "2", {{"A", "1"}}},    // a value without its NUL
+        {table({"A", "1"}) + "B", {{"A", "1"}}},         // a key without its NUL
     };
     for (const auto& [strings, pairs] : cases) {
         const auto info = parseVersionBlock(block(strings));
@@ -60,8 +71,7 @@ TEST(VersionBlockParse, StringTableEndsAtEmptyKeyOrCutPair)
 
 TEST(VersionBlockParse, RefusesMalformedBlocks)
 {
-    using namespace std::string_literals;
-    const std::string strings = "A\0" "1\0"s;
+    const std::string strings = table({"A", "1"});
     const std::vector<std::byte> good = block(strings);
 
     std::vector<std::byte> badMagic = good;

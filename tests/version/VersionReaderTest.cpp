@@ -43,7 +43,7 @@ std::size_t blockOffset(const std::vector<char>& file)
 }
 
 class ScratchFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         folder = fs::temp_directory_path() /
