@@ -126,6 +126,17 @@ TEST(RunPlan, NoticesTheSameFileUnderTwoNames)
     EXPECT_TRUE(planRun(o, false).sameFileTwice);
     o.files = {a};
     EXPECT_FALSE(planRun(o, false).sameFileTwice);
+
+    // One job's result is another job's input, under another name.
+    const std::string out = dir.path() + "/out";
+    const std::string b = dir.file("in/b.bmp");
+    tonsatest::writeQuad(b);
+    std::filesystem::create_hard_link(b, dir.file("out/a.bmp"));
+    o.outputDir = out;
+    o.files = {a, b};
+    EXPECT_TRUE(planRun(o, false).sameFileTwice);
+    o.outputDir = dir.path() + "/elsewhere";
+    EXPECT_FALSE(planRun(o, false).sameFileTwice);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <map>
-#include <set>
 #include <system_error>
 #include <utility>
 
@@ -60,10 +59,20 @@ RunPlan planRun(const Options& options, bool answersPossible)
     }
 
     if (!options.dryRun) {
-        std::set<std::pair<dev_t, ino_t>> seen;
-        for (const std::string& output : plan.outputs)
-            if (const auto id = fileIdentity(output); id && !seen.insert(*id).second)
-                plan.sameFileTwice = true;
+        // Files that one job writes and another reads or writes (under any
+        // name) must be handled one after the other, in list order.
+        std::map<std::pair<dev_t, ino_t>, std::size_t> owner;
+        const auto claim = [&](const std::string& path, std::size_t job) {
+            if (const auto id = fileIdentity(path)) {
+                const auto [it, fresh] = owner.emplace(*id, job);
+                if (!fresh && it->second != job)
+                    plan.sameFileTwice = true;
+            }
+        };
+        for (std::size_t i = 0; i < plan.outputs.size(); ++i) {
+            claim(options.files[i], i);
+            claim(plan.outputs[i], i);
+        }
     }
     return plan;
 }

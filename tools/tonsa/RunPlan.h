@@ -11,7 +11,7 @@ namespace tonsa {
 
 struct RunPlan {
     std::vector<std::string> outputs; // per input, in input order
-    bool sameFileTwice = false;       // a file is written more than once: keep the order strictly
+    bool sameFileTwice = false;       // jobs share a file: run them one after the other
     std::string refusal;              // non-empty: the run must not start (exit 2), with this message
 };
 
