@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Starts TonsaXP on a virtual display, opens the about box from the Help menu,
+# waits for its fade-in and saves a screenshot of the whole screen:
+#   scripts/screenshot-about.sh [OUT.png]
+# Environment: DISPLAY_NUMBER (default 94), TONSAXP (default build/bin/TonsaXP).
+# Needs Xvfb, xdotool and ImageMagick.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${1:-$root/about-screenshot.png}"
+display=":${DISPLAY_NUMBER:-94}"
+tonsaxp="${TONSAXP:-$root/build/bin/TonsaXP}"
+
+started_xvfb=""
+if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
+  Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
+  started_xvfb=$!
+  sleep 1
+fi
+export DISPLAY="$display"
+"$tonsaxp" &
+program_pid=$!
+cleanup() {
+  kill "$program_pid" 2>/dev/null || true
+  [ -n "$started_xvfb" ] && kill "$started_xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+find_window() { # NAME-PATTERN
+  local window=""
+  for _ in $(seq 50); do
+    window="$(xdotool search --onlyvisible --pid "$program_pid" --name "$1" 2>/dev/null | head -1 || true)"
+    [ -n "$window" ] && break
+    sleep 0.2
+  done
+  echo "$window"
+}
+
+main="$(find_window '^Tonsa for XP')"
+[ -n "$main" ] || { echo "TonsaXP's window did not appear" >&2; exit 1; }
+# No window manager: focus is given by hand.
+xdotool windowfocus --sync "$main"
+sleep 0.5
+xdotool key alt+h
+sleep 0.5
+xdotool key a
+about="$(find_window '^バージョン情報$')"
+[ -n "$about" ] || { echo "the about box did not appear" >&2; exit 1; }
+sleep 1 # the fade-in takes about 270 ms
+import -window root "$out"
+xdotool key Return # closes it, fading out
+echo "$out"
