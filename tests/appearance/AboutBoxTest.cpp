@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -98,8 +99,8 @@ class AboutBoxTest : public QObject {
     }
 
     // Where a label has no text, the window's gradient shows: the pixel equals
-    // the one on the same row beside the bevel, and the rows run from the
-    // button highlight down towards the button shadow.
+    // the one on the same row left of the bevel, where no control lies, and the
+    // rows run from the button highlight down towards the button shadow.
     void labelsAreTransparentOverTheGradient()
     {
         TAboutBox box(nullptr);
@@ -107,10 +108,10 @@ class AboutBoxTest : public QObject {
         QCOMPARE(image.size(), QSize(252, 184));
         const QLabel* version = box.Version;
         const int y = version->geometry().bottom();
-        const int x = version->geometry().right();
-        QCOMPARE(image.pixelColor(x, y), image.pixelColor(245, y));
-        QCOMPARE(image.pixelColor(245, 0), QColor(255, 255, 255));
-        QVERIFY(image.pixelColor(245, 183).red() < 140);
+        const int x = std::min(version->geometry().right(), image.width() - 1);
+        QCOMPARE(image.pixelColor(x, y), image.pixelColor(8, y));
+        QCOMPARE(image.pixelColor(8, 0), QColor(255, 255, 255));
+        QVERIFY(image.pixelColor(8, 183).red() < 140);
     }
 
     void enterPressesOk()
