@@ -6,6 +6,7 @@
 #include "tools/tonsa/Prompt.h"
 #include "tools/tonsa/RunPlan.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -48,7 +49,10 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
         }
     }
 
-    const unsigned threads = plan.sameFileTwice ? 1u : options.jobs;
+    const unsigned threads =
+        plan.sameFileTwice
+            ? 1u
+            : static_cast<unsigned>(std::min<std::size_t>(options.jobs, std::max<std::size_t>(count, 1)));
     OrderedWorkers workers(threads, count, [&](std::size_t i) {
         return runFileJob(
             {options.files[i], plan.outputs[i], options.mode, options.color1, options.color2, options.dryRun});

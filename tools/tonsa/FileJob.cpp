@@ -46,6 +46,9 @@ FileOutcome runFileJob(const FileJob& job)
     } catch (const std::exception& e) {
         outcome.message = job.input + ": " + e.what();
         outcome.failed = true;
+    } catch (...) {
+        outcome.message = job.input + ": unexpected failure";
+        outcome.failed = true;
     }
     return outcome;
 }
