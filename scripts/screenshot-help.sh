@@ -2,8 +2,8 @@
 # Starts TonsaXP on a virtual display, asks for help with F1 and saves a
 # screenshot of the whole screen with the help window:
 #   scripts/screenshot-help.sh [OUT.png] [menu]
-# With "menu", F1 is pressed on the Edit menu's first pick entry instead of in the
-# window, so the help window opens at that entry's page.
+# With "menu", F1 is pressed on the Edit menu's entry "画像から色1を抽出" instead
+# of in the window, so the help window opens at that entry's page.
 # Environment: DISPLAY_NUMBER (default 97), TONSAXP (default build/bin/TonsaXP,
 # with the help file TonsaXP.qch beside it), PICTURE (a .bmp to open first).
 # Needs Xvfb, xdotool and ImageMagick.
@@ -49,15 +49,24 @@ xdotool windowmove "$main" 10 10
 xdotool windowfocus --sync "$main"
 sleep 0.5
 if [ "$mode" = menu ]; then
-  # Edit menu: paste, copy, separator, pick colour 1.
+  # Edit menu opened from the keyboard highlights its first enabled entry: copy
+  # (paste is greyed while the clipboard holds no picture); one down is pick colour 1.
   xdotool key alt+e
   sleep 0.5
-  xdotool key Down Down Down
+  xdotool key Down
   sleep 0.3
 fi
 xdotool key F1
 
-help="$(find_window '^ヘルプ')"
+# xdotool's name patterns miss Japanese captions: compare the names here.
+help=""
+for _ in $(seq 50); do
+  for window in $(xdotool search --onlyvisible --pid "$program_pid" --name '.' 2>/dev/null || true); do
+    case "$(xdotool getwindowname "$window")" in ヘルプ*) help="$window" ;; esac
+  done
+  [ -n "$help" ] && break
+  sleep 0.2
+done
 [ -n "$help" ] || { echo "the help window did not appear" >&2; exit 1; }
 xdotool windowmove "$help" 360 180
 sleep 1.5

@@ -133,7 +133,8 @@ void MenuHelpHook::watchMenu(QMenu* menu)
 void MenuHelpHook::watchMenuTree(QMenu* menu, bool fromMenuBar)
 {
     menu->installEventFilter(this);
-    menu->setProperty("tonsaxpHelpFromMenuBar", fromMenuBar);
+    if (fromMenuBar)
+        menuBarMenus_.insert(menu);
     for (QAction* action : menu->actions())
         if (auto* submenu = action->menu<QMenu*>())
             watchMenuTree(submenu, fromMenuBar);
@@ -163,12 +164,13 @@ void MenuHelpHook::sendHelp(QObject* watched)
     } else if (auto* menu = qobject_cast<QMenu*>(watched)) {
         QAction* active = menu->activeAction();
         context = menuEntryHelpContext(menu, active);
-        fromMenuBar = menu->property("tonsaxpHelpFromMenuBar").toBool();
+        fromMenuBar = menuBarMenus_.contains(menu);
         position = menu->mapToGlobal(active ? menu->actionGeometry(active).bottomLeft() : QPoint());
     }
-    // The help window must not open behind a menu that still holds the input.
-    while (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
+    // The help window must not open behind menus that still hold the input.
+    constexpr int maxOpenMenus = 16;
+    for (int i = 0; i < maxOpenMenus && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
     bool callHelp = false;
     if (fromMenuBar)
         handler_(helpCommandSetPopupPos, packedPoint(position), callHelp);

@@ -4,6 +4,7 @@
 // highlighted menu entry. GUI thread only.
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 
@@ -74,6 +75,7 @@ private:
     void sendHelp(QObject* watched);
 
     HelpEventHandler handler_;
+    QSet<const QObject*> menuBarMenus_; // menus of the menu bar: 13 goes before 8
 };
 
 } // namespace tonsaxp

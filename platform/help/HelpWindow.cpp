@@ -24,6 +24,8 @@ constexpr int indexTab = 1;
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpWindow"));
+    // The program ends with its main window, even while help is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
     browser_ = new HelpBrowser;
     contents_ = new QTreeView;
     contents_->setHeaderHidden(true);

@@ -29,6 +29,7 @@ private slots:
     void unknownKeywordShowsTheIndexAtIt();
     void missingHelpFileIsReportedInTheWindow();
     void aHelpFileThatAppearsLaterIsOpened();
+    void openHelpDoesNotKeepTheProgramRunning();
 };
 
 void HelpWindowTest::madeOnFirstUseAndReused()
@@ -132,6 +133,20 @@ void HelpWindowTest::aHelpFileThatAppearsLaterIsOpened()
     platform::contextHelp(1302, path);
     QVERIFY(platform::helpWindow()->message().isEmpty());
     QCOMPARE(platform::helpWindow()->currentPage().fileName(), QStringLiteral("about.htm"));
+}
+
+void HelpWindowTest::openHelpDoesNotKeepTheProgramRunning()
+{
+    // Runs the program's event loop: the last test, since the loop then quits.
+    QWidget mainWindow;
+    mainWindow.show();
+    platform::contextHelp(1104, builtHelpFile);
+    QVERIFY(platform::helpWindow()->isVisible());
+    constexpr int stillRunning = 1;
+    QTimer::singleShot(0, &mainWindow, &QWidget::close);
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(stillRunning); });
+
+    QCOMPARE(QCoreApplication::exec(), 0);
 }
 
 QTEST_MAIN(HelpWindowTest)
