@@ -14,15 +14,22 @@ namespace graphics {
 int bitsPerPixelOf(PixelFormat format)
 {
     switch (format) {
-    case PixelFormat::Bit1: return 1;
-    case PixelFormat::Bit4: return 4;
-    case PixelFormat::Bit8: return 8;
+    case PixelFormat::Bit1:
+        return 1;
+    case PixelFormat::Bit4:
+        return 4;
+    case PixelFormat::Bit8:
+        return 8;
     case PixelFormat::Bit15:
-    case PixelFormat::Bit16: return 16;
-    case PixelFormat::Bit24: return 24;
+    case PixelFormat::Bit16:
+        return 16;
+    case PixelFormat::Bit24:
+        return 24;
     case PixelFormat::Device:
-    case PixelFormat::Bit32: return 32;
-    case PixelFormat::Custom: return 0;
+    case PixelFormat::Bit32:
+        return 32;
+    case PixelFormat::Custom:
+        return 0;
     }
     return 0;
 }
@@ -30,9 +37,12 @@ int bitsPerPixelOf(PixelFormat format)
 static BitMasks masksOf(PixelFormat format)
 {
     switch (format) {
-    case PixelFormat::Bit15: return kMasks555;
-    case PixelFormat::Bit16: return kMasks565;
-    default: return kMasks888;
+    case PixelFormat::Bit15:
+        return kMasks555;
+    case PixelFormat::Bit16:
+        return kMasks565;
+    default:
+        return kMasks888;
     }
 }
 
@@ -56,10 +66,10 @@ std::vector<PaletteEntry> defaultPalette(PixelFormat format)
         break;
     case PixelFormat::Bit4: {
         // The 16 VGA colours, as (red, green, blue).
-        static constexpr std::uint8_t vga[16][3] = {
-            {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0}, {0, 0, 128}, {128, 0, 128},
-            {0, 128, 128}, {128, 128, 128}, {192, 192, 192}, {255, 0, 0}, {0, 255, 0},
-            {255, 255, 0}, {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+        static constexpr std::uint8_t vga[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                                                    {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {128, 128, 128},
+                                                    {192, 192, 192}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                                    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
         for (const auto& c : vga)
             p.push_back({c[2], c[1], c[0]});
         break;
@@ -105,7 +115,7 @@ bool isContiguousMask(std::uint32_t mask)
 {
     if (mask == 0)
         return true;
-    const std::uint32_t low = mask & (~mask + 1u); // lowest set bit
+    const std::uint32_t low = mask & (~mask + 1u);       // lowest set bit
     const std::uint64_t run = std::uint64_t(mask) + low; // a single run carries into one bit
     return (run & (run - 1)) == 0;
 }
@@ -234,7 +244,6 @@ void Bitmap::swap(Bitmap& other) noexcept
     pixels_.swap(other.pixels_);
 }
 
-
 TColor Bitmap::pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
@@ -264,8 +273,8 @@ TColor Bitmap::pixel(int x, int y) const
     case 32: {
         if (masks_ == kMasks888)
             return rgb(p[4 * x + 2], p[4 * x + 1], p[4 * x]);
-        const std::uint32_t v = p[4 * x] | (std::uint32_t(p[4 * x + 1]) << 8) |
-                                (std::uint32_t(p[4 * x + 2]) << 16) | (std::uint32_t(p[4 * x + 3]) << 24);
+        const std::uint32_t v = p[4 * x] | (std::uint32_t(p[4 * x + 1]) << 8) | (std::uint32_t(p[4 * x + 2]) << 16) |
+                                (std::uint32_t(p[4 * x + 3]) << 24);
         return rgb(ChannelField(masks_.red).toByte(v), ChannelField(masks_.green).toByte(v),
                    ChannelField(masks_.blue).toByte(v));
     }

@@ -51,28 +51,18 @@ inline constexpr std::size_t kMaxPixelBytes = std::size_t(1) << 31; // 2 GiB
 // Pixel storage: memory comes zeroed (PixelMemory.h: huge pages for large
 // blocks) and elements are not value-initialised again, so a decoder writes
 // each byte once.
-template <class T>
-struct ZeroedAllocator {
+template <class T> struct ZeroedAllocator {
     using value_type = T;
     ZeroedAllocator() = default;
-    template <class U>
-    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept
-    {
-    }
+    template <class U> ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
     T* allocate(std::size_t n) { return static_cast<T*>(allocatePixelMemory(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) noexcept { freePixelMemory(p, n * sizeof(T)); }
-    template <class U>
-    void construct(U* p) noexcept
-    {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args)
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args)
     {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
-    template <class U>
-    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator<U>&) noexcept
+    template <class U> friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator<U>&) noexcept
     {
         return true;
     }
@@ -81,7 +71,7 @@ struct ZeroedAllocator {
 using PixelBytes = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;
 
 class Bitmap {
-public:
+  public:
     // An empty (0 x 0) device-dependent bitmap.
     Bitmap() = default;
 
@@ -141,7 +131,7 @@ public:
 
     friend bool operator==(const Bitmap&, const Bitmap&) = default;
 
-private:
+  private:
     void allocate(int width, int height); // zeroed pixels, checks limits
 
     int width_ = 0;

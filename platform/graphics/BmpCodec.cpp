@@ -59,8 +59,8 @@ void copyRows(const std::uint8_t* data, const BmpLayout& l, Bitmap& b)
 
 std::uint32_t compressionOf(const Bitmap& b)
 {
-    const bool fields = b.pixelFormat() == PixelFormat::Bit16 ||
-                        (b.pixelFormat() == PixelFormat::Custom && b.bitsPerPixel() >= 16);
+    const bool fields =
+        b.pixelFormat() == PixelFormat::Bit16 || (b.pixelFormat() == PixelFormat::Custom && b.bitsPerPixel() >= 16);
     return fields ? kBitFields : kRgb;
 }
 

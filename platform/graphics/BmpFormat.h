@@ -6,8 +6,8 @@
 
 namespace graphics::bmp {
 
-inline constexpr std::size_t kFileHeaderSize = 14;   // "BM", file size, reserved, pixel offset
-inline constexpr std::uint32_t kCoreHeaderSize = 12; // OS/2 1.x: 16-bit width and height
+inline constexpr std::size_t kFileHeaderSize = 14;       // "BM", file size, reserved, pixel offset
+inline constexpr std::uint32_t kCoreHeaderSize = 12;     // OS/2 1.x: 16-bit width and height
 inline constexpr std::uint32_t kOs2ShortHeaderSize = 16; // OS/2 2.x, fields after the depth left out
 inline constexpr std::uint32_t kInfoHeaderSize = 40;     // Windows 3
 inline constexpr std::uint32_t kV2HeaderSize = 52;       // + red, green, blue masks
@@ -19,8 +19,8 @@ inline constexpr std::uint32_t kV5HeaderSize = 124;      // + intent, profile
 inline constexpr std::uint32_t kRgb = 0;
 inline constexpr std::uint32_t kRle8 = 1;
 inline constexpr std::uint32_t kRle4 = 2;
-inline constexpr std::uint32_t kBitFields = 3;      // OS/2 2.x: Huffman 1D
-inline constexpr std::uint32_t kJpegOrRle24 = 4;    // Windows: JPEG; OS/2 2.x: RLE24
+inline constexpr std::uint32_t kBitFields = 3;   // OS/2 2.x: Huffman 1D
+inline constexpr std::uint32_t kJpegOrRle24 = 4; // Windows: JPEG; OS/2 2.x: RLE24
 inline constexpr std::uint32_t kPng = 5;
 inline constexpr std::uint32_t kAlphaBitFields = 6;
 
@@ -34,8 +34,7 @@ inline std::uint16_t readU16(const std::uint8_t* p)
 
 inline std::uint32_t readU32(const std::uint8_t* p)
 {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 
 inline std::int32_t readI32(const std::uint8_t* p)

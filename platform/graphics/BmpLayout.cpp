@@ -38,8 +38,10 @@ bool knownHeaderSize(std::uint32_t size)
     case kV3HeaderSize:
     case kOs2HeaderSize:
     case kV4HeaderSize:
-    case kV5HeaderSize: return true;
-    default: return false;
+    case kV5HeaderSize:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -80,7 +82,8 @@ InfoFields readInfo(std::span<const std::uint8_t> head)
 BmpEncoding encodingOf(const InfoFields& f)
 {
     switch (f.compression) {
-    case kRgb: return BmpEncoding::Plain;
+    case kRgb:
+        return BmpEncoding::Plain;
     case kRle8:
         if (f.bitsPerPixel == 8)
             return BmpEncoding::Rle8;
@@ -98,7 +101,8 @@ BmpEncoding encodingOf(const InfoFields& f)
         if (f.os2 && f.bitsPerPixel == 24)
             return BmpEncoding::Rle24;
         break;
-    default: break;
+    default:
+        break;
     }
     throw EInvalidGraphic();
 }
@@ -133,25 +137,34 @@ std::size_t readMasks(std::span<const std::uint8_t> head, const InfoFields& f, B
 PixelFormat classify(const InfoFields& f, const BitMasks& masks)
 {
     switch (f.bitsPerPixel) {
-    case 1: return PixelFormat::Bit1;
-    case 4: return PixelFormat::Bit4;
-    case 8: return PixelFormat::Bit8;
+    case 1:
+        return PixelFormat::Bit1;
+    case 4:
+        return PixelFormat::Bit4;
+    case 8:
+        return PixelFormat::Bit8;
     case 16:
         if (!hasBitFields(f))
             return PixelFormat::Bit15;
         return masks.green == kMasks565.green ? PixelFormat::Bit16 : PixelFormat::Custom;
-    case 24: return PixelFormat::Bit24;
-    case 32: return hasBitFields(f) ? PixelFormat::Custom : PixelFormat::Bit32;
-    default: return PixelFormat::Custom; // 2 bits
+    case 24:
+        return PixelFormat::Bit24;
+    case 32:
+        return hasBitFields(f) ? PixelFormat::Custom : PixelFormat::Bit32;
+    default:
+        return PixelFormat::Custom; // 2 bits
     }
 }
 
 BitMasks fixedMasks(PixelFormat format)
 {
     switch (format) {
-    case PixelFormat::Bit15: return kMasks555;
-    case PixelFormat::Bit32: return kMasks888;
-    default: return {};
+    case PixelFormat::Bit15:
+        return kMasks555;
+    case PixelFormat::Bit32:
+        return kMasks888;
+    default:
+        return {};
     }
 }
 
@@ -176,8 +189,10 @@ BmpLayout readBmpLayout(std::span<const std::uint8_t> head, std::uint64_t fileSi
     case 8:
     case 16:
     case 24:
-    case 32: break;
-    default: throw EInvalidGraphic();
+    case 32:
+        break;
+    default:
+        throw EInvalidGraphic();
     }
     if (f.planes != 1 || f.width < 0 || f.height == INT_MIN)
         throw EInvalidGraphic();

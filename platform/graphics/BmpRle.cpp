@@ -8,7 +8,7 @@ namespace {
 
 // Writes pixel values into one row of the bitmap at its own depth.
 class RowWriter {
-public:
+  public:
     RowWriter(BmpEncoding encoding, std::uint8_t* row) : encoding_(encoding), row_(row) {}
 
     void put(int x, std::uint32_t value) const
@@ -20,7 +20,9 @@ public:
                                 : static_cast<std::uint8_t>((byte & 0xF0) | (value & 0x0F));
             break;
         }
-        case BmpEncoding::Rle8: row_[x] = static_cast<std::uint8_t>(value); break;
+        case BmpEncoding::Rle8:
+            row_[x] = static_cast<std::uint8_t>(value);
+            break;
         default:
             row_[3 * x] = static_cast<std::uint8_t>(value);
             row_[3 * x + 1] = static_cast<std::uint8_t>(value >> 8);
@@ -29,7 +31,7 @@ public:
         }
     }
 
-private:
+  private:
     BmpEncoding encoding_;
     std::uint8_t* row_;
 };
@@ -37,9 +39,12 @@ private:
 std::size_t bytesPerAbsoluteRun(BmpEncoding encoding, std::size_t pixels)
 {
     switch (encoding) {
-    case BmpEncoding::Rle4: return (pixels + 1) / 2;
-    case BmpEncoding::Rle8: return pixels;
-    default: return 3 * pixels;
+    case BmpEncoding::Rle4:
+        return (pixels + 1) / 2;
+    case BmpEncoding::Rle8:
+        return pixels;
+    default:
+        return 3 * pixels;
     }
 }
 
@@ -47,9 +52,12 @@ std::size_t bytesPerAbsoluteRun(BmpEncoding encoding, std::size_t pixels)
 std::uint32_t absolutePixel(BmpEncoding encoding, const std::uint8_t* data, std::size_t k)
 {
     switch (encoding) {
-    case BmpEncoding::Rle4: return (k % 2 == 0) ? (data[k / 2] >> 4) : (data[k / 2] & 0x0F);
-    case BmpEncoding::Rle8: return data[k];
-    default: return data[3 * k] | (std::uint32_t(data[3 * k + 1]) << 8) | (std::uint32_t(data[3 * k + 2]) << 16);
+    case BmpEncoding::Rle4:
+        return (k % 2 == 0) ? (data[k / 2] >> 4) : (data[k / 2] & 0x0F);
+    case BmpEncoding::Rle8:
+        return data[k];
+    default:
+        return data[3 * k] | (std::uint32_t(data[3 * k + 1]) << 8) | (std::uint32_t(data[3 * k + 2]) << 16);
     }
 }
 
@@ -101,9 +109,8 @@ void decodeRle(std::span<const std::uint8_t> stream, BmpEncoding encoding, Bitma
         } else { // absolute run of code pixels, padded to an even number of bytes
             const std::size_t bytes = bytesPerAbsoluteRun(encoding, code);
             const std::size_t present = std::min(bytes, n - i);
-            const std::size_t pixels = encoding == BmpEncoding::Rle4
-                                           ? std::min<std::size_t>(code, present * 2)
-                                           : present / bytesPerAbsoluteRun(encoding, 1);
+            const std::size_t pixels = encoding == BmpEncoding::Rle4 ? std::min<std::size_t>(code, present * 2)
+                                                                     : present / bytesPerAbsoluteRun(encoding, 1);
             const RowWriter row = rowAt(r);
             for (std::size_t k = 0; k < pixels && x + static_cast<int>(k) < width; ++k)
                 row.put(x + static_cast<int>(k), absolutePixel(encoding, s + i, k));

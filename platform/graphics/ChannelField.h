@@ -7,7 +7,7 @@
 namespace graphics {
 
 class ChannelField {
-public:
+  public:
     constexpr ChannelField() = default;
     explicit constexpr ChannelField(std::uint32_t mask) : mask_(mask)
     {
@@ -36,7 +36,7 @@ public:
 
     constexpr std::uint32_t mask() const { return mask_; }
 
-private:
+  private:
     std::uint32_t mask_ = 0;
     int shift_ = 0;
     std::uint32_t max_ = 0; // the mask shifted down: the channel's top level

@@ -24,11 +24,23 @@ inline constexpr TColor clInfoBk = 0xFF000018;
 // Returned by a pixel read outside a bitmap.
 inline constexpr TColor clNone = 0xFFFFFFFF;
 
-constexpr bool isSystemColor(TColor c) { return (c & 0x80000000u) != 0; }
+constexpr bool isSystemColor(TColor c)
+{
+    return (c & 0x80000000u) != 0;
+}
 
-constexpr std::uint8_t redOf(TColor c) { return static_cast<std::uint8_t>(c & 0xFF); }
-constexpr std::uint8_t greenOf(TColor c) { return static_cast<std::uint8_t>((c >> 8) & 0xFF); }
-constexpr std::uint8_t blueOf(TColor c) { return static_cast<std::uint8_t>((c >> 16) & 0xFF); }
+constexpr std::uint8_t redOf(TColor c)
+{
+    return static_cast<std::uint8_t>(c & 0xFF);
+}
+constexpr std::uint8_t greenOf(TColor c)
+{
+    return static_cast<std::uint8_t>((c >> 8) & 0xFF);
+}
+constexpr std::uint8_t blueOf(TColor c)
+{
+    return static_cast<std::uint8_t>((c >> 16) & 0xFF);
+}
 
 constexpr TColor rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {

@@ -8,32 +8,32 @@
 namespace graphics {
 
 class GraphicsError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // Content that is not a readable picture of the expected kind.
 class EInvalidGraphic : public GraphicsError {
-public:
+  public:
     EInvalidGraphic() : GraphicsError("ビットマップイメージが不正です") {}
     explicit EInvalidGraphic(const std::string& message) : GraphicsError(message) {}
 };
 
 // A file that cannot be opened for reading.
 class EFOpenError : public GraphicsError {
-public:
+  public:
     explicit EFOpenError(const std::string& path) : GraphicsError("ファイル " + path + " は開けません") {}
 };
 
 // A file that cannot be created or written.
 class EFCreateError : public GraphicsError {
-public:
+  public:
     explicit EFCreateError(const std::string& path) : GraphicsError("ファイル " + path + " を作成できません") {}
 };
 
 // A bitmap too large to hold in memory, or a size that overflows.
 class EOutOfResources : public GraphicsError {
-public:
+  public:
     EOutOfResources() : GraphicsError("メモリが不足しています") {}
 };
 

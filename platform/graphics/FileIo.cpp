@@ -62,8 +62,8 @@ bool readFullyAt(int fd, std::uint64_t offset, std::span<const Piece> pieces)
     std::vector<iovec> pending = toIovecs(pieces);
     std::size_t first = 0;
     while (first < pending.size()) {
-        const ssize_t got = ::preadv(fd, pending.data() + first, batch(pending.size() - first),
-                                     static_cast<off_t>(offset));
+        const ssize_t got =
+            ::preadv(fd, pending.data() + first, batch(pending.size() - first), static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)

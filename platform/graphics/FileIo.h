@@ -12,7 +12,7 @@ namespace graphics::fileio {
 
 // Closes the descriptor it owns.
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd = -1) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -22,7 +22,7 @@ public:
     // Closes now and reports whether close succeeded.
     bool close();
 
-private:
+  private:
     int fd_;
 };
 

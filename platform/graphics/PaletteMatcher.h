@@ -15,7 +15,7 @@
 namespace graphics {
 
 class PaletteMatcher {
-public:
+  public:
     // cached: worth it for many pixels; a single pixel searches directly.
     PaletteMatcher(const std::vector<PaletteEntry>& palette, bool cached);
 
@@ -35,7 +35,7 @@ public:
 
     unsigned nearest(TColor c) const;
 
-private:
+  private:
     static constexpr int kCacheBits = 14;
     struct Entry {
         std::uint32_t colour = 0xFFFFFFFFu; // no explicit colour: an empty slot

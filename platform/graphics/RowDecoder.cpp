@@ -5,23 +5,25 @@
 namespace graphics {
 
 RowDecoder::RowDecoder(const Bitmap& src, bool manyPixels)
-    : src_(src), depth_(src.bitsPerPixel()), red_(src.masks().red), green_(src.masks().green),
-      blue_(src.masks().blue)
+    : src_(src), depth_(src.bitsPerPixel()), red_(src.masks().red), green_(src.masks().green), blue_(src.masks().blue)
 {
     switch (depth_) {
-    case 24: kind_ = Kind::Bgr24; break;
-    case 32: kind_ = src.masks().red == kMasks888.red && src.masks().green == kMasks888.green &&
-                             src.masks().blue == kMasks888.blue
-                         ? Kind::Bgrx32
-                         : Kind::Fields32;
+    case 24:
+        kind_ = Kind::Bgr24;
+        break;
+    case 32:
+        kind_ = src.masks().red == kMasks888.red && src.masks().green == kMasks888.green &&
+                        src.masks().blue == kMasks888.blue
+                    ? Kind::Bgrx32
+                    : Kind::Fields32;
         break;
     case 16:
         kind_ = Kind::Fields16;
         if (manyPixels) {
             lut16_.resize(65536);
             for (std::uint32_t v = 0; v < 65536; ++v)
-                lut16_[v] = blue_.toByte(v) | (std::uint32_t(green_.toByte(v)) << 8) |
-                            (std::uint32_t(red_.toByte(v)) << 16);
+                lut16_[v] =
+                    blue_.toByte(v) | (std::uint32_t(green_.toByte(v)) << 8) | (std::uint32_t(red_.toByte(v)) << 16);
         }
         break;
     default: {
@@ -42,7 +44,8 @@ const std::uint8_t* RowDecoder::decode(int y, int x, int count, std::uint8_t* ou
 {
     const std::uint8_t* row = src_.row(y).data();
     switch (kind_) {
-    case Kind::Bgr24: return row + 3 * std::size_t(x);
+    case Kind::Bgr24:
+        return row + 3 * std::size_t(x);
     case Kind::Bgrx32: {
         const std::uint8_t* p = row + 4 * std::size_t(x);
         for (int i = 0; i < count; ++i, p += 4) {
@@ -55,8 +58,8 @@ const std::uint8_t* RowDecoder::decode(int y, int x, int count, std::uint8_t* ou
     case Kind::Fields32: {
         const std::uint8_t* p = row + 4 * std::size_t(x);
         for (int i = 0; i < count; ++i, p += 4) {
-            const std::uint32_t v = p[0] | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                                    (std::uint32_t(p[3]) << 24);
+            const std::uint32_t v =
+                p[0] | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
             out[3 * i] = blue_.toByte(v);
             out[3 * i + 1] = green_.toByte(v);
             out[3 * i + 2] = red_.toByte(v);

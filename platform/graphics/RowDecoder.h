@@ -11,7 +11,7 @@
 namespace graphics {
 
 class RowDecoder {
-public:
+  public:
     // manyPixels: worth building lookup tables for the whole bitmap.
     RowDecoder(const Bitmap& src, bool manyPixels);
 
@@ -19,7 +19,7 @@ public:
     // or, for a 24-bit bitmap, in the row itself. The run lies inside the bitmap.
     const std::uint8_t* decode(int y, int x, int count, std::uint8_t* buffer) const;
 
-private:
+  private:
     enum class Kind { Indexed, Fields16, Bgr24, Bgrx32, Fields32 };
     const Bitmap& src_;
     Kind kind_;

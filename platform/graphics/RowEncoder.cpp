@@ -8,11 +8,15 @@ RowEncoder::RowEncoder(Bitmap& dst, bool manyPixels) : dst_(dst), depth_(dst.bit
 {
     const BitMasks& m = dst.masks();
     switch (depth_) {
-    case 24: kind_ = Kind::Bgr24; return;
+    case 24:
+        kind_ = Kind::Bgr24;
+        return;
     case 32:
         kind_ = m == kMasks888 ? Kind::Bgrx32 : Kind::Fields32;
         break;
-    case 16: kind_ = Kind::Fields16; break;
+    case 16:
+        kind_ = Kind::Fields16;
+        break;
     default:
         kind_ = Kind::Indexed;
         matcher_.emplace(dst.palette(), manyPixels);
@@ -36,7 +40,9 @@ void RowEncoder::encode(int y, int x, int count, const std::uint8_t* bgr)
 {
     std::uint8_t* row = dst_.row(y).data();
     switch (kind_) {
-    case Kind::Bgr24: std::memcpy(row + 3 * std::size_t(x), bgr, 3 * std::size_t(count)); return;
+    case Kind::Bgr24:
+        std::memcpy(row + 3 * std::size_t(x), bgr, 3 * std::size_t(count));
+        return;
     case Kind::Bgrx32: {
         std::uint8_t* p = row + 4 * std::size_t(x);
         for (int i = 0; i < count; ++i, p += 4) {

@@ -15,7 +15,7 @@
 namespace graphics {
 
 class RowEncoder {
-public:
+  public:
     // manyPixels: worth caching palette answers for the whole bitmap.
     RowEncoder(Bitmap& dst, bool manyPixels);
 
@@ -23,7 +23,7 @@ public:
     // The run lies inside the bitmap.
     void encode(int y, int x, int count, const std::uint8_t* bgr);
 
-private:
+  private:
     enum class Kind { Indexed, Fields16, Bgr24, Bgrx32, Fields32 };
     Bitmap& dst_;
     Kind kind_;

@@ -72,7 +72,7 @@ mode_t newFileMode()
 // Starts writing back what was written so far, so that the closing fsync has
 // less left to wait for.
 class WriteBack {
-public:
+  public:
     explicit WriteBack(int fd) : fd_(fd) {}
     void operator()(std::uint64_t written)
     {
@@ -84,14 +84,14 @@ public:
         }
     }
 
-private:
+  private:
     int fd_;
     std::uint64_t started_ = 0;
 };
 
 // A temporary file beside the target that is removed unless committed.
 class TempFile {
-public:
+  public:
     explicit TempFile(const std::string& folder, const std::string& name)
         : path_(folder + "/." + name + ".XXXXXX"), fd_(::mkostemp(path_.data(), O_CLOEXEC))
     {
@@ -112,7 +112,7 @@ public:
     const std::string& path() const { return path_; }
     void committed() { path_.clear(); }
 
-private:
+  private:
     std::string path_;
     FileDescriptor fd_;
 };

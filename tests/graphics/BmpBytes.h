@@ -18,12 +18,12 @@ struct BmpFields {
     std::uint32_t compression = 0;
     std::uint32_t imageSize = 0;
     std::uint32_t coloursUsed = 0;
-    std::vector<std::uint32_t> masks;    // written inside the header from 52 bytes on, else after it
-    std::vector<std::uint32_t> palette;  // 0x00RRGGBB entries (3 bytes each for a 12-byte header)
-    std::uint32_t colourSpace = 0;       // 108/124-byte headers
-    std::vector<std::uint8_t> profile;   // embedded after the pixels when colourSpace is 'MBED'
-    std::vector<std::uint8_t> pixels;    // as stored
-    std::int64_t pixelOffset = -1;       // -1: right after the palette
+    std::vector<std::uint32_t> masks;   // written inside the header from 52 bytes on, else after it
+    std::vector<std::uint32_t> palette; // 0x00RRGGBB entries (3 bytes each for a 12-byte header)
+    std::uint32_t colourSpace = 0;      // 108/124-byte headers
+    std::vector<std::uint8_t> profile;  // embedded after the pixels when colourSpace is 'MBED'
+    std::vector<std::uint8_t> pixels;   // as stored
+    std::int64_t pixelOffset = -1;      // -1: right after the palette
 };
 
 std::vector<std::uint8_t> bmpBytes(const BmpFields& f);
@@ -34,7 +34,7 @@ std::uint16_t u16At(const std::vector<std::uint8_t>& bytes, std::size_t offset);
 
 // A fresh empty folder under the build tree, removed with its content at exit of the scope.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -43,7 +43,7 @@ public:
     std::string file(const std::string& name) const { return path_ + "/" + name; }
     std::vector<std::string> names() const; // entries, sorted, without . and ..
 
-private:
+  private:
     std::string path_;
 };
 

@@ -12,8 +12,8 @@
 #include <filesystem>
 
 using namespace graphics;
-using testing_support::BmpFields;
 using testing_support::bmpBytes;
+using testing_support::BmpFields;
 
 namespace {
 
@@ -21,8 +21,8 @@ namespace {
 BmpFields plain24()
 {
     BmpFields f;
-    f.pixels = {255, 0, 0, 0, 255, 0, 0, 0,   // bottom: blue, green, padding
-                0, 0, 255, 255, 255, 255, 0, 0}; // top: red, white, padding
+    f.pixels = {255, 0, 0,   0,   255, 0,   0, 0,  // bottom: blue, green, padding
+                0,   0, 255, 255, 255, 255, 0, 0}; // top: red, white, padding
     return f;
 }
 
@@ -76,53 +76,61 @@ TEST(BmpDecode, RefusesWhatItCannotReadFaithfully)
         {"unknown compression", with(plain24(), [](BmpFields& f) { f.compression = 7; })},
         {"JPEG", with(plain24(), [](BmpFields& f) { f.compression = 4; })},
         {"PNG", with(plain24(), [](BmpFields& f) { f.compression = 5; })},
-        {"bit fields on 24 bits", with(plain24(), [](BmpFields& f) {
-             f.compression = 3;
-             f.masks = {0xFF0000, 0xFF00, 0xFF};
-         })},
+        {"bit fields on 24 bits", with(plain24(),
+                                       [](BmpFields& f) {
+                                           f.compression = 3;
+                                           f.masks = {0xFF0000, 0xFF00, 0xFF};
+                                       })},
         {"RLE8 on 24 bits", with(plain24(), [](BmpFields& f) { f.compression = 1; })},
         {"pixels cut short", with(plain24(), [](BmpFields& f) { f.pixels.resize(9); })},
         {"offset past the end", with(plain24(), [](BmpFields& f) { f.pixelOffset = 4000; }),
          [](std::vector<std::uint8_t>& b) { b.resize(200); }},
         {"offset inside the header", with(plain24(), [](BmpFields& f) { f.pixelOffset = 20; })},
-        {"huge size, small file", with(plain24(), [](BmpFields& f) {
-             f.width = 3000000;
-             f.height = 2000000;
-         })},
-        {"row wider than 2 GiB", with(plain24(), [](BmpFields& f) {
-             f.width = INT_MAX;
-             f.height = 1;
-         })},
-        {"RLE claiming a huge picture", with(plain24(), [](BmpFields& f) {
-             f.bitsPerPixel = 8;
-             f.compression = 1;
-             f.width = 60000;
-             f.height = 60000;
-             f.palette = {0};
-             f.pixels = {0, 1};
-         })},
-        {"RLE top-down", with(plain24(), [](BmpFields& f) {
-             f.bitsPerPixel = 8;
-             f.compression = 1;
-             f.height = -2;
-             f.palette = {0};
-             f.pixels = {0, 1};
-         })},
-        {"OS/2 Huffman", with(plain24(), [](BmpFields& f) {
-             f.headerSize = 64;
-             f.bitsPerPixel = 1;
-             f.compression = 3;
-         })},
-        {"scattered mask", with(plain24(), [](BmpFields& f) {
-             f.bitsPerPixel = 16;
-             f.compression = 3;
-             f.masks = {0x7C00, 0x0505, 0x001F};
-         })},
-        {"mask beyond 16 bits", with(plain24(), [](BmpFields& f) {
-             f.bitsPerPixel = 16;
-             f.compression = 3;
-             f.masks = {0x7C000, 0x03E0, 0x001F};
-         })},
+        {"huge size, small file", with(plain24(),
+                                       [](BmpFields& f) {
+                                           f.width = 3000000;
+                                           f.height = 2000000;
+                                       })},
+        {"row wider than 2 GiB", with(plain24(),
+                                      [](BmpFields& f) {
+                                          f.width = INT_MAX;
+                                          f.height = 1;
+                                      })},
+        {"RLE claiming a huge picture", with(plain24(),
+                                             [](BmpFields& f) {
+                                                 f.bitsPerPixel = 8;
+                                                 f.compression = 1;
+                                                 f.width = 60000;
+                                                 f.height = 60000;
+                                                 f.palette = {0};
+                                                 f.pixels = {0, 1};
+                                             })},
+        {"RLE top-down", with(plain24(),
+                              [](BmpFields& f) {
+                                  f.bitsPerPixel = 8;
+                                  f.compression = 1;
+                                  f.height = -2;
+                                  f.palette = {0};
+                                  f.pixels = {0, 1};
+                              })},
+        {"OS/2 Huffman", with(plain24(),
+                              [](BmpFields& f) {
+                                  f.headerSize = 64;
+                                  f.bitsPerPixel = 1;
+                                  f.compression = 3;
+                              })},
+        {"scattered mask", with(plain24(),
+                                [](BmpFields& f) {
+                                    f.bitsPerPixel = 16;
+                                    f.compression = 3;
+                                    f.masks = {0x7C00, 0x0505, 0x001F};
+                                })},
+        {"mask beyond 16 bits", with(plain24(),
+                                     [](BmpFields& f) {
+                                         f.bitsPerPixel = 16;
+                                         f.compression = 3;
+                                         f.masks = {0x7C000, 0x03E0, 0x001F};
+                                     })},
     };
     for (const Refusal& c : cases) {
         std::vector<std::uint8_t> bytes = bmpBytes(c.fields);
@@ -186,11 +194,11 @@ TEST(BmpDecode, ScalesSixteenBitChannels)
         TColor expected;
     };
     const Case cases[] = {
-        {0x7C00, {}, rgb(255, 0, 0)},                           // 5-bit 31 reads 255
-        {0x4000, {}, rgb(132, 0, 0)},                           // 16 of 31, rounded
-        {0x0020, {0xF800, 0x07E0, 0x001F}, rgb(0, 4, 0)},       // 1 of 63
+        {0x7C00, {}, rgb(255, 0, 0)},                     // 5-bit 31 reads 255
+        {0x4000, {}, rgb(132, 0, 0)},                     // 16 of 31, rounded
+        {0x0020, {0xF800, 0x07E0, 0x001F}, rgb(0, 4, 0)}, // 1 of 63
         {0x07E0, {0xF800, 0x07E0, 0x001F}, rgb(0, 255, 0)},
-        {0x8000, {}, rgb(0, 0, 0)},                             // top bit of 5-5-5 means nothing
+        {0x8000, {}, rgb(0, 0, 0)}, // top bit of 5-5-5 means nothing
     };
     for (const Case& c : cases) {
         BmpFields f;
@@ -274,12 +282,12 @@ TEST(BmpDecode, Rle8StreamCommands)
     f.compression = 1;
     f.palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
     f.pixels = {
-        3, 1,          // bottom row: three of index 1
-        0, 0,          // end of line
+        3, 1,             // bottom row: three of index 1
+        0, 0,             // end of line
         0, 3, 2, 3, 1, 0, // absolute run of 3 (2, 3, 1), padded to even
-        0, 2, 0, 1,    // delta: up 1 -> top row, still x = 3
-        9, 2,          // run of 9 clipped at the right edge
-        0, 1,          // end of bitmap
+        0, 2, 0, 1,       // delta: up 1 -> top row, still x = 3
+        9, 2,             // run of 9 clipped at the right edge
+        0, 1,             // end of bitmap
     };
     const Bitmap b = decodeBmp(bmpBytes(f));
     const TColor red = rgb(255, 0, 0), green = rgb(0, 255, 0), blue = rgb(0, 0, 255), black = clBlack;

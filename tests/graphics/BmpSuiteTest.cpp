@@ -70,7 +70,8 @@ std::string mismatchWithAll(const Bitmap& b, const SuiteEntry& e)
 {
     std::string why;
     for (const std::string& name : e.references) {
-        const std::string d = differenceFrom(b, testing_support::readPng(testing_support::suiteDir() + "/reference/" + name));
+        const std::string d =
+            differenceFrom(b, testing_support::readPng(testing_support::suiteDir() + "/reference/" + name));
         if (d.empty())
             return {};
         why += name + ": " + d + "; ";
@@ -90,19 +91,19 @@ std::string paramName(const testing::TestParamInfo<SuiteEntry>& info)
 
 // Classification of every good file, as a reviewed table.
 const std::map<std::string, PixelFormat> kGoodFormats = {
-    {"g/pal1.bmp", PixelFormat::Bit1},         {"g/pal1wb.bmp", PixelFormat::Bit1},
-    {"g/pal1bg.bmp", PixelFormat::Bit1},       {"g/pal4.bmp", PixelFormat::Bit4},
-    {"g/pal4gs.bmp", PixelFormat::Bit4},       {"g/pal4rle.bmp", PixelFormat::Bit4},
-    {"g/pal8.bmp", PixelFormat::Bit8},         {"g/pal8-0.bmp", PixelFormat::Bit8},
-    {"g/pal8gs.bmp", PixelFormat::Bit8},       {"g/pal8rle.bmp", PixelFormat::Bit8},
-    {"g/pal8w126.bmp", PixelFormat::Bit8},     {"g/pal8w125.bmp", PixelFormat::Bit8},
-    {"g/pal8w124.bmp", PixelFormat::Bit8},     {"g/pal8topdown.bmp", PixelFormat::Bit8},
+    {"g/pal1.bmp", PixelFormat::Bit1},          {"g/pal1wb.bmp", PixelFormat::Bit1},
+    {"g/pal1bg.bmp", PixelFormat::Bit1},        {"g/pal4.bmp", PixelFormat::Bit4},
+    {"g/pal4gs.bmp", PixelFormat::Bit4},        {"g/pal4rle.bmp", PixelFormat::Bit4},
+    {"g/pal8.bmp", PixelFormat::Bit8},          {"g/pal8-0.bmp", PixelFormat::Bit8},
+    {"g/pal8gs.bmp", PixelFormat::Bit8},        {"g/pal8rle.bmp", PixelFormat::Bit8},
+    {"g/pal8w126.bmp", PixelFormat::Bit8},      {"g/pal8w125.bmp", PixelFormat::Bit8},
+    {"g/pal8w124.bmp", PixelFormat::Bit8},      {"g/pal8topdown.bmp", PixelFormat::Bit8},
     {"g/pal8nonsquare.bmp", PixelFormat::Bit8}, {"g/pal8os2.bmp", PixelFormat::Bit8},
-    {"g/pal8v4.bmp", PixelFormat::Bit8},       {"g/pal8v5.bmp", PixelFormat::Bit8},
-    {"g/rgb16.bmp", PixelFormat::Bit15},       {"g/rgb16bfdef.bmp", PixelFormat::Custom},
-    {"g/rgb16-565.bmp", PixelFormat::Bit16},   {"g/rgb16-565pal.bmp", PixelFormat::Bit16},
-    {"g/rgb24.bmp", PixelFormat::Bit24},       {"g/rgb24pal.bmp", PixelFormat::Bit24},
-    {"g/rgb32.bmp", PixelFormat::Bit32},       {"g/rgb32bfdef.bmp", PixelFormat::Custom},
+    {"g/pal8v4.bmp", PixelFormat::Bit8},        {"g/pal8v5.bmp", PixelFormat::Bit8},
+    {"g/rgb16.bmp", PixelFormat::Bit15},        {"g/rgb16bfdef.bmp", PixelFormat::Custom},
+    {"g/rgb16-565.bmp", PixelFormat::Bit16},    {"g/rgb16-565pal.bmp", PixelFormat::Bit16},
+    {"g/rgb24.bmp", PixelFormat::Bit24},        {"g/rgb24pal.bmp", PixelFormat::Bit24},
+    {"g/rgb32.bmp", PixelFormat::Bit32},        {"g/rgb32bfdef.bmp", PixelFormat::Custom},
     {"g/rgb32bf.bmp", PixelFormat::Custom},
 };
 
@@ -116,10 +117,9 @@ const std::set<std::string> kRefusedQuestionable = {
 // Bad files that still load: wrong sizes or densities that the reader does
 // not need, damaged RLE streams (clipped), out-of-range palette indices (black).
 const std::set<std::string> kLoadedBad = {
-    "b/badbitssize.bmp", "b/baddens1.bmp",  "b/baddens2.bmp",   "b/badfilesize.bmp",
-    "b/badpalettesize.bmp", "b/badrle.bmp", "b/badrlebis.bmp",  "b/badrleter.bmp",
-    "b/badrle4.bmp",     "b/badrle4bis.bmp", "b/badrle4ter.bmp", "b/pal8badindex.bmp",
-    "b/rgb16-880.bmp"};
+    "b/badbitssize.bmp", "b/baddens1.bmp",     "b/baddens2.bmp",  "b/badfilesize.bmp", "b/badpalettesize.bmp",
+    "b/badrle.bmp",      "b/badrlebis.bmp",    "b/badrleter.bmp", "b/badrle4.bmp",     "b/badrle4bis.bmp",
+    "b/badrle4ter.bmp",  "b/pal8badindex.bmp", "b/rgb16-880.bmp"};
 
 class GoodFile : public testing::TestWithParam<SuiteEntry> {};
 class QuestionableFile : public testing::TestWithParam<SuiteEntry> {};

@@ -36,27 +36,27 @@ const std::vector<Layout>& layouts()
         {"Bit1", [](int w, int h) { return Bitmap(w, h, PixelFormat::Bit1); }},
         {"Bit4", [](int w, int h) { return Bitmap(w, h, PixelFormat::Bit4); }},
         {"Bit8", [](int w, int h) { return Bitmap(w, h, PixelFormat::Bit8); }},
-        {"Bit8short", [](int w, int h) {
-             return Bitmap::withLayout(w, h, PixelFormat::Bit8, 8, {}, somePalette(40));
-         }},
-        {"Custom2", [](int w, int h) {
-             return Bitmap::withLayout(w, h, PixelFormat::Custom, 2, {}, somePalette(4));
-         }},
+        {"Bit8short", [](int w, int h) { return Bitmap::withLayout(w, h, PixelFormat::Bit8, 8, {}, somePalette(40)); }},
+        {"Custom2", [](int w, int h) { return Bitmap::withLayout(w, h, PixelFormat::Custom, 2, {}, somePalette(4)); }},
         {"Bit15", [](int w, int h) { return Bitmap(w, h, PixelFormat::Bit15); }},
         {"Bit16", [](int w, int h) { return Bitmap(w, h, PixelFormat::Bit16); }},
-        {"Bit16bgr", [](int w, int h) {
+        {"Bit16bgr",
+         [](int w, int h) {
              return Bitmap::withLayout(w, h, PixelFormat::Bit16, 16, {0x001F, 0x07E0, 0xF800, 0}, {});
          }},
-        {"Custom4444", [](int w, int h) {
+        {"Custom4444",
+         [](int w, int h) {
              return Bitmap::customLayout(w, h, 16, {0x0F00, 0x00F0, 0x000F, 0xF000});
          }},
         {"Bit24", [](int w, int h) { return Bitmap(w, h, PixelFormat::Bit24); }},
         {"Bit32", [](int w, int h) { return Bitmap(w, h, PixelFormat::Bit32); }},
         {"Device", [](int w, int h) { return Bitmap(w, h, PixelFormat::Device); }},
-        {"Custom101010", [](int w, int h) {
+        {"Custom101010",
+         [](int w, int h) {
              return Bitmap::customLayout(w, h, 32, {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000});
          }},
-        {"Custom32rgb", [](int w, int h) {
+        {"Custom32rgb",
+         [](int w, int h) {
              return Bitmap::customLayout(w, h, 32, {0x000000FF, 0x0000FF00, 0x00FF0000, 0});
          }},
     };
@@ -124,17 +124,16 @@ TEST(Draw, WholeBitmapAgreesWithPixelByPixel)
 
 TEST(Draw, NearestPaletteEntryFirstOneWinsATie)
 {
-    Bitmap b = Bitmap::withLayout(4, 1, PixelFormat::Bit8, 8, {},
-                                  {{0, 0, 0}, {10, 10, 10}, {10, 10, 10}, {255, 255, 255}});
+    Bitmap b =
+        Bitmap::withLayout(4, 1, PixelFormat::Bit8, 8, {}, {{0, 0, 0}, {10, 10, 10}, {10, 10, 10}, {255, 255, 255}});
     struct Case {
         TColor colour;
         unsigned index;
     };
     const Case cases[] = {
-        {rgb(9, 9, 9), 1},     // duplicates: the first of them
-        {rgb(5, 5, 5), 0},     // equally far from black and grey: black comes first
-        {rgb(6, 5, 5), 1},
-        {rgb(200, 0, 255), 3}, // far from all: nearest by summed squares
+        {rgb(9, 9, 9), 1},                           // duplicates: the first of them
+        {rgb(5, 5, 5), 0},                           // equally far from black and grey: black comes first
+        {rgb(6, 5, 5), 1},    {rgb(200, 0, 255), 3}, // far from all: nearest by summed squares
         {rgb(10, 10, 10), 1},
     };
     for (const Case& c : cases) {
@@ -146,8 +145,8 @@ TEST(Draw, NearestPaletteEntryFirstOneWinsATie)
 TEST(Draw, InvertedPaletteColoursTakeTheNearestEntry)
 {
     // The round an 8-bit picture makes when processed: to 24 bits, changed, drawn back.
-    Bitmap pal = Bitmap::withLayout(4, 1, PixelFormat::Bit8, 8, {},
-                                    {{0, 0, 0}, {255, 255, 255}, {0, 0, 255}, {200, 200, 200}});
+    Bitmap pal =
+        Bitmap::withLayout(4, 1, PixelFormat::Bit8, 8, {}, {{0, 0, 0}, {255, 255, 255}, {0, 0, 255}, {200, 200, 200}});
     for (int x = 0; x < 4; ++x)
         pal.row(0)[std::size_t(x)] = static_cast<std::uint8_t>(x);
     Bitmap work(4, 1, PixelFormat::Bit24);
@@ -240,4 +239,3 @@ TEST(Bitmap, PixelOutsideIsNone)
     }
     EXPECT_EQ(Bitmap().pixel(0, 0), clNone);
 }
-

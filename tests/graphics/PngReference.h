@@ -12,7 +12,7 @@ namespace testing_support {
 struct ReferenceImage {
     int width = 0;
     int height = 0;
-    int bitDepth = 8; // of the file: 16-bit references hold finer levels than 8 bits
+    int bitDepth = 8;                                 // of the file: 16-bit references hold finer levels than 8 bits
     std::vector<std::array<std::uint16_t, 4>> pixels; // R, G, B, A scaled to 0..65535, rows top-down
     const std::array<std::uint16_t, 4>& at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
 };
