@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         Bitmap work(b.width(), b.height(), PixelFormat::Bit24);
         draw(work, b, 0, 0);
-        if (b.bitsPerPixel() == 24) // pixel bytes alike; padding is the file's own
+        if (b.bitsPerPixel() == 24 && b.width() > 0) // pixel bytes alike; padding is the file's own
             for (int y = 0; y < b.height(); ++y)
                 check(std::memcmp(work.row(y).data(), b.row(y).data(), 3 * std::size_t(b.width())) == 0);
         check(sameEdgeColours(work, b)); // every layout reads into 24 bits exactly
