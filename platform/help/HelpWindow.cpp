@@ -19,6 +19,19 @@ namespace platform {
 namespace {
 constexpr int contentsTab = 0;
 constexpr int indexTab = 1;
+
+QModelIndex findPage(const QHelpContentModel& model, const QModelIndex& parent, const QUrl& page)
+{
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        const QHelpContentItem* item = model.contentItemAt(index);
+        if (item && item->url().adjusted(QUrl::RemoveFragment) == page)
+            return index;
+        if (const QModelIndex found = findPage(model, index, page); found.isValid())
+            return found;
+    }
+    return {};
+}
 } // namespace
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -67,6 +80,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(indexLookup_, &QLineEdit::textChanged, this, &HelpWindow::showIndexAt);
     connect(indexLookup_, &QLineEdit::returnPressed, this, [this] { openIndexEntry(index_->currentIndex()); });
     connect(browser_, &QTextBrowser::sourceChanged, this, &HelpWindow::updateTitle);
+    connect(browser_, &QTextBrowser::sourceChanged, this, &HelpWindow::markInContents);
 
     resize(880, 620);
     updateTitle();
@@ -125,6 +139,8 @@ void HelpWindow::openHelpFile(const QString& path)
     contents_->setModel(engine->contentModel());
     index_->setModel(engine->indexModel());
     connect(engine->contentModel(), &QHelpContentModel::contentsCreated, contents_, &QTreeView::expandAll);
+    connect(engine->contentModel(), &QHelpContentModel::contentsCreated, this,
+            [this] { markInContents(browser_->source()); });
     connect(engine->indexModel(), &QHelpIndexModel::indexCreated, this, [this] {
         if (indexShown())
             showIndexAt(indexLookup_->text());
@@ -181,6 +197,16 @@ void HelpWindow::openContentsEntry(const QModelIndex& index)
         return;
     if (QHelpContentItem* item = model->contentItemAt(index))
         showPage(item->url());
+}
+
+void HelpWindow::markInContents(const QUrl& page)
+{
+    auto* model = qobject_cast<QHelpContentModel*>(contents_->model());
+    if (!model || !message_.isEmpty())
+        return;
+    const QModelIndex index = findPage(*model, QModelIndex(), page.adjusted(QUrl::RemoveFragment));
+    if (index.isValid())
+        contents_->setCurrentIndex(index);
 }
 
 void HelpWindow::updateTitle()

@@ -43,6 +43,7 @@ private:
     void openIndexEntry(const QModelIndex& index);
     void openContentsEntry(const QModelIndex& index);
     void updateTitle();
+    void markInContents(const QUrl& page); // selects the page in the contents
 
     HelpFile file_;
     QString message_;

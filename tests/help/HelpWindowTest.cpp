@@ -5,7 +5,9 @@
 #include "platform/help/HelpSystem.h"
 #include "platform/help/HelpWindow.h"
 
+#include <QListView>
 #include <QTextBrowser>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -27,6 +29,7 @@ private slots:
     void requestsShowTheirPages_data();
     void requestsShowTheirPages();
     void unknownKeywordShowsTheIndexAtIt();
+    void shownPageIsMarkedInTheContents();
     void missingHelpFileIsReportedInTheWindow();
     void aHelpFileThatAppearsLaterIsOpened();
     void openHelpDoesNotKeepTheProgramRunning();
@@ -101,6 +104,21 @@ void HelpWindowTest::unknownKeywordShowsTheIndexAtIt()
     QVERIFY(window->indexShown());
     QCOMPARE(window->indexKeyword(), QStringLiteral("色"));
     QCOMPARE(window->currentPage().fileName(), QStringLiteral("index.htm"));
+
+    // The index lists the entries that hold the keyword, once it has been read.
+    auto* index = window->findChild<QListView*>();
+    QTRY_VERIFY(index->model() && index->model()->rowCount() > 0);
+    for (int row = 0; row < index->model()->rowCount(); ++row)
+        QVERIFY(index->model()->index(row, 0).data().toString().contains(QStringLiteral("色")));
+    QVERIFY(index->currentIndex().isValid());
+}
+
+void HelpWindowTest::shownPageIsMarkedInTheContents()
+{
+    platform::contextHelp(1207, builtHelpFile);
+
+    auto* contents = platform::helpWindow()->findChild<QTreeView*>();
+    QTRY_COMPARE(contents->currentIndex().data().toString(), QStringLiteral("グレースケール実行"));
 }
 
 void HelpWindowTest::missingHelpFileIsReportedInTheWindow()
