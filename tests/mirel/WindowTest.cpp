@@ -1,0 +1,347 @@
+// Mirel's window: start-up, open, paste, copy, undo, Save As and the colour
+// slots, with the messages of the standard error box.
+
+#include "mirel/ColorPanel.h"
+#include "platform/clipboard/ClipboardMetafile.h"
+#include "platform/graphics/BmpCodec.h"
+#include "platform/graphics/SafeFile.h"
+#include "platform/picture/Picture.h"
+#include "tests/mirel/MirelTestSupport.h"
+#include "tests/metafile/MetafileFixtures.h"
+
+#include <QClipboard>
+#include <QColorDialog>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using support::choose;
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    support::FileAnswer answer_;
+    support::ErrorBox errors_;
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    // a.bmp: 5 x 4, 24-bit, red with a black corner.
+    QString writeBmp(const QString& name = QStringLiteral("a.bmp"))
+    {
+        graphics::Bitmap b = support::filled(5, 4, 0x0000FF, graphics::PixelFormat::Bit24);
+        graphics::setPixel(b, 0, 0, graphics::clBlack);
+        graphics::saveBmpFile(b, path(name).toStdString());
+        return path(name);
+    }
+    QString writeEmf(const QString& name = QStringLiteral("b.emf"))
+    {
+        graphics::replaceFile(path(name).toStdString(), fixtures::shapesEmf());
+        return path(name);
+    }
+    void open(mirel::TForm1& form, const QString& file)
+    {
+        answer_.path = file;
+        choose(form.FileOpen);
+    }
+    static void enabledAre(const mirel::TForm1& form, bool save, bool saveAs, bool copy, bool undo, bool change,
+                           bool cancel)
+    {
+        QCOMPARE(form.FileSave->isEnabled(), save);
+        QCOMPARE(form.FileSaveAs->isEnabled(), saveAs);
+        QCOMPARE(form.Copy->isEnabled(), copy);
+        QCOMPARE(form.Undo->isEnabled(), undo);
+        QCOMPARE(form.ColorChange->isEnabled(), change);
+        QCOMPARE(form.ChangeCancel->isEnabled(), cancel);
+    }
+    static graphics::Bitmap shown(const mirel::TForm1& form) { return form.Image1->picture().bitmap(); }
+
+private slots:
+    void init()
+    {
+        answer_ = {};
+        answer_.install();
+        errors_ = {};
+        errors_.install();
+        QGuiApplication::clipboard()->setText(QStringLiteral("no picture"));
+    }
+    void cleanup() { platform::setFileDialogHook({}); }
+
+    void startsEmpty()
+    {
+        mirel::TForm1 form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("Mirel -[]"));
+        QCOMPARE(platform::Application::instance()->title(), QStringLiteral("Mirel -[]"));
+        enabledAre(form, false, false, false, false, false, false);
+        QVERIFY(form.FileOpen->isEnabled());
+        QVERIFY(form.ColorSelect1->isEnabled());
+        QCOMPARE(form.Color1->color(), graphics::clBlack);
+        QCOMPARE(form.Color2->color(), graphics::clWhite);
+        QVERIFY(!form.HasPicture());
+    }
+
+    void pasteFollowsTheClipboard()
+    {
+        mirel::TForm1 form;
+        QVERIFY(!form.Paste->isEnabled());
+        QGuiApplication::clipboard()->setImage(QImage(3, 3, QImage::Format_RGB32));
+        support::idle();
+        QVERIFY(form.Paste->isEnabled());
+        platform::setClipboardMetafile(fixtures::shapesWmf(), platform::ClipboardPicture::WindowsMetafile);
+        support::idle();
+        QVERIFY(form.Paste->isEnabled());
+        QGuiApplication::clipboard()->setText(QStringLiteral("text"));
+        support::idle();
+        QVERIFY(!form.Paste->isEnabled());
+    }
+
+    void opensBitmapKeepingItsFormat()
+    {
+        mirel::TForm1 form;
+        const QString file = writeBmp();
+        open(form, file);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Mirel -[a.bmp]"));
+        QCOMPARE(form.Image1->size(), QSize(5, 4));
+        QCOMPARE(form.document().bitmap().pixelFormat(), graphics::PixelFormat::Bit24);
+        QCOMPARE(shown(form).pixel(0, 0), graphics::clBlack);
+        QCOMPARE(form.saveFileName(), file);
+        form.updateActions();
+        enabledAre(form, true, true, true, true, true, false);
+    }
+
+    void saveAsAcceptedUnchangedOverwritesTheOpenedBitmap()
+    {
+        mirel::TForm1 form;
+        const QString file = writeBmp();
+        open(form, file);
+        graphics::replaceFile(file.toStdString(), std::vector<std::uint8_t>{'x'}); // changed behind the window's back
+        answer_.path = file;
+        choose(form.FileSaveAs);
+        QCOMPARE(answer_.proposed, file);
+        QVERIFY(errors_.messages.isEmpty());
+        const graphics::Bitmap written = graphics::loadBmpFile(file.toStdString());
+        QCOMPARE(written.pixelFormat(), graphics::PixelFormat::Bit24);
+        QCOMPARE(written.width(), 5);
+    }
+
+    void opensMetafileAsBitmapOfItsSize()
+    {
+        mirel::TForm1 form;
+        open(form, writeEmf());
+        QCOMPARE(form.windowTitle(), QStringLiteral("Mirel -[b.emf]"));
+        QCOMPARE(form.Image1->size(), QSize(100, 50));
+        QCOMPARE(form.document().kind(), platform::Picture::Kind::Bitmap);
+        QCOMPARE(form.document().bitmap().pixelFormat(), graphics::PixelFormat::Device);
+        QCOMPARE(shown(form).pixel(1, 1), graphics::clWhite);
+        QCOMPARE(shown(form).pixel(20, 17), fixtures::kRed);
+    }
+
+    void metafileOpensToTheSameBitmapEachTime()
+    {
+        mirel::TForm1 form;
+        const QString emf = writeEmf();
+        open(form, emf);
+        const graphics::Bitmap first = shown(form);
+        open(form, writeBmp());
+        open(form, emf);
+        QCOMPARE(shown(form), first);
+    }
+
+    void saveAsOfMetafileWritesBmpUnderBmpName()
+    {
+        mirel::TForm1 form;
+        const QString emf = writeEmf();
+        open(form, emf);
+        answer_.path = emf; // accepted as proposed
+        choose(form.FileSaveAs);
+        QCOMPARE(answer_.proposed, emf);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Mirel -[b.bmp]"));
+        QCOMPARE(form.saveFileName(), path(QStringLiteral("b.bmp")));
+        const graphics::Bitmap written = graphics::loadBmpFile(path(QStringLiteral("b.bmp")).toStdString());
+        QCOMPARE(written.width(), 100);
+        QCOMPARE(written.pixel(20, 17), fixtures::kRed);
+        QCOMPARE(graphics::readWholeFile(emf.toStdString()), fixtures::shapesEmf());
+    }
+
+    void saveAsAppendsBmpToANameWithoutExtension()
+    {
+        mirel::TForm1 form;
+        open(form, writeBmp());
+        answer_.path = path(QStringLiteral("plain"));
+        choose(form.FileSave); // Save shows the same dialog
+        QVERIFY(QFile::exists(path(QStringLiteral("plain.bmp"))));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Mirel -[plain.bmp]"));
+    }
+
+    void saveAsIntoAnUnwritableFolderReportsAndKeepsTheNewName()
+    {
+        mirel::TForm1 form;
+        open(form, writeBmp());
+        const QString target = path(QStringLiteral("missing-folder/out.bmp"));
+        answer_.path = target;
+        choose(form.FileSaveAs);
+        QCOMPARE(errors_.messages, QStringList{"ファイル " + target + " を作成できません."});
+        QCOMPARE(form.windowTitle(), QStringLiteral("Mirel -[out.bmp]"));
+    }
+
+    void cancelledOpenChangesNothing()
+    {
+        mirel::TForm1 form;
+        open(form, writeBmp());
+        open(form, QString());
+        QCOMPARE(form.windowTitle(), QStringLiteral("Mirel -[a.bmp]"));
+    }
+
+    void refusesPngWithItsMessage()
+    {
+        mirel::TForm1 form;
+        open(form, writeBmp());
+        graphics::replaceFile(path(QStringLiteral("x.png")).toStdString(), std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'});
+        open(form, path(QStringLiteral("x.png")));
+        QCOMPARE(errors_.messages, QStringList{"拡張子 .png の画像形式は処理できません."});
+        QCOMPARE(errors_.captions, QStringList{"Mirel -[a.bmp]"});
+        QCOMPARE(form.windowTitle(), QStringLiteral("Mirel -[a.bmp]"));
+        QCOMPARE(form.openFileName(), path(QStringLiteral("a.bmp")));
+    }
+
+    void corruptMetafileIsReported()
+    {
+        mirel::TForm1 form;
+        graphics::replaceFile(path(QStringLiteral("bad.wmf")).toStdString(), std::vector<std::uint8_t>(100, 7));
+        open(form, path(QStringLiteral("bad.wmf")));
+        QCOMPARE(errors_.messages, QStringList{"メタファイルが不正です."});
+        QVERIFY(!form.HasPicture());
+    }
+
+    void pastesBitmapAsUntitleBmp()
+    {
+        mirel::TForm1 form;
+        QImage image(10, 8, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QGuiApplication::clipboard()->setImage(image);
+        choose(form.Paste);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Mirel -[Untitle.bmp]"));
+        QCOMPARE(form.Image1->size(), QSize(10, 8));
+        QCOMPARE(form.saveFileName(), QString());
+        QCOMPARE(shown(form).pixel(3, 3), graphics::TColor(0x00FF00));
+    }
+
+    void pastesMetafileAsUntitleEmf()
+    {
+        mirel::TForm1 form;
+        const QString opened = writeBmp();
+        open(form, opened);
+        platform::setClipboardMetafile(fixtures::shapesWmf(), platform::ClipboardPicture::WindowsMetafile);
+        choose(form.Paste);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Mirel -[Untitle.emf]"));
+        QCOMPARE(form.Image1->size(), QSize(100, 50));
+        QCOMPARE(form.saveFileName(), opened);
+        QCOMPARE(shown(form).pixel(20, 17), fixtures::kRed);
+    }
+
+    void pasteWithoutPictureIsRefused()
+    {
+        mirel::TForm1 form;
+        try {
+            form.PasteExecute(); // as if the clipboard changed after the last idle check
+            QFAIL("pasted");
+        } catch (const std::exception& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("無効なクリップボード フォーマットです"));
+        }
+        QCOMPARE(form.windowTitle(), QStringLiteral("Mirel -[]"));
+    }
+
+    void copyPutsTheShownPictureOnTheClipboard()
+    {
+        mirel::TForm1 form;
+        open(form, writeBmp());
+        QGuiApplication::clipboard()->clear();
+        choose(form.Copy);
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QCOMPARE(copied.size(), QSize(5, 4));
+        QCOMPARE(copied.pixel(0, 0), qRgb(0, 0, 0));
+        QCOMPARE(copied.pixel(1, 0), qRgb(255, 0, 0));
+    }
+
+    void undoAfterPasteShowsTheOpenedFileInThePastedArea()
+    {
+        mirel::TForm1 form;
+        open(form, writeBmp());
+        QImage image(10, 8, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QGuiApplication::clipboard()->setImage(image);
+        choose(form.Paste);
+        choose(form.Undo);
+        QVERIFY(errors_.messages.isEmpty());
+        QCOMPARE(form.Image1->size(), QSize(10, 8));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Mirel -[Untitle.bmp]"));
+        QCOMPARE(shown(form).width(), 5);
+        QCOMPARE(shown(form).pixel(0, 0), graphics::clBlack);
+        QCOMPARE(shown(form).pixel(1, 0), graphics::TColor(0x0000FF));
+    }
+
+    void undoAfterPasteWithNothingOpenedFails()
+    {
+        mirel::TForm1 form;
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QGuiApplication::clipboard()->setImage(image);
+        choose(form.Paste);
+        choose(form.Undo);
+        QCOMPARE(errors_.messages, QStringList{"拡張子 . の画像形式は処理できません."});
+        QCOMPARE(shown(form).pixel(0, 0), graphics::TColor(0x00FF00));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Mirel -[Untitle.bmp]"));
+    }
+
+    void undoReadsTheFileAnew()
+    {
+        mirel::TForm1 form;
+        const QString file = writeBmp();
+        open(form, file);
+        graphics::saveBmpFile(support::filled(2, 2, graphics::clWhite), file.toStdString());
+        choose(form.Undo);
+        QCOMPARE(shown(form).pixel(0, 0), graphics::clWhite);
+        QCOMPARE(form.Image1->size(), QSize(5, 4)); // the area stays
+    }
+
+    void colourDialogSetsTheSlotOnlyWhenAccepted()
+    {
+        mirel::TForm1 form;
+        platform::setColorDialogHook([](QColorDialog& dialog) {
+            dialog.setCurrentColor(QColor(255, 0, 0));
+            return false;
+        });
+        choose(form.ColorSelect1);
+        QCOMPARE(form.Color1->color(), graphics::clBlack);
+
+        QColor started;
+        platform::setColorDialogHook([&](QColorDialog& dialog) {
+            started = dialog.currentColor();
+            dialog.setCurrentColor(QColor(255, 0, 0));
+            return true;
+        });
+        form.show();
+        QTest::mouseClick(form.Color2, Qt::LeftButton);
+        QCOMPARE(started, QColor(255, 255, 255));
+        QCOMPARE(form.Color2->color(), graphics::TColor(0x0000FF));
+        platform::setColorDialogHook({});
+    }
+
+    void exitDoesNothing()
+    {
+        mirel::TForm1 form;
+        form.show();
+        choose(form.ExitAp);
+        QVERIFY(form.isVisible());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    platform::Application app(argc, argv);
+    app.setTitle(QStringLiteral("Mirel"));
+    WindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "WindowTest.moc"
