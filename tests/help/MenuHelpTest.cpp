@@ -70,6 +70,7 @@ private slots:
     void entryWithoutNumberTakesTheEnclosingEntrys();
     void f1InMenuBarMenusSendsPositionThenNumber();
     void f1InModeMenuSendsTheNumberOnly();
+    void f1OnATopLevelMenuAsksForNothingInParticular();
     void f1InMenuDoesNotRunTheWindowsHelpShortcut_data();
     void f1InMenuDoesNotRunTheWindowsHelpShortcut();
     void otherKeysPassThrough();
@@ -168,6 +169,26 @@ void MenuHelpTest::f1InModeMenuSendsTheNumberOnly()
         pressF1(m.modeMenu, m.modes[0], [&](tonsaxp::MenuHelpHook& hook) { hook.watchMenu(m.modeMenu); });
 
     QCOMPARE(sent, (QList<Sent>{{tonsaxp::helpCommandContextPopup, 1209}}));
+}
+
+void MenuHelpTest::f1OnATopLevelMenuAsksForNothingInParticular()
+{
+    Menus m;
+    m.window.show();
+    QList<Sent> sent;
+    tonsaxp::MenuHelpHook hook([&sent](quint16 command, qintptr data, bool&) {
+        sent.append({command, data});
+        return true;
+    });
+    hook.watchMenuBar(m.window.menuBar());
+    m.window.menuBar()->setActiveAction(m.edit->menuAction());
+    m.edit->hide(); // the bar keeps "編集(&E)" highlighted with its menu closed
+
+    QTest::keyClick(m.window.menuBar(), Qt::Key_F1);
+
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[0].command, tonsaxp::helpCommandSetPopupPos);
+    QCOMPARE(sent[1], (Sent{tonsaxp::helpCommandContextPopup, 0}));
 }
 
 void MenuHelpTest::f1InMenuDoesNotRunTheWindowsHelpShortcut_data()
