@@ -31,7 +31,8 @@ struct PaletteEntry {
 };
 
 // Bit-field masks of a 16- or 32-bit layout. alpha is kept for the file but
-// carries no meaning here: these programs have no transparency.
+// carries no meaning here: these programs have no transparency, and drawing
+// sets alpha bits opaque.
 struct BitMasks {
     std::uint32_t red = 0;
     std::uint32_t green = 0;
