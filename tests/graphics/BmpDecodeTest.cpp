@@ -4,6 +4,7 @@
 #include "BmpBytes.h"
 
 #include "platform/graphics/BmpCodec.h"
+#include "platform/graphics/Draw.h"
 #include "platform/graphics/Errors.h"
 
 #include <gtest/gtest.h>
@@ -419,6 +420,18 @@ TEST(BmpLoad, LargeFileReadsStraightIntoRows)
     const auto upward = bmpBytes(f);
     testing_support::writeFile(folder.file("big.bmp"), upward);
     EXPECT_TRUE(loadBmpFile(folder.file("big.bmp")) == decodeBmp(upward));
+}
+
+TEST(BmpLoad, ManyRowsTakeSeveralGatheredReadsAndWrites)
+{
+    // More rows than one gathered system call may carry.
+    testing_support::TempFolder folder;
+    Bitmap b(1, 5000, PixelFormat::Bit24);
+    for (int y = 0; y < b.height(); ++y)
+        setPixel(b, 0, y, rgb(static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(y >> 8), 7));
+    saveBmpFile(b, folder.file("tall.bmp"));
+    EXPECT_EQ(testing_support::fileBytes(folder.file("tall.bmp")), encodeBmp(b));
+    EXPECT_TRUE(loadBmpFile(folder.file("tall.bmp")) == b);
 }
 
 // Inputs that once broke the reader or the fuzzer's checks stay readable or refused.
