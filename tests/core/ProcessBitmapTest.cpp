@@ -188,17 +188,12 @@ TEST_P(EverySource, EachFastPathThatAcceptsItGivesTheWorkingCopyResult)
     case 8:
         accepted.push_back(&paths::indexed);
         break;
-    case 16:
-        accepted.push_back(&paths::words16);
-        break;
     case 24:
         accepted.push_back(&paths::inPlace24);
         break;
     default:
         break;
     }
-    if (paths::accepts32(source))
-        accepted.push_back(&paths::rows32);
     for (const auto& path : accepted)
         for (const Operation& op : kOperations)
             expectSameAsWorkingCopy(source, op, path);
@@ -215,14 +210,6 @@ TEST_P(EverySource, KeepsSizeFormatAndTable)
     EXPECT_EQ(b.bitsPerPixel(), source.bitsPerPixel());
     EXPECT_EQ(b.masks(), source.masks());
     EXPECT_EQ(b.palette(), source.palette());
-}
-
-TEST(ProcessBitmap, LargeWordLayoutsTakeTheTableAndStillMatch)
-{
-    // Big enough for processBitmap to choose the 65536-entry table.
-    Bitmap source(300, 250, PixelFormat::Bit16);
-    fillRandom(source, 21);
-    expectSameAsWorkingCopy(source, {22, 0, 0}, &processBitmap);
 }
 
 TEST(ProcessBitmap, EmptyBitmapsAreLeftAlone)

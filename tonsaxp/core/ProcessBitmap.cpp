@@ -4,13 +4,6 @@
 
 namespace tonsaxp {
 
-namespace {
-
-// Below this many pixels a 65536-entry table costs more than it saves.
-constexpr long long kWordTableMinPixels = 65536;
-
-} // namespace
-
 void processBitmap(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2)
 {
     if (bitmap.empty())
@@ -23,13 +16,9 @@ void processBitmap(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t col
         paths::indexed(bitmap, mode, color1, color2);
         return;
     }
-    const long long pixels = static_cast<long long>(bitmap.width()) * bitmap.height();
-    if (bitmap.bitsPerPixel() == 16 && pixels >= kWordTableMinPixels)
-        paths::words16(bitmap, mode, color1, color2);
-    else if (paths::accepts32(bitmap))
-        paths::rows32(bitmap, mode, color1, color2);
-    else
-        paths::throughWorkingCopy(bitmap, mode, color1, color2);
+    // Other layouts: drawing converts them to and from 24 bits about as fast
+    // as any shortcut would.
+    paths::throughWorkingCopy(bitmap, mode, color1, color2);
 }
 
 } // namespace tonsaxp

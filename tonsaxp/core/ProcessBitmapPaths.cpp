@@ -5,8 +5,6 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
-#include <vector>
 
 namespace tonsaxp::paths {
 
@@ -100,84 +98,6 @@ void indexed(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32
         if (rest != 0) {
             std::uint8_t& last = row[fullBytes];
             last = static_cast<std::uint8_t>((table[last] & ~unused) | (last & unused));
-        }
-    }
-}
-
-void words16(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2)
-{
-    if (bitmap.empty())
-        return;
-    Bitmap probe = probeLike(bitmap);
-    std::uint8_t* probeBytes = probe.row(0).data();
-    std::vector<std::uint16_t> map(65536);
-    for (unsigned value = 0; value < 65536; ++value) {
-        probeBytes[0] = static_cast<std::uint8_t>(value);
-        probeBytes[1] = static_cast<std::uint8_t>(value >> 8);
-        graphics::setPixel(probe, 0, 0, transformed(probe.pixel(0, 0), mode, color1, color2));
-        map[value] = static_cast<std::uint16_t>(probeBytes[0] | (probeBytes[1] << 8));
-    }
-    const std::size_t width = static_cast<std::size_t>(bitmap.width());
-    for (int y = 0; y < bitmap.height(); ++y) {
-        std::uint8_t* row = bitmap.row(y).data();
-        for (std::size_t x = 0; x < width; ++x) {
-            const std::uint16_t out = map[row[2 * x] | (row[2 * x + 1] << 8)];
-            row[2 * x] = static_cast<std::uint8_t>(out);
-            row[2 * x + 1] = static_cast<std::uint8_t>(out >> 8);
-        }
-    }
-}
-
-namespace {
-
-// The fourth byte that drawing stores into a 32-bit pixel, when it stores
-// every colour's blue, green and red bytes as they are and the fourth byte
-// whatever the colour; nothing otherwise.
-std::optional<std::uint8_t> fixedFourthByte(const Bitmap& bitmap)
-{
-    const graphics::BitMasks& m = bitmap.masks();
-    if (bitmap.bitsPerPixel() != 32 || m.red != graphics::kMasks888.red || m.green != graphics::kMasks888.green ||
-        m.blue != graphics::kMasks888.blue)
-        return std::nullopt;
-    Bitmap probe = probeLike(bitmap);
-    const std::uint8_t* p = probe.row(0).data();
-    std::optional<std::uint8_t> fourth;
-    for (TColor c : {TColor(0x000000), TColor(0xFFFFFF), TColor(0x123456), TColor(0xA5C30F)}) {
-        graphics::setPixel(probe, 0, 0, c);
-        if (p[0] != graphics::blueOf(c) || p[1] != graphics::greenOf(c) || p[2] != graphics::redOf(c) ||
-            (fourth && *fourth != p[3]))
-            return std::nullopt;
-        fourth = p[3];
-    }
-    return fourth;
-}
-
-} // namespace
-
-bool accepts32(const Bitmap& bitmap)
-{
-    return fixedFourthByte(bitmap).has_value();
-}
-
-void rows32(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2)
-{
-    const std::optional<std::uint8_t> fourth = fixedFourthByte(bitmap);
-    if (!fourth) {
-        throughWorkingCopy(bitmap, mode, color1, color2);
-        return;
-    }
-    const std::size_t width = static_cast<std::size_t>(bitmap.width());
-    std::vector<std::uint8_t> scratch(3 * width);
-    for (int y = 0; y < bitmap.height(); ++y) {
-        std::uint8_t* row = bitmap.row(y).data();
-        for (std::size_t x = 0; x < width; ++x)
-            for (std::size_t c = 0; c < 3; ++c)
-                scratch[3 * x + c] = row[4 * x + c];
-        ProcessRow(scratch.data(), bitmap.width(), mode, color1, color2);
-        for (std::size_t x = 0; x < width; ++x) {
-            for (std::size_t c = 0; c < 3; ++c)
-                row[4 * x + c] = scratch[3 * x + c];
-            row[4 * x + 3] = *fourth;
         }
     }
 }

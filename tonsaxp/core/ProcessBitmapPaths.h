@@ -20,12 +20,4 @@ void inPlace24(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1,
 // the drawing's choice of table entry; then each pixel's index is looked up.
 void indexed(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2);
 
-// Any 16-bit layout: every possible 16-bit value is mapped once, as for indexed.
-void words16(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2);
-
-// 32-bit layouts whose colour masks are 8-8-8 and whose fourth byte drawing
-// fills the same for every colour: row by row through a 24-bit scratch row.
-bool accepts32(const graphics::Bitmap& bitmap);
-void rows32(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2);
-
 } // namespace tonsaxp::paths
