@@ -40,9 +40,25 @@ void PictureView::setBitmap(graphics::Bitmap bitmap)
     pictureChanged();
 }
 
+// The bitmap as Qt draws it. The 24-bit and plain 32-bit layouts are the byte
+// orders of Qt's BGR888 and RGB32 images, so those are shown straight from the
+// bitmap's memory and only the painted part is ever converted; other layouts
+// are converted once.
+QImage PictureView::shownImage(const graphics::Bitmap& bitmap)
+{
+    if (bitmap.empty())
+        return {};
+    const auto stride = qsizetype(bitmap.stride());
+    if (bitmap.bitsPerPixel() == 24)
+        return QImage(bitmap.data(), bitmap.width(), bitmap.height(), stride, QImage::Format_BGR888);
+    if (bitmap.bitsPerPixel() == 32 && bitmap.masks() == graphics::kMasks888)
+        return QImage(bitmap.data(), bitmap.width(), bitmap.height(), stride, QImage::Format_RGB32);
+    return platform::toQImage(bitmap);
+}
+
 void PictureView::pictureChanged()
 {
-    shown_ = platform::toQImage(bitmap_);
+    shown_ = shownImage(bitmap_);
     resize(bitmap_.width(), bitmap_.height());
     repaint();
 }

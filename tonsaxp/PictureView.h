@@ -26,7 +26,14 @@ public:
     // Changes the picture's pixels in place through f, then shows them at once.
     template <typename F> void changePixels(F&& f)
     {
-        f(bitmap_);
+        try {
+            f(bitmap_);
+        } catch (...) {
+            // The shown image may share memory the failed change let go of.
+            shown_ = shownImage(bitmap_);
+            update();
+            throw;
+        }
         pictureChanged();
     }
 
@@ -48,9 +55,10 @@ protected:
 
 private:
     void pictureChanged();
+    static QImage shownImage(const graphics::Bitmap& bitmap);
 
     graphics::Bitmap bitmap_;
-    QImage shown_; // the bitmap's colours as Qt draws them
+    QImage shown_; // the bitmap's colours as Qt draws them; may share its memory
 };
 
 } // namespace tonsaxp

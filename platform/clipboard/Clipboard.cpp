@@ -19,6 +19,24 @@ QClipboard* systemClipboard()
     return clipboard;
 }
 
+// The bitmap's colours as an image that owns its memory. The 24-bit and plain
+// 32-bit layouts are Qt's BGR888 and RGB32 byte orders, so Qt's own (vectorised)
+// conversion copies them; other layouts go through the general conversion.
+QImage imageOf(const graphics::Bitmap& bitmap)
+{
+    if (bitmap.empty())
+        return {};
+    const auto stride = qsizetype(bitmap.stride());
+    if (bitmap.bitsPerPixel() == 24)
+        return QImage(bitmap.data(), bitmap.width(), bitmap.height(), stride, QImage::Format_BGR888)
+            .convertToFormat(QImage::Format_RGB32);
+    if (bitmap.bitsPerPixel() == 32 && bitmap.masks() == graphics::kMasks888)
+        return QImage(bitmap.data(), bitmap.width(), bitmap.height(), stride, QImage::Format_RGB32)
+            .convertToFormat(QImage::Format_RGB32)
+            .copy();
+    return toQImage(bitmap);
+}
+
 } // namespace
 
 bool clipboardHasBitmap()
@@ -40,7 +58,7 @@ graphics::Bitmap clipboardBitmap()
 
 void setClipboardBitmap(const graphics::Bitmap& bitmap)
 {
-    const QImage image = toQImage(bitmap);
+    const QImage image = imageOf(bitmap);
     if (image.isNull() && !bitmap.empty())
         throw EClipboardError("クリップボードにビットマップを書き込めません");
     systemClipboard()->setImage(image);

@@ -22,6 +22,8 @@ private slots:
         QTest::newRow("8-bit") << int(graphics::PixelFormat::Bit8);
         QTest::newRow("1-bit") << int(graphics::PixelFormat::Bit1);
         QTest::newRow("16-bit") << int(graphics::PixelFormat::Bit16);
+        QTest::newRow("32-bit") << int(graphics::PixelFormat::Bit32);
+        QTest::newRow("device-dependent") << int(graphics::PixelFormat::Device);
     }
 
     void roundTripGivesADeviceDependentBitmapOfTheSameColours()
@@ -30,6 +32,7 @@ private slots:
         graphics::Bitmap source(5, 3, graphics::PixelFormat(format));
         graphics::setPixel(source, 0, 0, graphics::clWhite);
         graphics::setPixel(source, 4, 2, graphics::clWhite);
+        graphics::setPixel(source, 2, 1, graphics::rgb(255, 0, 0));
         platform::setClipboardBitmap(source);
         QVERIFY(platform::clipboardHasBitmap());
         const graphics::Bitmap back = platform::clipboardBitmap();
