@@ -3,7 +3,8 @@
 # screenshot of the whole screen and prints the window's caption.
 #   scripts/screenshot-tonsaxp.sh [PICTURE.bmp] [OUT.png]
 # Environment: DISPLAY_NUMBER (default 95), TONSAXP (the program; default
-# build/bin/TonsaXP), WAIT (seconds before the shot, default 3).
+# build/bin/TonsaXP), WAIT (seconds before the shot, default 3), OPEN_MENU
+# (file, edit or help: opens that menu before the shot).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 picture="${1:-}"
@@ -34,6 +35,16 @@ trap cleanup EXIT
 
 sleep "$wait_seconds"
 window="$(DISPLAY="$display" xdotool search --sync --onlyvisible --pid "$app" --name 'Tonsa for XP' | head -n1)"
+case "${OPEN_MENU:-}" in
+  file) menu_x=40 ;;
+  edit) menu_x=105 ;;
+  help) menu_x=170 ;;
+  *) menu_x="" ;;
+esac
+if [ -n "$menu_x" ]; then
+  DISPLAY="$display" xdotool mousemove --window "$window" "$menu_x" 10 click 1
+  sleep 1
+fi
 DISPLAY="$display" import -window root "$out"
 echo "caption: $(DISPLAY="$display" xdotool getwindowname "$window")"
 echo "screenshot: $out"
