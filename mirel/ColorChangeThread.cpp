@@ -44,6 +44,14 @@ void TColorChangeThread::Synchronize(void (TColorChangeThread::*step)())
 void TColorChangeThread::run()
 {
     QString failure;
+    // The working bitmap leaves the run before UnlockControls, but its memory is
+    // given back after it: unmapping a large picture takes milliseconds, and the
+    // commands should come back as soon as the pass has stopped.
+    graphics::Bitmap retired;
+    const auto releaseWorkBitmap = [&] {
+        retired.swap(*WorkBitmap);
+        WorkBitmap.reset();
+    };
     try {
         Synchronize(&TColorChangeThread::LockControls);
         WorkBitmap.emplace();
@@ -52,10 +60,10 @@ void TColorChangeThread::run()
             if (swapPass() && !Terminated())
                 Synchronize(&TColorChangeThread::PublishResult);
         } catch (...) {
-            WorkBitmap.reset();
+            releaseWorkBitmap();
             throw;
         }
-        WorkBitmap.reset();
+        releaseWorkBitmap();
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     } catch (...) {
