@@ -4,6 +4,7 @@
 
 #include "MainFormSupport.h"
 
+#include "platform/help/HelpSystem.h"
 #include "tonsaxp/ActionTable.h"
 #include "tonsaxp/CustomDrawToolBar.h"
 #include "tonsaxp/HintToolButton.h"
@@ -36,6 +37,12 @@ int helpNumber(const QAction* a)
 {
     return a->property(tonsaxp::kHelpContextProperty).toInt();
 }
+
+// Keeps the help requests instead of showing help.
+struct RecordingViewer : platform::HelpViewer {
+    QList<platform::HelpRequest> requests;
+    void show(const platform::HelpRequest& request) override { requests.append(request); }
+};
 
 } // namespace
 
@@ -178,6 +185,29 @@ private slots:
         QCOMPARE(shown.pixelColor(5 + 10, 5 + 10), QColor(Qt::white));         // the picture over it
         // The backdrop is a vertical gradient: lighter at the top.
         QVERIFY(shown.pixelColor(200, 1).lightness() > shown.pixelColor(200, shown.height() - 2).lightness());
+    }
+
+    void helpKeyAsksForThePickPageOnlyWhilePicking()
+    {
+        RecordingViewer viewer;
+        platform::setHelpViewer(&viewer);
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QApplication::setActiveWindow(&form);
+        formtest::openThroughDialog(form, formtest::writeBitmap(dir_.filePath("h.bmp"), formtest::smallPicture()));
+        QTest::keyClick(&form, Qt::Key_F1);
+        form.ColorPick2->trigger();
+        QTest::keyClick(&form, Qt::Key_F1);
+        form.ColorPick2->trigger();
+        form.HelpOpen->trigger();
+        platform::setHelpViewer(nullptr);
+        QCOMPARE(viewer.requests.size(), 3);
+        QCOMPARE(viewer.requests[0].kind, platform::HelpRequest::Kind::Keyword);
+        QCOMPARE(viewer.requests[0].text, QString());
+        QCOMPARE(viewer.requests[1].kind, platform::HelpRequest::Kind::Context);
+        QCOMPARE(viewer.requests[1].context, 1203);
+        QCOMPARE(viewer.requests[2].kind, platform::HelpRequest::Kind::Keyword);
     }
 
     void toolBarIsPaintedWithAGradient()
