@@ -16,6 +16,8 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace batchtest;
 using tonsaxp::TResultForm;
 
@@ -169,6 +171,23 @@ private slots:
         QVERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());
         QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    void tabsAlignToTheViewsTabStops()
+    {
+        TResultForm form(nullptr);
+        form.AddPlainLine(QStringLiteral("a\tb"));
+        form.AddPlainLine(QStringLiteral("フォルダ:\t/x/"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const qreal stop = form.RichEdit1->tabStopDistance();
+        QVERIFY(stop > 0);
+        for (QTextBlock block = form.RichEdit1->document()->begin().next(); block.isValid(); block = block.next()) {
+            const int afterTab = static_cast<int>(block.text().indexOf(QLatin1Char('\t'))) + 1;
+            const qreal x = block.layout()->lineAt(0).cursorToX(afterTab);
+            QVERIFY2(x > 0, qPrintable(block.text()));
+            QCOMPARE(std::fmod(x, stop), 0.0);
+        }
     }
 
     void typingChangesNothing()
