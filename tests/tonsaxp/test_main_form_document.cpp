@@ -6,6 +6,7 @@
 
 #include "platform/clipboard/Clipboard.h"
 #include "platform/qt/BitmapImage.h"
+#include "tonsaxp/PaintBox.h"
 #include "tonsaxp/PictureView.h"
 #include "tonsaxp/core/PixelFormatLabel.h"
 
@@ -14,6 +15,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -398,6 +401,45 @@ private slots:
         // The batch works on its own bitmaps: the window's document is untouched.
         QCOMPARE(form.windowTitle(), kTitle);
         QVERIFY(!form.pictureShown());
+    }
+
+    void severalPicturesChosenInTheDialogRunTheBatch()
+    {
+        TMainForm form({});
+        const QString a = formtest::writeBitmap(path("many-a.bmp"), formtest::smallPicture());
+        const QString b = formtest::writeBitmap(path("many-b.bmp"), formtest::smallPicture());
+        QStringList questions;
+        form.batchDialogs.confirm = [&](QWidget*, const QString& text, int) {
+            questions.append(text);
+            return tonsaxp::BatchAnswer::No;
+        };
+        form.batchDialogs.showLog = [](tonsaxp::TResultForm&) {};
+        platform::setFileDialogHook([&](QFileDialog& dialog) {
+            dialog.setDirectory(dir_.path());
+            dialog.selectFile(QStringLiteral("\"many-a.bmp\" \"many-b.bmp\""));
+            return true;
+        });
+        form.SelectPictures->trigger();
+        platform::setFileDialogHook({});
+        QVERIFY2(shownErrors().isEmpty(), qPrintable(shownErrors().join('\n')));
+        QCOMPARE(questions.size(), 2);
+        QVERIFY(questions[0].contains(QStringLiteral("many-a.bmp")));
+        QVERIFY(questions[1].contains(QStringLiteral("many-b.bmp")));
+        QCOMPARE(form.windowTitle(), kTitle);
+    }
+
+    void largePictureScrollsWithItsShadow()
+    {
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        formtest::openThroughDialog(
+            form, formtest::writeBitmap(path("large.bmp"), graphics::Bitmap(1500, 1200, graphics::PixelFormat::Bit24)));
+        QVERIFY(form.ScrollBox1->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(form.ScrollBox1->verticalScrollBar()->maximum() > 0);
+        // Scrolled to the end, the shadow is still in reach.
+        QVERIFY(form.PaintBox1->width() >= 5 + 1500 + 5);
+        QVERIFY(form.PaintBox1->height() >= 5 + 1200 + 5);
     }
 
     void exitClosesTheWindow()
