@@ -1,9 +1,11 @@
 #include "mirel/PictureDialogs.h"
 
+#include "mirel/PicturePreviewPane.h"
 #include "platform/dialogs/DialogHooks.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 
 namespace mirel {
 
@@ -35,6 +37,11 @@ void prepare(QFileDialog& dialog, const QString& fileName, const QString& filter
         dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
     }
+    auto* preview = new PicturePreviewPane(&dialog);
+    preview->setObjectName(QStringLiteral("preview"));
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreviewPane::showFile);
 }
 
 std::optional<QString> chosen(QFileDialog& dialog)

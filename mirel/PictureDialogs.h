@@ -1,5 +1,6 @@
 #pragma once
-// The window's open and save picture dialogs with their filters. Each starts
+// The window's open and save picture dialogs with their filters and a preview
+// of the selected picture. Each starts
 // from a file name and gives the chosen full path when the user accepts.
 // Shown through platform::runDialog, so tests can answer them. GUI thread only.
 

@@ -2,6 +2,7 @@
 // slots, with the messages of the standard error box.
 
 #include "mirel/ColorPanel.h"
+#include "mirel/PicturePreviewPane.h"
 #include "platform/clipboard/ClipboardMetafile.h"
 #include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/SafeFile.h"
@@ -325,6 +326,27 @@ private slots:
         QCOMPARE(started, QColor(255, 255, 255));
         QCOMPARE(form.Color2->color(), graphics::TColor(0x0000FF));
         platform::setColorDialogHook({});
+    }
+
+    void openDialogPreviewsEveryPictureKind()
+    {
+        mirel::TForm1 form;
+        const QString emf = writeEmf();
+        const QString bmp = writeBmp();
+        graphics::replaceFile(path(QStringLiteral("t.txt")).toStdString(), std::vector<std::uint8_t>{'t'});
+        QList<bool> shown;
+        platform::setFileDialogHook([&](QFileDialog& dialog) {
+            auto* preview = dialog.findChild<mirel::PicturePreviewPane*>(QStringLiteral("preview"));
+            if (preview == nullptr)
+                return false;
+            for (const QString& file : {emf, bmp, path(QStringLiteral("t.txt"))}) {
+                emit dialog.currentChanged(file);
+                shown << preview->showsPicture();
+            }
+            return false;
+        });
+        choose(form.FileOpen);
+        QCOMPARE(shown, (QList<bool>{true, true, false}));
     }
 
     void exitDoesNothing()
