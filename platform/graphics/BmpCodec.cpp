@@ -188,15 +188,14 @@ std::vector<std::uint8_t> encodeBmpHeaders(const Bitmap& b)
 
 std::vector<std::uint8_t> encodeBmp(const Bitmap& bitmap)
 {
-    std::vector<std::uint8_t> bytes = encodeBmpHeaders(bitmap);
-    const std::size_t headerBytes = bytes.size();
-    bytes.resize(headerBytes + bitmap.dataSize());
-    std::uint8_t* out = bytes.data() + headerBytes;
-    if (bitmap.stride() == 0) // no columns: rows without bytes
-        return bytes;
+    const std::vector<std::uint8_t> headers = encodeBmpHeaders(bitmap);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(headers.size() + bitmap.dataSize());
+    adviseHugePages(bytes.data(), bytes.capacity()); // before the first touch
+    bytes.insert(bytes.end(), headers.begin(), headers.end());
     for (int y = bitmap.height() - 1; y >= 0; --y) {
-        std::memcpy(out, bitmap.row(y).data(), bitmap.stride());
-        out += bitmap.stride();
+        const auto row = bitmap.row(y);
+        bytes.insert(bytes.end(), row.begin(), row.end());
     }
     return bytes;
 }

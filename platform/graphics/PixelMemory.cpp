@@ -62,6 +62,22 @@ void* allocatePixelMemory(std::size_t bytes)
     return p;
 }
 
+void adviseHugePages(void* p, std::size_t bytes) noexcept
+{
+#ifndef TONSA_PIXELS_VIA_MALLOC
+    if (!useMapping(bytes))
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t first = (start + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1);
+    const std::uintptr_t end = (start + bytes) & ~std::uintptr_t(kHugePage - 1);
+    if (end > first)
+        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
 void freePixelMemory(void* p, std::size_t bytes) noexcept
 {
     if (p == nullptr)

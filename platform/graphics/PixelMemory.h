@@ -14,4 +14,8 @@ void* allocatePixelMemory(std::size_t bytes);
 // bytes: the same count that was allocated.
 void freePixelMemory(void* p, std::size_t bytes) noexcept;
 
+// Asks for huge pages on the whole 2 MiB pages inside a block that was
+// reserved but not yet touched (e.g. a std::vector after reserve()).
+void adviseHugePages(void* p, std::size_t bytes) noexcept;
+
 } // namespace graphics

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Errors.h"
 #include "platform/graphics/FileIo.h"
+#include "platform/graphics/PixelMemory.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -190,6 +191,10 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path)
     std::size_t capacity = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 1u << 16;
     for (;;) {
         // One more byte than the file's size shows, so that the end is seen in one read.
+        if (bytes.capacity() < capacity) {
+            bytes.reserve(capacity);
+            adviseHugePages(bytes.data(), bytes.capacity());
+        }
         bytes.resize(std::max(capacity, size + 1));
         const ssize_t got = ::read(fd.get(), bytes.data() + size, bytes.size() - size);
         if (got < 0 && errno == EINTR)
