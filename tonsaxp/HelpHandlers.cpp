@@ -113,9 +113,7 @@ int menuEntryHelpContext(const QMenu* menu, const QAction* action)
     return 0;
 }
 
-MenuHelpHook::MenuHelpHook(HelpEventHandler handler, QObject* parent) : QObject(parent), handler_(std::move(handler))
-{
-}
+MenuHelpHook::MenuHelpHook(HelpEventHandler handler, QObject* parent) : QObject(parent), handler_(std::move(handler)) {}
 
 void MenuHelpHook::watchMenuBar(QMenuBar* bar)
 {

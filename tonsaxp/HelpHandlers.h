@@ -21,10 +21,10 @@ namespace tonsaxp {
 inline constexpr char helpContextProperty[] = "helpContext";
 
 // Help commands as the old platform numbered them.
-inline constexpr quint16 helpCommandContext = 1;       // data: context number
-inline constexpr quint16 helpCommandContextPopup = 8;  // data: context number (F1 in a menu)
-inline constexpr quint16 helpCommandSetPopupPos = 13;  // data: packed screen position
-inline constexpr quint16 helpCommandKey = 258;         // data: const char* UTF-8 keyword, zero-terminated
+inline constexpr quint16 helpCommandContext = 1;      // data: context number
+inline constexpr quint16 helpCommandContextPopup = 8; // data: context number (F1 in a menu)
+inline constexpr quint16 helpCommandSetPopupPos = 13; // data: packed screen position
+inline constexpr quint16 helpCommandKey = 258;        // data: const char* UTF-8 keyword, zero-terminated
 
 // Context numbers the handlers ask for themselves.
 inline constexpr int helpContextUnknownCommand = 1000;

@@ -46,9 +46,9 @@ HelpAnswer resolveHelpRequest(const HelpFile& file, const HelpRequest& request)
     case HelpRequest::Kind::Keyword:
         return resolveKeyword(file, request.text);
     case HelpRequest::Kind::Topic:
-        return pageOrMessage(file.pageForTopic(request.text),
-                             QStringLiteral("ヘルプ ファイル %1 にトピック %2.htm が見つかりません。")
-                                 .arg(file.path(), request.text));
+        return pageOrMessage(
+            file.pageForTopic(request.text),
+            QStringLiteral("ヘルプ ファイル %1 にトピック %2.htm が見つかりません。").arg(file.path(), request.text));
     }
     return {};
 }

@@ -10,10 +10,10 @@
 namespace platform {
 
 struct HelpAnswer {
-    QUrl page;            // the page to show; empty when none
+    QUrl page;              // the page to show; empty when none
     bool showIndex = false; // show the keyword index, looked up at indexKeyword
     QString indexKeyword;
-    QString message;      // why there is nothing to show; empty when there is
+    QString message; // why there is nothing to show; empty when there is
 
     friend bool operator==(const HelpAnswer&, const HelpAnswer&) = default;
 };

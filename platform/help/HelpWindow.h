@@ -31,8 +31,8 @@ public:
 
     // What the window shows, for tests and scripts.
     QUrl currentPage() const;
-    QString message() const { return message_; }     // the failure shown; empty when a page is shown
-    bool indexShown() const;                          // the keyword index tab is the current one
+    QString message() const { return message_; } // the failure shown; empty when a page is shown
+    bool indexShown() const;                     // the keyword index tab is the current one
     QString indexKeyword() const;
 
 private:
