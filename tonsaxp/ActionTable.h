@@ -11,12 +11,12 @@ namespace tonsaxp {
 enum class HelpType { Keyword, Context };
 
 struct ActionDescription {
-    const char* name;     // object name, as the handlers call the action
-    const char* caption;  // UTF-8, with "&" before the access key
-    const char* hint;     // short|long; empty for none
+    const char* name;    // object name, as the handlers call the action
+    const char* caption; // UTF-8, with "&" before the access key
+    const char* hint;    // short|long; empty for none
     QKeyCombination shortcut;
-    int glyph;            // index into the image list; -1 for none
-    int helpContext;      // 0 for none
+    int glyph;       // index into the image list; -1 for none
+    int helpContext; // 0 for none
     HelpType helpType;
     const char* category;
     bool enabledAtStart;

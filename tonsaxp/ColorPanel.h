@@ -10,20 +10,20 @@ namespace tonsaxp {
 
 class ColorPanel : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit ColorPanel(graphics::TColor color, QWidget* parent = nullptr);
 
     graphics::TColor color() const { return color_; }
     void setColor(graphics::TColor color);
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     graphics::TColor color_;
 };
 

@@ -11,7 +11,7 @@ namespace tonsaxp {
 
 class CustomDrawToolBar : public QToolBar {
     Q_OBJECT
-public:
+  public:
     // (painter, client rectangle, default draw in/out)
     using CustomDraw = std::function<void(QPainter&, const QRect&, bool&)>;
 
@@ -23,11 +23,11 @@ public:
     // The rectangle the custom draw gets: inside the border.
     QRect clientRect() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     CustomDraw customDraw_;
     std::function<void()> onResize_;
 };

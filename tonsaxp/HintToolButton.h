@@ -9,7 +9,7 @@ namespace tonsaxp {
 
 class HintToolButton : public QToolButton {
     Q_OBJECT
-public:
+  public:
     explicit HintToolButton(QWidget* parent = nullptr);
 
     // Makes the action the button's command (its face, state and hint).
@@ -19,11 +19,11 @@ public:
     void setOwnHint(const QString& hint) { ownHint_ = hint; }
     QString hint() const;
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void actionEvent(QActionEvent* event) override;
 
-private:
+  private:
     void clearQtTips();
     QString ownHint_;
 };

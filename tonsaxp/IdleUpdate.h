@@ -12,13 +12,13 @@ namespace tonsaxp {
 
 class IdleUpdate : public QObject {
     Q_OBJECT
-public:
+  public:
     IdleUpdate(std::function<void()> update, QObject* parent);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     std::function<void()> update_;
 };
 

@@ -77,8 +77,9 @@ void TMainForm::SetFileName(const QString& name)
     FFileName = name;
     SavePicture1Dialog.setFileName(name);
     OpenPicture1Dialog.setFileName(name);
-    const QString caption =
-        name.isEmpty() ? kTitle : kTitle + QStringLiteral(" -[") + QString::fromStdString(fileNamePart(name.toStdString())) + u']';
+    const QString caption = name.isEmpty() ? kTitle
+                                           : kTitle + QStringLiteral(" -[") +
+                                                 QString::fromStdString(fileNamePart(name.toStdString())) + u']';
     setWindowTitle(caption);
     if (auto* app = platform::Application::instance())
         app->setTitle(caption);
@@ -294,7 +295,10 @@ void TMainForm::paintEvent(QPaintEvent*)
 void TMainForm::mouseReleaseEvent(QMouseEvent* event)
 {
     const Qt::MouseButton button = event->button();
-    const int number = button == Qt::LeftButton ? 0 : button == Qt::RightButton ? 1 : button == Qt::MiddleButton ? 2 : -1;
+    const int number = button == Qt::LeftButton     ? 0
+                       : button == Qt::RightButton  ? 1
+                       : button == Qt::MiddleButton ? 2
+                                                    : -1;
     if (number >= 0)
         platform::runGuarded([&] { FormMouseUp(number); });
     QMainWindow::mouseReleaseEvent(event);

@@ -36,7 +36,7 @@ class PictureView;
 
 class TMainForm : public QMainWindow, public BatchHost {
     Q_OBJECT
-public:
+  public:
     // arguments: the command line after the program's name.
     explicit TMainForm(const QStringList& arguments, QWidget* parent = nullptr);
     ~TMainForm() override;
@@ -167,13 +167,13 @@ public:
     void Image1MouseUp(int button, int x, int y);
     void FormMouseUp(int button);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     // The form: components, actions, menus and tool bar, built once.
     void createComponents();
     void createActions();

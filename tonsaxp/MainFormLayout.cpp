@@ -342,16 +342,16 @@ void TMainForm::bindHandlers()
     connect(Image1, &PictureView::mouseMove, this, guarded(this, &TMainForm::Image1MouseMove));
     connect(Image1, &PictureView::mouseUp, this, guarded(this, &TMainForm::Image1MouseUp));
     PaintBox1->setOnPaint([this](QPainter& canvas) { PaintBox1Paint(canvas); });
-    ToolBar1->setCustomDraw(
-        [this](QPainter& canvas, const QRect& rect, bool& defaultDraw) { ToolBar1CustomDraw(canvas, rect, defaultDraw); });
+    ToolBar1->setCustomDraw([this](QPainter& canvas, const QRect& rect, bool& defaultDraw) {
+        ToolBar1CustomDraw(canvas, rect, defaultDraw);
+    });
     ToolBar1->setOnResize([this] { ToolBar1Resize(); });
     new IdleUpdate([this] { ActionList1Update(); }, this);
 
-    auto* menuHelp = new MenuHelpHook(
-        [this](quint16 command, qintptr helpData, bool& callHelp) {
-            return ApplicationEvents1Help(command, helpData, callHelp);
-        },
-        this);
+    auto* menuHelp =
+        new MenuHelpHook([this](quint16 command, qintptr helpData,
+                                bool& callHelp) { return ApplicationEvents1Help(command, helpData, callHelp); },
+                         this);
     menuHelp->watchMenuBar(menuBar());
     menuHelp->watchMenu(ModeMenu);
 }

@@ -10,16 +10,16 @@ namespace tonsaxp {
 
 class PaintBox : public QWidget {
     Q_OBJECT
-public:
+  public:
     using PaintHandler = std::function<void(QPainter&)>;
 
     explicit PaintBox(QWidget* parent = nullptr);
     void setOnPaint(PaintHandler handler) { onPaint_ = std::move(handler); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     PaintHandler onPaint_;
 };
 

@@ -15,7 +15,7 @@ namespace tonsaxp {
 
 class PictureView : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PictureView(QWidget* parent = nullptr);
 
     const graphics::Bitmap& bitmap() const { return bitmap_; }
@@ -42,18 +42,18 @@ public:
 
     QSize sizeHint() const override;
 
-signals:
+  signals:
     void mouseDown(int button, int x, int y);
     void mouseMove(int x, int y);
     void mouseUp(int button, int x, int y);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void pictureChanged();
     static QImage shownImage(const graphics::Bitmap& bitmap);
 

@@ -7,9 +7,9 @@
 #include "platform/graphics/BmpCodec.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/BitmapImage.h"
-#include "tonsaxp/core/ProcessBitmap.h"
 #include "tonsaxp/MainForm.h"
 #include "tonsaxp/PictureView.h"
+#include "tonsaxp/core/ProcessBitmap.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -11,7 +11,7 @@ namespace platform {
 
 // The clipboard could not give or take a bitmap.
 class EClipboardError : public graphics::GraphicsError {
-public:
+  public:
     using graphics::GraphicsError::GraphicsError;
 };
 
@@ -31,11 +31,11 @@ void setClipboardBitmap(const graphics::Bitmap& bitmap);
 // round trip to another program.
 class ClipboardBitmapWatch : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit ClipboardBitmapWatch(QObject* parent = nullptr);
     bool offersBitmap() const { return offers_; }
 
-private:
+  private:
     void refresh();
     bool offers_ = false;
 };

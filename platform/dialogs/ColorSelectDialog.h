@@ -10,14 +10,14 @@ class QWidget;
 namespace platform {
 
 class ColorSelectDialog {
-public:
+  public:
     graphics::TColor color() const { return color_; }
     void setColor(graphics::TColor color) { color_ = color; }
 
     // Shows the dialog modally; on OK color() is the chosen explicit colour.
     bool execute(QWidget* parent);
 
-private:
+  private:
     graphics::TColor color_ = graphics::clBlack;
 };
 

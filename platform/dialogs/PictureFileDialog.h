@@ -12,7 +12,7 @@ class QWidget;
 namespace platform {
 
 class PictureFileDialog {
-public:
+  public:
     enum class Kind { Open, OpenMany, Save };
 
     // The one filter entry every picture dialog offers.
@@ -34,7 +34,7 @@ public:
     // Cancelling changes nothing.
     bool execute(QWidget* parent);
 
-private:
+  private:
     Kind kind_;
     QString title_;
     QString fileName_;

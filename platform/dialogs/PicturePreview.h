@@ -11,7 +11,7 @@ namespace platform {
 
 class PicturePreview : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PicturePreview(QWidget* parent = nullptr);
 
     // Shows the file's picture, or clears the preview when it cannot be read.
@@ -19,7 +19,7 @@ public:
 
     bool showsPicture() const;
 
-private:
+  private:
     QLabel* image_;
     QLabel* size_;
 };

@@ -12,7 +12,7 @@
 class ClipboardTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { QGuiApplication::clipboard()->clear(); }
 
     void roundTripGivesADeviceDependentBitmapOfTheSameColours_data()

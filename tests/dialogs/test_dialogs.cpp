@@ -19,7 +19,7 @@ using platform::PictureFileDialog;
 class DialogsTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     QTemporaryDir dir_;
 
     QString bitmapFile(const QString& name)
@@ -29,7 +29,7 @@ private:
         return path;
     }
 
-private slots:
+  private slots:
     void cleanup()
     {
         platform::setFileDialogHook({});
@@ -95,10 +95,14 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("save x") << int(PictureFileDialog::Kind::Save) << "x" << "x.bmp";
-        QTest::newRow("save y.bmp") << int(PictureFileDialog::Kind::Save) << "y.bmp" << "y.bmp";
-        QTest::newRow("save 表") << int(PictureFileDialog::Kind::Save) << "表" << "表.bmp";
-        QTest::newRow("open missing z") << int(PictureFileDialog::Kind::Open) << "z" << "z.bmp";
+        QTest::newRow("save x") << int(PictureFileDialog::Kind::Save) << "x"
+                                << "x.bmp";
+        QTest::newRow("save y.bmp") << int(PictureFileDialog::Kind::Save) << "y.bmp"
+                                    << "y.bmp";
+        QTest::newRow("save 表") << int(PictureFileDialog::Kind::Save) << "表"
+                                 << "表.bmp";
+        QTest::newRow("open missing z") << int(PictureFileDialog::Kind::Open) << "z"
+                                        << "z.bmp";
     }
 
     void typedNameWithoutExtensionGetsBmp()

@@ -10,15 +10,15 @@
 #include "tonsaxp/ColorPanel.h"
 #include "tonsaxp/MainForm.h"
 
-#include <QFile>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
-#include <QTimer>
 #include <QLabel>
 #include <QPalette>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 namespace formtest {
 
@@ -31,8 +31,9 @@ inline QStringList& shownErrors()
 
 inline void readErrorBoxes()
 {
-    platform::Application::instance()->setErrorReporter(
-        [](const QString& caption, const QString& message) { shownErrors().append(caption + QStringLiteral(": ") + message); });
+    platform::Application::instance()->setErrorReporter([](const QString& caption, const QString& message) {
+        shownErrors().append(caption + QStringLiteral(": ") + message);
+    });
 }
 
 // Lets the event loop run dry once, as between two user actions: that is when

@@ -84,7 +84,7 @@ Q_DECLARE_METATYPE(Pick)
 class ColorPickingTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     QTemporaryDir dir_;
 
     void openSmall(TMainForm& form)
@@ -94,7 +94,7 @@ private:
         QVERIFY(form.ColorPick1->isEnabled());
     }
 
-private slots:
+  private slots:
     void sequences_data()
     {
         QTest::addColumn<QString>("steps");
@@ -110,10 +110,10 @@ private slots:
         QTest::newRow("drag follows the pointer") << "P1 Ld:0,0 m:2,0" << Pick::Dragging1 << kBlue << kBlack << kWhite;
         QTest::newRow("release keeps the colour")
             << "P1 Ld:0,0 m:2,0 Lu:2,0" << Pick::Idle << kBlue << kBlack << kWhite;
-        QTest::newRow("beyond the right edge") << "P1 Ld:0,0 m:9,0" << Pick::Dragging1 << graphics::clNone << kBlack
-                                               << kWhite;
-        QTest::newRow("above the top edge") << "P2 Ld:0,0 m:1,-1" << Pick::Dragging2 << kWhite << graphics::clNone
-                                            << kBlack;
+        QTest::newRow("beyond the right edge")
+            << "P1 Ld:0,0 m:9,0" << Pick::Dragging1 << graphics::clNone << kBlack << kWhite;
+        QTest::newRow("above the top edge")
+            << "P2 Ld:0,0 m:1,-1" << Pick::Dragging2 << kWhite << graphics::clNone << kBlack;
         QTest::newRow("back inside reads again")
             << "P1 Ld:0,0 m:9,0 m:1,0" << Pick::Dragging1 << kGreen << kBlack << kWhite;
         QTest::newRow("right click while armed cancels")
@@ -126,8 +126,7 @@ private slots:
             << "P2 Ld:0,0 m:1,0 Rd:1,0 Ru:1,0 Lu:2,0" << Pick::Idle << kWhite << kBlack << kBlack;
         QTest::newRow("middle release keeps the colour")
             << "P1 Ld:0,1 Md:0,1 Mu:0,1" << Pick::Idle << kBlack << kBlack << kWhite;
-        QTest::newRow("release on the window restores")
-            << "P1 Ld:2,0 Fu:L" << Pick::Idle << kWhite << kBlack << kWhite;
+        QTest::newRow("release on the window restores") << "P1 Ld:2,0 Fu:L" << Pick::Idle << kWhite << kBlack << kWhite;
         QTest::newRow("right release on the window restores")
             << "P2 Ld:1,1 Fu:R" << Pick::Idle << kWhite << kBlack << kBlack;
         QTest::newRow("other slot's command during a drag")
@@ -135,8 +134,8 @@ private slots:
         QTest::newRow("own command during a drag keeps the colour")
             << "P1 Ld:1,0 P1" << Pick::Idle << kGreen << kBlack << kWhite;
         QTest::newRow("move without a press") << "P1 m:0,0" << Pick::Armed1 << kWhite << kBlack << kWhite;
-        QTest::newRow("buttons outside pick mode") << "Ld:0,0 m:1,0 Lu:1,0 Fu:R" << Pick::Idle << kWhite << kBlack
-                                                   << TColor(0);
+        QTest::newRow("buttons outside pick mode")
+            << "Ld:0,0 m:1,0 Lu:1,0 Fu:R" << Pick::Idle << kWhite << kBlack << TColor(0);
         QTest::newRow("one activation picks one colour")
             << "P1 Ld:0,0 Lu:0,0 Ld:2,0 Lu:2,0" << Pick::Idle << kRed << kBlack << kWhite;
         QTest::newRow("second slot picked after the first")

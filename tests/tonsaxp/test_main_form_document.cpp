@@ -67,11 +67,11 @@ QList<bool> all(bool value)
 class MainFormDocumentTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     QTemporaryDir dir_;
     QString path(const QString& name) const { return dir_.filePath(name); }
 
-private slots:
+  private slots:
     void init()
     {
         shownErrors().clear();
@@ -160,8 +160,8 @@ private slots:
                                 << label(graphics::PixelFormat::Bit24);
         QTest::newRow("8-bit") << formtest::corpusFile("bmpsuite/g/pal8.bmp") << kTitle + " -[pal8.bmp]"
                                << label(graphics::PixelFormat::Bit8);
-        QTest::newRow("16-bit 565") << formtest::corpusFile("bmpsuite/g/rgb16-565.bmp")
-                                    << kTitle + " -[rgb16-565.bmp]" << label(graphics::PixelFormat::Bit16);
+        QTest::newRow("16-bit 565") << formtest::corpusFile("bmpsuite/g/rgb16-565.bmp") << kTitle + " -[rgb16-565.bmp]"
+                                    << label(graphics::PixelFormat::Bit16);
         QTest::newRow("double-byte name") << formtest::writeBitmap(path("表.bmp"), formtest::smallPicture())
                                           << kTitle + " -[表.bmp]" << label(graphics::PixelFormat::Bit24);
         QTest::newRow("empty file") << formtest::writeText(path("empty.bmp"), {}) << kTitle + " -[empty.bmp]"

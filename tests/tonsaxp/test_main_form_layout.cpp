@@ -49,19 +49,27 @@ struct RecordingViewer : platform::HelpViewer {
 class MainFormLayoutTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     QTemporaryDir dir_;
 
-private slots:
+  private slots:
     void buttonHintsGoToToolTipAndStatusBar_data()
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("tip");
         QTest::addColumn<QString>("status");
-        QTest::newRow("paste button's own hint") << "ToolButton9" << "貼り付け" << "クリップボードの画像を貼り付ける";
-        QTest::newRow("copy button's own hint") << "ToolButton10" << "コピー" << "画像をクリップボードにコピー";
-        QTest::newRow("pick button shows its action's") << "ToolButton4" << "色抽出" << "画像から色1を抽出する";
-        QTest::newRow("hint without bar is both") << "ToolButton1" << "画像を開く" << "画像を開く";
+        QTest::newRow("paste button's own hint") << "ToolButton9"
+                                                 << "貼り付け"
+                                                 << "クリップボードの画像を貼り付ける";
+        QTest::newRow("copy button's own hint") << "ToolButton10"
+                                                << "コピー"
+                                                << "画像をクリップボードにコピー";
+        QTest::newRow("pick button shows its action's") << "ToolButton4"
+                                                        << "色抽出"
+                                                        << "画像から色1を抽出する";
+        QTest::newRow("hint without bar is both") << "ToolButton1"
+                                                  << "画像を開く"
+                                                  << "画像を開く";
     }
 
     void buttonHintsGoToToolTipAndStatusBar()
@@ -138,8 +146,8 @@ private slots:
         TMainForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QList<tonsaxp::HintToolButton*> order{form.ToolButton1, form.ToolButton9,  form.ToolButton4,
-                                                    form.ToolButton5, form.ToolButton7,  form.ToolButton2,
+        const QList<tonsaxp::HintToolButton*> order{form.ToolButton1, form.ToolButton9, form.ToolButton4,
+                                                    form.ToolButton5, form.ToolButton7, form.ToolButton2,
                                                     form.ToolButton10};
         for (int i = 1; i < order.size(); ++i)
             QVERIFY(order[i - 1]->x() < order[i]->x());

@@ -39,7 +39,7 @@ const QList<TColor> kInvGray{0xAAAAAA, 0xAAAAAA, 0xAAAAAA, 0x000000, 0xFFFFFF, 0
 class MainFormProcessingTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     QTemporaryDir dir_;
 
     void openSmall(TMainForm& form)
@@ -48,7 +48,7 @@ private:
         QVERIFY(form.pictureShown());
     }
 
-private slots:
+  private slots:
     void directCommands_data()
     {
         QTest::addColumn<QString>("command");
