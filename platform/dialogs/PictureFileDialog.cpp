@@ -52,6 +52,9 @@ bool PictureFileDialog::execute(QWidget* parent)
         if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
             grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
         QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::showFile);
+        // The file the dialog starts at is selected without a change signal.
+        if (!fileName_.isEmpty())
+            preview->showFile(QFileInfo(fileName_).absoluteFilePath());
     }
 
     if (!runDialog(dialog))

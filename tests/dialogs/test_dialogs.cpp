@@ -151,6 +151,20 @@ class DialogsTest : public QObject {
         QCOMPARE(picture.files(), (QStringList{a, b}));
     }
 
+    void openPreviewShowsTheFileItStartsAt()
+    {
+        PictureFileDialog picture(PictureFileDialog::Kind::Open, QStringLiteral("t"));
+        picture.setFileName(bitmapFile(QStringLiteral("first.bmp")));
+        bool shows = false;
+        platform::setFileDialogHook([&](QFileDialog& d) {
+            const auto* preview = d.findChild<platform::PicturePreview*>();
+            shows = preview != nullptr && preview->showsPicture();
+            return false;
+        });
+        picture.execute(nullptr);
+        QVERIFY(shows);
+    }
+
     void previewShowsReadableBitmapsOnly()
     {
         platform::PicturePreview preview;
