@@ -117,7 +117,8 @@ void TColorChangeThread::CopyShownPicture()
 
 void TColorChangeThread::PublishResult()
 {
-    form_.Image1->setPicture(*WorkBitmap);
+    // The shown picture takes the result over; the working bitmap is done with.
+    form_.Image1->setPicture(std::move(*WorkBitmap));
 }
 
 void TColorChangeThread::UnlockControls()

@@ -1,20 +1,25 @@
 #include "mirel/ImageControl.h"
 
-#include "platform/qt/BitmapImage.h"
+#include "mirel/RegionImage.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace mirel {
 
 ImageControl::ImageControl(QWidget* parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void ImageControl::setPicture(const graphics::Bitmap& bitmap)
 {
     picture_.assign(bitmap);
-    shown_ = platform::toQImage(bitmap);
+    update();
+}
+
+void ImageControl::setPicture(graphics::Bitmap&& bitmap)
+{
+    picture_.assign(std::move(bitmap));
     update();
 }
 
@@ -23,12 +28,17 @@ void ImageControl::setArea(int width, int height)
     setFixedSize(width, height);
 }
 
-void ImageControl::paintEvent(QPaintEvent*)
+void ImageControl::paintEvent(QPaintEvent* event)
 {
-    if (shown_.isNull())
+    if (picture_.kind() != platform::Picture::Kind::Bitmap)
+        return;
+    // Only the exposed part is converted; the rest of a large picture is not touched.
+    const QRect exposed = event->rect();
+    const QImage part = regionImage(picture_.bitmap(), exposed);
+    if (part.isNull())
         return;
     QPainter painter(this);
-    painter.drawImage(0, 0, shown_);
+    painter.drawImage(exposed.topLeft(), part);
 }
 
 } // namespace mirel

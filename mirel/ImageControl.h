@@ -5,7 +5,6 @@
 
 #include "platform/picture/Picture.h"
 
-#include <QImage>
 #include <QWidget>
 
 namespace mirel {
@@ -16,8 +15,9 @@ public:
     explicit ImageControl(QWidget* parent = nullptr);
 
     const platform::Picture& picture() const { return picture_; }
-    // The picture becomes a copy of the bitmap.
+    // The picture becomes a copy of the bitmap (or takes it over).
     void setPicture(const graphics::Bitmap& bitmap);
+    void setPicture(graphics::Bitmap&& bitmap);
 
     // The image area.
     void setArea(int width, int height);
@@ -27,7 +27,6 @@ protected:
 
 private:
     platform::Picture picture_;
-    QImage shown_;
 };
 
 } // namespace mirel

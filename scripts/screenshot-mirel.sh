@@ -28,7 +28,7 @@ trap cleanup EXIT
 
 window=""
 for _ in $(seq 50); do
-  window="$(xdotool search --onlyvisible --pid "$mirel_pid" --name 'Mirel -' 2>/dev/null | head -1 || true)"
+  window="$(xdotool search --all --onlyvisible --pid "$mirel_pid" --name 'Mirel -' 2>/dev/null | head -1 || true)"
   [ -n "$window" ] && break
   sleep 0.2
 done
@@ -39,15 +39,21 @@ xdotool windowfocus --sync "$window"
 xdotool key ctrl+o
 dialog=""
 for _ in $(seq 25); do
-  dialog="$(xdotool search --onlyvisible --pid "$mirel_pid" --name '^Open$' 2>/dev/null | head -1 || true)"
+  dialog="$(xdotool search --all --onlyvisible --pid "$mirel_pid" --name '^Open$' 2>/dev/null | head -1 || true)"
   [ -n "$dialog" ] && break
   sleep 0.2
 done
 [ -n "$dialog" ] || { echo "the open dialog did not appear" >&2; exit 1; }
+sleep 1 # let the dialog settle before typing into it
 xdotool windowfocus --sync "$dialog"
 xdotool type --delay 10 "$file"
 xdotool key Return
-sleep 2
+# The caption names the file once it is shown; a large metafile takes a while.
+for _ in $(seq 100); do
+  case "$(xdotool getwindowname "$window")" in *"$(basename "$file")"*) break ;; esac
+  sleep 0.2
+done
+sleep 0.5
 echo "caption: $(xdotool getwindowname "$window")"
 import -window root "$out"
 echo "screenshot: $out"
