@@ -37,6 +37,32 @@ QImage imageOf(const graphics::Bitmap& bitmap)
     return toQImage(bitmap);
 }
 
+const QString kImageMime = QStringLiteral("application/x-qt-image"); // what QMimeData::hasImage asks for
+
+// A bitmap offered on the clipboard and turned into an image only when someone
+// pastes it (this program or another), so copying a large picture costs one
+// copy of its rows.
+class BitmapMimeData : public QMimeData {
+public:
+    explicit BitmapMimeData(graphics::Bitmap bitmap) : bitmap_(std::move(bitmap)) {}
+
+    QStringList formats() const override { return {kImageMime}; }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType) const override
+    {
+        if (mimeType != kImageMime)
+            return {};
+        if (image_.isNull() && !bitmap_.empty())
+            image_ = imageOf(bitmap_);
+        return image_;
+    }
+
+private:
+    graphics::Bitmap bitmap_;
+    mutable QImage image_;
+};
+
 } // namespace
 
 bool clipboardHasBitmap()
@@ -58,10 +84,7 @@ graphics::Bitmap clipboardBitmap()
 
 void setClipboardBitmap(const graphics::Bitmap& bitmap)
 {
-    const QImage image = imageOf(bitmap);
-    if (image.isNull() && !bitmap.empty())
-        throw EClipboardError("クリップボードにビットマップを書き込めません");
-    systemClipboard()->setImage(image);
+    systemClipboard()->setMimeData(new BitmapMimeData(bitmap));
 }
 
 ClipboardBitmapWatch::ClipboardBitmapWatch(QObject* parent) : QObject(parent)

@@ -44,6 +44,15 @@ class ClipboardTest : public QObject {
                 QCOMPARE(back.pixel(x, y), source.pixel(x, y));
     }
 
+    void laterChangesOfTheSourceDoNotReachTheClipboard()
+    {
+        graphics::Bitmap source(2, 2, graphics::PixelFormat::Bit24);
+        platform::setClipboardBitmap(source);
+        graphics::setPixel(source, 1, 1, graphics::clWhite);
+        QCOMPARE(platform::clipboardBitmap().pixel(1, 1), graphics::clBlack);
+        QCOMPARE(QGuiApplication::clipboard()->image().pixel(1, 1), qRgb(0, 0, 0));
+    }
+
     void anotherProgramsImageCanBeTaken()
     {
         QImage image(2, 1, QImage::Format_ARGB32);
