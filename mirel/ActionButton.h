@@ -10,10 +10,10 @@ namespace mirel {
 
 class ActionButton : public QPushButton {
     Q_OBJECT
-public:
+  public:
     ActionButton(QAction* action, QWidget* parent);
 
-private:
+  private:
     void follow();
     QAction* action_;
 };

@@ -19,7 +19,7 @@ class TForm1;
 
 class TColorChangeThread : public QThread {
     Q_OBJECT
-public:
+  public:
     // Created suspended: nothing runs until Resume. GUI thread.
     explicit TColorChangeThread(TForm1& form);
 
@@ -32,11 +32,11 @@ public:
     void Terminate() { terminated_.store(true, std::memory_order_release); }
     bool Terminated() const { return terminated_.load(std::memory_order_acquire); }
 
-protected:
+  protected:
     // The thread body. Worker thread.
     void run() override;
 
-private:
+  private:
     // Runs a step on the GUI thread and waits for it; a failure inside the step
     // is raised again here.
     void Synchronize(void (TColorChangeThread::*step)());

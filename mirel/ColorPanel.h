@@ -10,19 +10,19 @@ namespace mirel {
 
 class ColorPanel : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit ColorPanel(graphics::TColor color, QWidget* parent = nullptr);
 
     graphics::TColor color() const { return color_; }
     void setColor(graphics::TColor color);
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     graphics::TColor color_;
 };
 

@@ -11,8 +11,7 @@ namespace {
 // An explicit colour as a 32-bit B G R X pixel word, X left out.
 std::uint32_t deviceWord(graphics::TColor c)
 {
-    return (std::uint32_t(graphics::redOf(c)) << 16) | (std::uint32_t(graphics::greenOf(c)) << 8) |
-           graphics::blueOf(c);
+    return (std::uint32_t(graphics::redOf(c)) << 16) | (std::uint32_t(graphics::greenOf(c)) << 8) | graphics::blueOf(c);
 }
 
 void swapRow32(std::uint8_t* row, int width, std::uint32_t first, std::uint32_t second)

@@ -30,7 +30,7 @@ class TColorChangeThread;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -94,10 +94,10 @@ public:
     const QString& saveFileName() const { return saveFileName_; }
     TColorChangeThread* worker() const;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void createActions();
     void createMenus();
     void createPanel();

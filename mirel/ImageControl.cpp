@@ -7,9 +7,7 @@
 
 namespace mirel {
 
-ImageControl::ImageControl(QWidget* parent) : QWidget(parent)
-{
-}
+ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {}
 
 void ImageControl::setPicture(const graphics::Bitmap& bitmap)
 {

@@ -11,7 +11,7 @@ namespace mirel {
 
 class ImageControl : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit ImageControl(QWidget* parent = nullptr);
 
     const platform::Picture& picture() const { return picture_; }
@@ -22,10 +22,10 @@ public:
     // The image area.
     void setArea(int width, int height);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     platform::Picture picture_;
 };
 

@@ -11,13 +11,13 @@ namespace mirel {
 
 class PicturePreviewPane : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PicturePreviewPane(QWidget* parent = nullptr);
 
     void showFile(const QString& path);
     bool showsPicture() const;
 
-private:
+  private:
     QLabel* image_;
     QLabel* size_;
 };

@@ -67,11 +67,11 @@ BENCHMARK(BM_SwapOneRow)->Unit(benchmark::kMicrosecond);
 
 // Counts the worker's hand-overs to the GUI thread.
 class Steps : public QObject {
-public:
+  public:
     int count = 0;
     std::chrono::steady_clock::time_point last;
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::MetaCall) {

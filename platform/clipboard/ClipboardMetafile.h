@@ -38,11 +38,11 @@ void setClipboardMetafile(const std::vector<std::uint8_t>& bytes, ClipboardPictu
 // when the clipboard announces a change, so idle-time checks cost nothing.
 class ClipboardPictureWatch : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit ClipboardPictureWatch(QObject* parent = nullptr);
     bool offersPicture() const { return offers_; }
 
-private:
+  private:
     void refresh();
     bool offers_ = false;
 };

@@ -14,9 +14,9 @@ struct EmfRect {
 };
 
 struct EmfHeader {
-    EmfRect bounds;           // drawn extent, reference-device pixels, inclusive
-    EmfRect frame;            // picture frame, 0.01 mm
-    std::int32_t deviceWidth = 0;  // reference device, pixels
+    EmfRect bounds;               // drawn extent, reference-device pixels, inclusive
+    EmfRect frame;                // picture frame, 0.01 mm
+    std::int32_t deviceWidth = 0; // reference device, pixels
     std::int32_t deviceHeight = 0;
     std::int32_t deviceWidthMm = 0; // reference device, millimetres
     std::int32_t deviceHeightMm = 0;

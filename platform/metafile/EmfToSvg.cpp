@@ -16,9 +16,7 @@
 // the file that brings libemf2svg in, this FcFini takes precedence over
 // fontconfig's own for every caller in the program, so the call becomes harmless:
 // fontconfig simply stays ready until the process ends.
-extern "C" void FcFini(void)
-{
-}
+extern "C" void FcFini(void) {}
 
 namespace metafile {
 

@@ -12,7 +12,7 @@ namespace metafile {
 enum class MetafileKind { Enhanced, Windows };
 
 class Metafile {
-public:
+  public:
     // Checks the header and takes the size from it. Throws EInvalidGraphic with
     // "メタファイルが不正です" when the bytes are no metafile of that kind.
     static Metafile fromBytes(std::vector<std::uint8_t> bytes, MetafileKind kind);
@@ -25,7 +25,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-private:
+  private:
     Metafile() = default;
 
     MetafileKind kind_ = MetafileKind::Enhanced;

@@ -34,8 +34,8 @@ graphics::Bitmap rasterizeSvg(const std::string& svg, int width, int height)
         throw graphics::EOutOfResources();
 
     GError* error = nullptr;
-    std::unique_ptr<RsvgHandle, HandleDeleter> handle(rsvg_handle_new_from_data(
-        reinterpret_cast<const guint8*>(svg.data()), static_cast<gsize>(svg.size()), &error));
+    std::unique_ptr<RsvgHandle, HandleDeleter> handle(
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), static_cast<gsize>(svg.size()), &error));
     if (!handle) {
         g_clear_error(&error);
         throwInvalidMetafile();

@@ -23,8 +23,9 @@ std::string svgRootTag(int width, int height, const ViewBox& view)
     const double vw = view.width > 0 ? view.width : 1;
     const double vh = view.height > 0 ? view.height : 1;
     return "<svg version=\"1.1\" xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
-           " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"" +
-           number(view.x) + " " + number(view.y) + " " + number(vw) + " " + number(vh) +
+           " width=\"" +
+           std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"" + number(view.x) + " " +
+           number(view.y) + " " + number(vw) + " " + number(vh) +
            "\" preserveAspectRatio=\"none\" overflow=\"hidden\""
            " shape-rendering=\"crispEdges\" text-rendering=\"optimizeSpeed\">";
 }

@@ -27,7 +27,7 @@ WmfHeader readWmfHeader(std::span<const std::uint8_t> bytes)
         throwInvalidMetafile();
 
     const std::size_t at = kPlaceableHeaderSize;
-    const std::uint16_t type = readU16(bytes, at);      // 1 memory, 2 disk
+    const std::uint16_t type = readU16(bytes, at); // 1 memory, 2 disk
     const std::uint16_t headerWords = readU16(bytes, at + 2);
     if ((type != 1 && type != 2) || headerWords != kStandardHeaderSize / 2)
         throwInvalidMetafile();

@@ -11,7 +11,7 @@ namespace metafile {
 struct ShortRecord {};
 
 class WmfRecord {
-public:
+  public:
     WmfRecord(std::uint16_t function, std::span<const std::uint8_t> params) : function_(function), params_(params) {}
 
     std::uint16_t function() const { return function_; }
@@ -40,7 +40,7 @@ public:
         return params_.subspan(2 * word);
     }
 
-private:
+  private:
     std::uint16_t function_;
     std::span<const std::uint8_t> params_;
 };

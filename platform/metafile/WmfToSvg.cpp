@@ -140,7 +140,7 @@ std::optional<std::vector<std::uint8_t>> bmpFileOfDib(std::span<const std::uint8
 }
 
 class WmfPlayer {
-public:
+  public:
     WmfPlayer(const Metafile& wmf, const WmfHeader& header) : wmf_(wmf), header_(header)
     {
         boxWidth_ = double(header.right) - header.left;
@@ -180,7 +180,7 @@ public:
         return std::move(out_);
     }
 
-private:
+  private:
     std::size_t readObjectCount() const
     {
         const auto& b = wmf_.bytes();
@@ -209,8 +209,12 @@ private:
         std::string s = " stroke=\"" + colorText(dc_.pen.color) + "\" stroke-width=\"" + num(width) + "\"";
         const int cap = (dc_.pen.style >> 8) & 0x0F;
         const int join = (dc_.pen.style >> 12) & 0x0F;
-        s += cap == 1 ? " stroke-linecap=\"square\"" : cap == 2 ? " stroke-linecap=\"butt\"" : " stroke-linecap=\"round\"";
-        s += join == 1 ? " stroke-linejoin=\"bevel\"" : join == 2 ? " stroke-linejoin=\"miter\"" : " stroke-linejoin=\"round\"";
+        s += cap == 1   ? " stroke-linecap=\"square\""
+             : cap == 2 ? " stroke-linecap=\"butt\""
+                        : " stroke-linecap=\"round\"";
+        s += join == 1   ? " stroke-linejoin=\"bevel\""
+             : join == 2 ? " stroke-linejoin=\"miter\""
+                         : " stroke-linejoin=\"round\"";
         const double p = std::abs(pixelX_);
         switch (dc_.pen.style & 0x0F) {
         case 1:
@@ -248,12 +252,13 @@ private:
         const std::string id = "hatch" + std::to_string(nextId_++);
         const double w = 8 * std::abs(pixelX_);
         const double h = 8 * std::abs(pixelY_);
-        pendingDefs_ += "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" width=\"" + num(w) + "\" height=\"" +
-                num(h) + "\">";
+        pendingDefs_ += "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" width=\"" + num(w) +
+                        "\" height=\"" + num(h) + "\">";
         if (dc_.backMode == 2)
-            pendingDefs_ += "<rect width=\"" + num(w) + "\" height=\"" + num(h) + "\" fill=\"" + colorText(dc_.backColor) + "\"/>";
-        const std::string line = "\" stroke=\"" + colorText(dc_.brush.color) + "\" stroke-width=\"" +
-                                 num(std::abs(pixelX_)) + "\"/>";
+            pendingDefs_ +=
+                "<rect width=\"" + num(w) + "\" height=\"" + num(h) + "\" fill=\"" + colorText(dc_.backColor) + "\"/>";
+        const std::string line =
+            "\" stroke=\"" + colorText(dc_.brush.color) + "\" stroke-width=\"" + num(std::abs(pixelX_)) + "\"/>";
         const double cx = w / 2;
         const double cy = h / 2;
         const int hatch = dc_.brush.hatch;
@@ -479,7 +484,7 @@ private:
     {
         if (stroked())
             emit("<line x1=\"" + num(lineX(dc_.positionX)) + "\" y1=\"" + num(lineY(dc_.positionY)) + "\" x2=\"" +
-                    num(lineX(x)) + "\" y2=\"" + num(lineY(y)) + "\"" + strokeAttributes() + "/>\n");
+                 num(lineX(x)) + "\" y2=\"" + num(lineY(y)) + "\"" + strokeAttributes() + "/>\n");
         dc_.positionX = x;
         dc_.positionY = y;
     }
@@ -491,7 +496,7 @@ private:
                         "\" height=\"" + num(b.y1 - b.y0) + "\"";
         if (cornerW != 0 && cornerH != 0)
             e += " rx=\"" + num(std::abs(cornerW) * scaleX() / 2) + "\" ry=\"" + num(std::abs(cornerH) * scaleY() / 2) +
-                    "\"";
+                 "\"";
         emit(e + fillAttributes() + strokeAttributes() + "/>\n");
     }
 
@@ -499,8 +504,8 @@ private:
     {
         const Box b = shapeBox(left, top, right, bottom);
         emit("<ellipse cx=\"" + num((b.x0 + b.x1) / 2) + "\" cy=\"" + num((b.y0 + b.y1) / 2) + "\" rx=\"" +
-                num((b.x1 - b.x0) / 2) + "\" ry=\"" + num((b.y1 - b.y0) / 2) + "\"" + fillAttributes() +
-                strokeAttributes() + "/>\n");
+             num((b.x1 - b.x0) / 2) + "\" ry=\"" + num((b.y1 - b.y0) / 2) + "\"" + fillAttributes() +
+             strokeAttributes() + "/>\n");
     }
 
     std::string points(const WmfRecord& r, std::size_t firstWord, std::size_t count) const
@@ -587,7 +592,7 @@ private:
     void fillRect(double x, double y, double w, double h, graphics::TColor color)
     {
         emit("<rect x=\"" + num(x) + "\" y=\"" + num(y) + "\" width=\"" + num(w) + "\" height=\"" + num(h) +
-                "\" fill=\"" + colorText(color) + "\"/>\n");
+             "\" fill=\"" + colorText(color) + "\"/>\n");
     }
 
     void patBlt(std::uint32_t rop, double height, double width, double top, double left)
@@ -606,7 +611,7 @@ private:
             fillRect(x0, y0, x1 - x0, y1 - y0, graphics::clWhite);
         else if (filled())
             emit("<rect x=\"" + num(x0) + "\" y=\"" + num(y0) + "\" width=\"" + num(x1 - x0) + "\" height=\"" +
-                    num(y1 - y0) + "\"" + fillAttributes() + " stroke=\"none\"/>\n");
+                 num(y1 - y0) + "\"" + fillAttributes() + " stroke=\"none\"/>\n");
     }
 
     void extTextOut(const WmfRecord& r)
@@ -672,15 +677,15 @@ private:
         const int generic = f.pitchAndFamily >> 4;
         family += generic == 1 ? "serif" : generic == 3 ? "monospace" : "sans-serif";
 
-        std::string e = "<text x=\"" + xs + "\" y=\"" + num(py) + "\" font-family=\"" + family + "\" font-size=\"" + num(size) +
-                        "\"";
+        std::string e = "<text x=\"" + xs + "\" y=\"" + num(py) + "\" font-family=\"" + family + "\" font-size=\"" +
+                        num(size) + "\"";
         if (f.weight >= 600)
             e += " font-weight=\"bold\"";
         if (f.italic)
             e += " font-style=\"italic\"";
         if (f.underline || f.strikeOut)
             e += std::string(" text-decoration=\"") + (f.underline ? "underline" : "") +
-                    (f.underline && f.strikeOut ? " " : "") + (f.strikeOut ? "line-through" : "") + "\"";
+                 (f.underline && f.strikeOut ? " " : "") + (f.strikeOut ? "line-through" : "") + "\"";
         e += " fill=\"" + colorText(dc_.textColor) + "\" text-anchor=\"" + anchor + "\"";
         if (f.escapement != 0)
             e += " transform=\"rotate(" + num(-f.escapement / 10.0) + " " + num(px) + " " + num(py) + ")\"";
@@ -734,8 +739,8 @@ private:
                 std::swap(y0, y1);
         }
         emit("<image x=\"" + num(x0) + "\" y=\"" + num(y0) + "\" width=\"" + num(x1 - x0) + "\" height=\"" +
-                num(y1 - y0) + "\" preserveAspectRatio=\"none\" image-rendering=\"optimizeSpeed\"" + flip +
-                " xlink:href=\"data:image/bmp;base64," + base64(*file) + "\"/>\n");
+             num(y1 - y0) + "\" preserveAspectRatio=\"none\" image-rendering=\"optimizeSpeed\"" + flip +
+             " xlink:href=\"data:image/bmp;base64," + base64(*file) + "\"/>\n");
     }
 
     // Elements go out after the definitions (hatch patterns) that they refer to.

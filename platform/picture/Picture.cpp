@@ -97,7 +97,8 @@ void Picture::loadFromFile(const std::string& path)
         graphic_ = Icon{decodeIcon(graphics::readWholeFile(path))};
     } else {
         // Named without its dot.
-        const std::string name = extension.empty() ? std::string() : std::string(extension.begin() + 1, extension.end());
+        const std::string name =
+            extension.empty() ? std::string() : std::string(extension.begin() + 1, extension.end());
         throw graphics::EInvalidGraphic(unknownExtensionMessage(name));
     }
 }

@@ -15,12 +15,12 @@ namespace platform {
 inline constexpr const char* kUnknownExtensionMessage = "拡張子 .%s の画像形式は処理できません";
 
 class Picture {
-public:
+  public:
     enum class Kind { Empty, Bitmap, Metafile, Icon };
 
     Kind kind() const;
     bool hasGraphic() const { return kind() != Kind::Empty; }
-    int width() const;  // 0 when empty
+    int width() const; // 0 when empty
     int height() const;
 
     // Chooses the kind by extension without regard to case: bmp, emf, wmf, ico.
@@ -50,7 +50,7 @@ public:
     // size, clipped to the target; where it paints nothing the target is untouched.
     void drawOn(graphics::Bitmap& target) const;
 
-private:
+  private:
     struct Icon {
         graphics::Bitmap image;
     };

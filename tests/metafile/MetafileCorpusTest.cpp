@@ -2,8 +2,8 @@
 // size; each damaged one opens or is refused with the invalid-metafile message.
 // None may crash or hang.
 
-#include "platform/metafile/EmfHeader.h"
 #include "platform/graphics/Errors.h"
+#include "platform/metafile/EmfHeader.h"
 #include "platform/metafile/MetafileRender.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,8 @@ std::vector<std::string> filesIn(const std::string& folder)
 std::string testName(const testing::TestParamInfo<std::string>& row)
 {
     std::string name = fs::path(row.param).stem().string();
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 
@@ -85,9 +86,11 @@ TEST_P(CorpusWmf, OpensAtItsPlaceableBoxWithSomethingDrawn)
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusWmf,
                          testing::Values(WmfCase{"fulltest.wmf", 1056, 816},
                                          WmfCase{"symbol-font-tables.wmf", 567, 503}),
-                         [](const auto& row) { return fs::path(row.param.file).stem().string() == "fulltest"
-                                                           ? std::string("fulltest")
-                                                           : std::string("symbolFontTables"); });
+                         [](const auto& row) {
+                             return fs::path(row.param.file).stem().string() == "fulltest"
+                                        ? std::string("fulltest")
+                                        : std::string("symbolFontTables");
+                         });
 
 TEST(Corpus, IsPresent)
 {

@@ -11,7 +11,7 @@
 namespace fixtures {
 
 class ByteWriter {
-public:
+  public:
     void u16(std::uint32_t v)
     {
         bytes.push_back(static_cast<std::uint8_t>(v));
@@ -32,14 +32,14 @@ public:
     std::vector<std::uint8_t> bytes;
 };
 
-constexpr std::uint32_t kRed = 0x0000FF;   // COLORREF 0x00BBGGRR
+constexpr std::uint32_t kRed = 0x0000FF; // COLORREF 0x00BBGGRR
 constexpr std::uint32_t kBlue = 0xFF0000;
 constexpr std::uint32_t kGreen = 0x008000;
 constexpr std::uint32_t kBlack = 0x000000;
 
 // Enhanced metafile on a 96 dpi reference device: logical units are pixels.
 class EmfBuilder {
-public:
+  public:
     EmfBuilder(int widthPx = 100, int heightPx = 50)
     {
         const auto frameW = static_cast<std::int32_t>(widthPx * 2540 / 96.0 + 0.5);
@@ -50,13 +50,13 @@ public:
             w_.i32(v);
         w_.u32(0x464D4520); // " EMF"
         w_.u32(0x10000);
-        w_.u32(0);          // nBytes, set by bytes()
-        w_.u32(0);          // nRecords, set by bytes()
-        w_.u16(8);          // handles
+        w_.u32(0); // nBytes, set by bytes()
+        w_.u32(0); // nRecords, set by bytes()
+        w_.u16(8); // handles
         w_.u16(0);
-        w_.u32(0);          // description
+        w_.u32(0); // description
         w_.u32(0);
-        w_.u32(0);          // palette entries
+        w_.u32(0);                                  // palette entries
         for (std::int32_t v : {960, 960, 254, 254}) // 960 px on 254 mm: 96 dpi
             w_.i32(v);
         for (int i = 0; i < 3; ++i) // pixel format, OpenGL
@@ -171,7 +171,7 @@ public:
         return w.bytes;
     }
 
-private:
+  private:
     void begin(std::uint32_t type, std::uint32_t size)
     {
         w_.u32(type);
@@ -192,7 +192,7 @@ private:
 
 // Windows metafile with a placeable header; 15 logical units are one pixel.
 class WmfBuilder {
-public:
+  public:
     static constexpr int kUnitsPerPixel = 15;
 
     explicit WmfBuilder(int widthPx = 100, int heightPx = 50)
@@ -207,12 +207,12 @@ public:
         for (std::size_t i = 0; i < 20; i += 2)
             sum = static_cast<std::uint16_t>(sum ^ (w_.bytes[i] | (w_.bytes[i + 1] << 8)));
         w_.u16(sum);
-        w_.u16(1);      // memory metafile
-        w_.u16(9);      // header words
+        w_.u16(1); // memory metafile
+        w_.u16(9); // header words
         w_.u16(0x0300);
-        w_.u32(0);      // size in words, set by bytes()
-        w_.u16(8);      // objects
-        w_.u32(0);      // largest record
+        w_.u32(0); // size in words, set by bytes()
+        w_.u16(8); // objects
+        w_.u32(0); // largest record
         w_.u16(0);
     }
 
@@ -277,7 +277,7 @@ public:
         return w.bytes;
     }
 
-private:
+  private:
     WmfBuilder& box(std::uint16_t function, int l, int t, int r, int b)
     {
         const int u = kUnitsPerPixel;

@@ -75,22 +75,20 @@ TEST_P(BadHeaderTest, IsInvalidMetafile)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadHeaderTest,
-    testing::Values(BadHeader{"emptyEmf", {}, MetafileKind::Enhanced},
-                    BadHeader{"emfSignature", patched(fixtures::EmfBuilder().bytes(), 40, 'X'), MetafileKind::Enhanced},
-                    BadHeader{"emfRecordType", patched(fixtures::EmfBuilder().bytes(), 0, 2), MetafileKind::Enhanced},
-                    BadHeader{"emfCutHeader", cut(fixtures::EmfBuilder().bytes(), 60), MetafileKind::Enhanced},
-                    BadHeader{"emfHeaderLongerThanFile", patched(fixtures::EmfBuilder().bytes(), 5, 0x40),
-                              MetafileKind::Enhanced},
-                    BadHeader{"emfNoDevice", patched(patched(fixtures::EmfBuilder().bytes(), 72, 0), 73, 0),
-                              MetafileKind::Enhanced},
-                    BadHeader{"wmfWithoutPlaceableHeader", patched(fixtures::WmfBuilder().bytes(), 0, 0),
-                              MetafileKind::Windows},
-                    BadHeader{"wmfZeroUnitsPerInch", patched(patched(fixtures::WmfBuilder().bytes(), 14, 0), 15, 0),
-                              MetafileKind::Windows},
-                    BadHeader{"wmfBackwardsBox", patched(fixtures::WmfBuilder().bytes(), 11, 0x80),
-                              MetafileKind::Windows},
-                    BadHeader{"wmfCut", cut(fixtures::WmfBuilder().bytes(), 30), MetafileKind::Windows},
-                    BadHeader{"emfGivenAsWmf", fixtures::EmfBuilder().bytes(), MetafileKind::Windows}),
+    testing::Values(
+        BadHeader{"emptyEmf", {}, MetafileKind::Enhanced},
+        BadHeader{"emfSignature", patched(fixtures::EmfBuilder().bytes(), 40, 'X'), MetafileKind::Enhanced},
+        BadHeader{"emfRecordType", patched(fixtures::EmfBuilder().bytes(), 0, 2), MetafileKind::Enhanced},
+        BadHeader{"emfCutHeader", cut(fixtures::EmfBuilder().bytes(), 60), MetafileKind::Enhanced},
+        BadHeader{"emfHeaderLongerThanFile", patched(fixtures::EmfBuilder().bytes(), 5, 0x40), MetafileKind::Enhanced},
+        BadHeader{"emfNoDevice", patched(patched(fixtures::EmfBuilder().bytes(), 72, 0), 73, 0),
+                  MetafileKind::Enhanced},
+        BadHeader{"wmfWithoutPlaceableHeader", patched(fixtures::WmfBuilder().bytes(), 0, 0), MetafileKind::Windows},
+        BadHeader{"wmfZeroUnitsPerInch", patched(patched(fixtures::WmfBuilder().bytes(), 14, 0), 15, 0),
+                  MetafileKind::Windows},
+        BadHeader{"wmfBackwardsBox", patched(fixtures::WmfBuilder().bytes(), 11, 0x80), MetafileKind::Windows},
+        BadHeader{"wmfCut", cut(fixtures::WmfBuilder().bytes(), 30), MetafileKind::Windows},
+        BadHeader{"emfGivenAsWmf", fixtures::EmfBuilder().bytes(), MetafileKind::Windows}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(MetafileFile, MissingFileCannotBeOpened)

@@ -32,7 +32,7 @@ struct Shapes {
 };
 
 class ShapesTest : public testing::TestWithParam<Shapes> {
-protected:
+  protected:
     graphics::Bitmap render() const
     {
         return metafile::renderMetafile(Metafile::fromBytes(GetParam().bytes, GetParam().kind));
@@ -99,15 +99,22 @@ TEST_P(TextTest, DrawsGlyphsInTheTextColourOnly)
     EXPECT_GT(inked, 40) << "the word is drawn";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, TextTest,
-    testing::Values(Text{"emf", MetafileKind::Enhanced,
-                         fixtures::EmfBuilder().transparentText().textColor(fixtures::kBlue).font(1, -20, u"Arial")
-                             .text(10, 10, u"Word").bytes()},
-                    Text{"wmf", MetafileKind::Windows,
-                         fixtures::WmfBuilder().transparentText().textColor(fixtures::kBlue).font(20)
-                             .textOut(10, 10, "Word").bytes()}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, TextTest,
+                         testing::Values(Text{"emf", MetafileKind::Enhanced,
+                                              fixtures::EmfBuilder()
+                                                  .transparentText()
+                                                  .textColor(fixtures::kBlue)
+                                                  .font(1, -20, u"Arial")
+                                                  .text(10, 10, u"Word")
+                                                  .bytes()},
+                                         Text{"wmf", MetafileKind::Windows,
+                                              fixtures::WmfBuilder()
+                                                  .transparentText()
+                                                  .textColor(fixtures::kBlue)
+                                                  .font(20)
+                                                  .textOut(10, 10, "Word")
+                                                  .bytes()}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(MetafileRender, EmptyMetafileIsWhite)
 {
@@ -119,8 +126,12 @@ TEST(MetafileRender, EmptyMetafileIsWhite)
 TEST(MetafileRender, DamagedRecordKeepsWhatCameBefore)
 {
     // A rectangle record cut to one parameter: skipped; the one before stays.
-    auto bytes = fixtures::WmfBuilder().pen(5, 0).solidBrush(fixtures::kRed).rectangle(0, 0, 50, 50)
-                     .record(0x041B, {10}).bytes();
+    auto bytes = fixtures::WmfBuilder()
+                     .pen(5, 0)
+                     .solidBrush(fixtures::kRed)
+                     .rectangle(0, 0, 50, 50)
+                     .record(0x041B, {10})
+                     .bytes();
     const graphics::Bitmap b = metafile::renderMetafile(Metafile::fromBytes(bytes, MetafileKind::Windows));
     EXPECT_EQ(b.pixel(10, 10), fixtures::kRed);
 }

@@ -59,8 +59,7 @@ const SwapCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, SwapTest,
                          testing::Combine(testing::ValuesIn(kCases),
-                                          testing::Values(PixelFormat::Device, PixelFormat::Bit24,
-                                                          PixelFormat::Bit32)),
+                                          testing::Values(PixelFormat::Device, PixelFormat::Bit24, PixelFormat::Bit32)),
                          [](const auto& row) {
                              return std::string(std::get<0>(row.param).name) + "_format" +
                                     std::to_string(graphics::ordinal(std::get<1>(row.param)));

@@ -12,8 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QTest>
 #include <QTimer>
 
@@ -73,7 +73,7 @@ inline void choose(QAction* action)
 // CopyShownPicture, 3 PublishResult unless stopped, then UnlockControls) and
 // calls onStep just before each runs.
 class StepWatch : public QObject {
-public:
+  public:
     explicit StepWatch(QObject* form, std::function<void(int)> onStep) : form_(form), onStep_(std::move(onStep))
     {
         form_->installEventFilter(this);
@@ -81,7 +81,7 @@ public:
     ~StepWatch() override { form_->removeEventFilter(this); }
     int steps() const { return steps_; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == form_ && event->type() == QEvent::MetaCall)
@@ -89,13 +89,14 @@ protected:
         return false;
     }
 
-private:
+  private:
     QObject* form_;
     std::function<void(int)> onStep_;
     int steps_ = 0;
 };
 
-inline graphics::Bitmap filled(int w, int h, graphics::TColor c, graphics::PixelFormat f = graphics::PixelFormat::Device)
+inline graphics::Bitmap filled(int w, int h, graphics::TColor c,
+                               graphics::PixelFormat f = graphics::PixelFormat::Device)
 {
     graphics::Bitmap b(w, h, f);
     for (int y = 0; y < h; ++y)

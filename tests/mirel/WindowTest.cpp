@@ -7,8 +7,8 @@
 #include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/SafeFile.h"
 #include "platform/picture/Picture.h"
-#include "tests/mirel/MirelTestSupport.h"
 #include "tests/metafile/MetafileFixtures.h"
+#include "tests/mirel/MirelTestSupport.h"
 
 #include <QClipboard>
 #include <QColorDialog>
@@ -20,7 +20,7 @@ using support::choose;
 class WindowTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     QTemporaryDir dir_;
     support::FileAnswer answer_;
     support::ErrorBox errors_;
@@ -57,7 +57,7 @@ private:
     }
     static graphics::Bitmap shown(const mirel::TForm1& form) { return form.Image1->picture().bitmap(); }
 
-private slots:
+  private slots:
     void init()
     {
         answer_ = {};
@@ -197,7 +197,8 @@ private slots:
     {
         mirel::TForm1 form;
         open(form, writeBmp());
-        graphics::replaceFile(path(QStringLiteral("x.png")).toStdString(), std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'});
+        graphics::replaceFile(path(QStringLiteral("x.png")).toStdString(),
+                              std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'});
         open(form, path(QStringLiteral("x.png")));
         QCOMPARE(errors_.messages, QStringList{"拡張子 .png の画像形式は処理できません."});
         QCOMPARE(errors_.captions, QStringList{"Mirel -[a.bmp]"});

@@ -6,9 +6,9 @@
 
 #include <QtTest>
 
+using graphics::TColor;
 using support::choose;
 using support::filled;
-using graphics::TColor;
 
 namespace {
 
@@ -46,7 +46,7 @@ Q_DECLARE_METATYPE(graphics::Bitmap)
 class WorkerTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     support::ErrorBox errors_;
 
     static void onlyCancelAvailable(mirel::TForm1& form)
@@ -73,7 +73,7 @@ private:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
-private slots:
+  private slots:
     void init()
     {
         errors_ = {};
@@ -97,8 +97,8 @@ private slots:
         QTest::newRow("black and white") << checker(4, 3) << uint(kBlack) << uint(kWhite) << swapped;
         QTest::newRow("equal colours") << checker(4, 3) << uint(kBlack) << uint(kBlack) << same;
         QTest::newRow("colour absent") << checker(4, 3) << uint(kGreen) << uint(0x123456) << same;
-        QTest::newRow("only the second colour") << filled(3, 2, kWhite) << uint(kBlack) << uint(kWhite)
-                                                << filled(3, 2, kBlack);
+        QTest::newRow("only the second colour")
+            << filled(3, 2, kWhite) << uint(kBlack) << uint(kWhite) << filled(3, 2, kBlack);
     }
     void swaps()
     {

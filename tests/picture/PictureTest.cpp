@@ -1,13 +1,13 @@
 // The picture: loading by extension with the user's messages, giving its graphic
 // as a bitmap, and taking the first picture the clipboard lists.
 
+#include "platform/picture/Picture.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/clipboard/ClipboardMetafile.h"
 #include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/Draw.h"
 #include "platform/graphics/Errors.h"
 #include "platform/graphics/SafeFile.h"
-#include "platform/picture/Picture.h"
 #include "tests/metafile/MetafileFixtures.h"
 
 #include <QBuffer>
@@ -55,7 +55,7 @@ std::vector<std::uint8_t> smallIcon()
 class PictureTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     QTemporaryDir dir_;
 
     std::string write(const QString& name, const std::vector<std::uint8_t>& bytes)
@@ -65,7 +65,7 @@ private:
         return path;
     }
 
-private slots:
+  private slots:
     void loadsByExtension_data()
     {
         QTest::addColumn<QString>("name");
@@ -105,8 +105,8 @@ private slots:
         QTest::newRow("png") << "x.png" << QByteArray("\x89PNG") << "拡張子 .png の画像形式は処理できません";
         QTest::newRow("upper-case PNG") << "X.PNG" << QByteArray("x") << "拡張子 .png の画像形式は処理できません";
         QTest::newRow("no extension") << "noext" << QByteArray("x") << "拡張子 . の画像形式は処理できません";
-        QTest::newRow("dot only in the folder") << "dir.d/name" << QByteArray("x")
-                                                << "拡張子 . の画像形式は処理できません";
+        QTest::newRow("dot only in the folder")
+            << "dir.d/name" << QByteArray("x") << "拡張子 . の画像形式は処理できません";
         QTest::newRow("bad bmp") << "bad.bmp" << QByteArray("BMxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx")
                                  << "ビットマップイメージが不正です";
         QTest::newRow("bad emf") << "bad.emf" << QByteArray(200, 'e') << "メタファイルが不正です";
@@ -195,8 +195,8 @@ private slots:
         QTest::newRow("image/emf") << QStringList{"text/plain", "image/emf"} << ClipboardPicture::EnhancedMetafile;
         QTest::newRow("wmf first") << QStringList{"image/x-wmf", "image/emf"} << ClipboardPicture::WindowsMetafile;
         QTest::newRow("image/wmf") << QStringList{"image/wmf"} << ClipboardPicture::WindowsMetafile;
-        QTest::newRow("unreadable image type") << QStringList{"image/x-unknown", "image/bmp"}
-                                               << ClipboardPicture::Bitmap;
+        QTest::newRow("unreadable image type")
+            << QStringList{"image/x-unknown", "image/bmp"} << ClipboardPicture::Bitmap;
         QTest::newRow("text only") << QStringList{"text/plain"} << ClipboardPicture::None;
         QTest::newRow("nothing") << QStringList{} << ClipboardPicture::None;
     }
