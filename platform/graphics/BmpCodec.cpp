@@ -193,6 +193,8 @@ std::vector<std::uint8_t> encodeBmp(const Bitmap& bitmap)
     bytes.reserve(headers.size() + bitmap.dataSize());
     adviseHugePages(bytes.data(), bytes.capacity()); // before the first touch
     bytes.insert(bytes.end(), headers.begin(), headers.end());
+    if (bitmap.stride() == 0) // no columns: the rows have no bytes
+        return bytes;
     for (int y = bitmap.height() - 1; y >= 0; --y) {
         const auto row = bitmap.row(y);
         bytes.insert(bytes.end(), row.begin(), row.end());
@@ -203,10 +205,11 @@ std::vector<std::uint8_t> encodeBmp(const Bitmap& bitmap)
 void saveBmpFile(const Bitmap& bitmap, const std::string& path)
 {
     const std::vector<std::uint8_t> headers = encodeBmpHeaders(bitmap);
+    const int rows = bitmap.stride() == 0 ? 0 : bitmap.height(); // no columns: rows have no bytes
     std::vector<std::span<const std::uint8_t>> pieces;
-    pieces.reserve(static_cast<std::size_t>(bitmap.height()) + 1);
+    pieces.reserve(static_cast<std::size_t>(rows) + 1);
     pieces.emplace_back(headers);
-    for (int y = bitmap.height() - 1; y >= 0; --y)
+    for (int y = rows - 1; y >= 0; --y)
         pieces.push_back(bitmap.row(y));
     try {
         replaceFile(path, pieces);

@@ -205,6 +205,10 @@ BmpLayout readBmpLayout(std::span<const std::uint8_t> head, std::uint64_t fileSi
     l.height = static_cast<int>(f.height < 0 ? -f.height : f.height);
     if (l.topDown && l.encoding != BmpEncoding::Plain)
         throw EInvalidGraphic();
+    // A picture without pixels is 0 x 0: rows of no width (or columns of no
+    // height) would only give callers billions of empty steps to walk.
+    if (l.width == 0 || l.height == 0)
+        l.width = l.height = 0;
 
     const std::size_t headerEnd = kFileHeaderSize + f.headerSize + readMasks(head, f, l.masks);
     l.format = classify(f, l.masks);

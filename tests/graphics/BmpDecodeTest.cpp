@@ -48,6 +48,17 @@ TEST(BmpDecode, ZeroBytesGiveAnEmptyDeviceBitmap)
     EXPECT_EQ(b.pixelFormat(), PixelFormat::Device);
 }
 
+TEST(BmpDecode, PictureWithoutPixelsIsZeroByZero)
+{
+    BmpFields f;
+    f.width = 0;
+    f.height = 2000000000; // rows of no width: nothing to walk
+    const Bitmap b = decodeBmp(bmpBytes(f));
+    EXPECT_EQ(b.width(), 0);
+    EXPECT_EQ(b.height(), 0);
+    EXPECT_EQ(b.pixelFormat(), PixelFormat::Bit24);
+}
+
 TEST(BmpDecode, ReadsBottomUpAndTopDownRows)
 {
     const Bitmap up = decodeBmp(bmpBytes(plain24()));
