@@ -1,6 +1,6 @@
 #include "mirel/ColorChangeThread.h"
 
-#include "mirel/ColorPanel.h"
+#include "platform/widgets/ColorPanel.h"
 #include "mirel/ColorSwap.h"
 #include "mirel/Form1.h"
 #include "mirel/ImageControl.h"

@@ -2,7 +2,7 @@
 
 #include "mirel/ActionButton.h"
 #include "mirel/ColorChangeThread.h"
-#include "mirel/ColorPanel.h"
+#include "platform/widgets/ColorPanel.h"
 #include "mirel/ImageControl.h"
 #include "mirel/NewBitmap.h"
 #include "mirel/PictureDialogs.h"

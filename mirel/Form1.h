@@ -21,10 +21,15 @@ namespace platform {
 class ClipboardPictureWatch;
 }
 
+namespace platform {
+class ColorPanel;
+}
+
 namespace mirel {
 
+using platform::ColorPanel;
+
 class ActionButton;
-class ColorPanel;
 class ImageControl;
 class TColorChangeThread;
 

@@ -2,7 +2,7 @@
 // the window's design places them (pixels at 96 dots per inch).
 
 #include "mirel/ActionButton.h"
-#include "mirel/ColorPanel.h"
+#include "platform/widgets/ColorPanel.h"
 #include "mirel/Form1.h"
 #include "mirel/ImageControl.h"
 #include "platform/qt/SystemColors.h"

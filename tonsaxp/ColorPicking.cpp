@@ -3,7 +3,7 @@
 
 #include "tonsaxp/MainForm.h"
 
-#include "tonsaxp/ColorPanel.h"
+#include "platform/widgets/ColorPanel.h"
 #include "tonsaxp/PictureView.h"
 
 #include <QAction>

@@ -10,7 +10,7 @@
 #include "platform/qt/SystemColors.h"
 #include "tonsaxp/AboutBox.h"
 #include "tonsaxp/ActionTable.h"
-#include "tonsaxp/ColorPanel.h"
+#include "platform/widgets/ColorPanel.h"
 #include "tonsaxp/CustomDrawToolBar.h"
 #include "tonsaxp/HelpHandlers.h"
 #include "tonsaxp/Hint.h"

@@ -24,11 +24,13 @@ class QStatusBar;
 
 namespace platform {
 class ClipboardBitmapWatch;
+class ColorPanel;
 }
 
 namespace tonsaxp {
 
-class ColorPanel;
+using platform::ColorPanel;
+
 class CustomDrawToolBar;
 class HintToolButton;
 class PaintBox;

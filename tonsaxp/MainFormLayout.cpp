@@ -7,7 +7,7 @@
 #include "platform/qt/Application.h"
 #include "platform/qt/SystemColors.h"
 #include "tonsaxp/ActionTable.h"
-#include "tonsaxp/ColorPanel.h"
+#include "platform/widgets/ColorPanel.h"
 #include "tonsaxp/CustomDrawToolBar.h"
 #include "tonsaxp/HelpHandlers.h"
 #include "tonsaxp/Hint.h"

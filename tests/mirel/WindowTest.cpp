@@ -1,7 +1,7 @@
 // Mirel's window: start-up, open, paste, copy, undo, Save As and the colour
 // slots, with the messages of the standard error box.
 
-#include "mirel/ColorPanel.h"
+#include "platform/widgets/ColorPanel.h"
 #include "mirel/PicturePreviewPane.h"
 #include "platform/clipboard/ClipboardMetafile.h"
 #include "platform/graphics/BmpCodec.h"

@@ -1,7 +1,7 @@
 // The colour-swap worker as the window runs it: results, stops at every point of
 // its life, the availability of commands in each state, and closing mid-run.
 
-#include "mirel/ColorPanel.h"
+#include "platform/widgets/ColorPanel.h"
 #include "tests/mirel/MirelTestSupport.h"
 
 #include <QtTest>

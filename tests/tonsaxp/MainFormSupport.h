@@ -7,7 +7,7 @@
 #include "platform/graphics/Draw.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/SystemColors.h"
-#include "tonsaxp/ColorPanel.h"
+#include "platform/widgets/ColorPanel.h"
 #include "tonsaxp/MainForm.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 
 #include "MainFormSupport.h"
 
-#include "tonsaxp/ColorPanel.h"
+#include "platform/widgets/ColorPanel.h"
 #include "tonsaxp/PictureView.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
-#include "tonsaxp/ColorPanel.h"
+#include "platform/widgets/ColorPanel.h"
 
 #include "platform/qt/SystemColors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace tonsaxp {
+namespace platform {
 
 ColorPanel::ColorPanel(graphics::TColor color, QWidget* parent) : QFrame(parent), color_(color)
 {
@@ -32,7 +32,7 @@ void ColorPanel::paintEvent(QPaintEvent* event)
             painter.setPen(Qt::red);
             painter.drawLine(contentsRect().topLeft(), contentsRect().bottomRight());
         } else {
-            painter.fillRect(contentsRect(), platform::toQColor(color_));
+            painter.fillRect(contentsRect(), toQColor(color_));
         }
     }
     QFrame::paintEvent(event);
@@ -45,4 +45,4 @@ void ColorPanel::mouseReleaseEvent(QMouseEvent* event)
     QFrame::mouseReleaseEvent(event);
 }
 
-} // namespace tonsaxp
+} // namespace platform

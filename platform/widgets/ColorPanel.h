@@ -1,12 +1,12 @@
 #pragma once
-// A colour slot: a small sunken panel filled with its colour that reports a
-// click while enabled. GUI thread only.
+// A colour slot's panel: filled with its colour inside a lowered bevel; a
+// click asks its owner to choose a new colour. The panel is the slot's store.
 
 #include "platform/graphics/Color.h"
 
 #include <QFrame>
 
-namespace mirel {
+namespace platform {
 
 class ColorPanel : public QFrame {
     Q_OBJECT
@@ -20,10 +20,11 @@ class ColorPanel : public QFrame {
     void clicked();
 
   protected:
+    void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     graphics::TColor color_;
 };
 
-} // namespace mirel
+} // namespace platform
