@@ -10,12 +10,9 @@ out="${1:-$root/about-screenshot.png}"
 display=":${DISPLAY_NUMBER:-94}"
 tonsaxp="${TONSAXP:-$root/build/bin/TonsaXP}"
 
-started_xvfb=""
-if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
-  Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
-  started_xvfb=$!
-  sleep 1
-fi
+# shellcheck source=lib/virtual-display.sh
+source "$root/scripts/lib/virtual-display.sh"
+start_virtual_display "$display"
 export DISPLAY="$display"
 "$tonsaxp" &
 program_pid=$!
@@ -24,16 +21,6 @@ cleanup() {
   [ -n "$started_xvfb" ] && kill "$started_xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
-
-find_window() { # NAME-PATTERN
-  local window=""
-  for _ in $(seq 50); do
-    window="$(xdotool search --onlyvisible --pid "$program_pid" --name "$1" 2>/dev/null | head -1 || true)"
-    [ -n "$window" ] && break
-    sleep 0.2
-  done
-  echo "$window"
-}
 
 main="$(find_window '^Tonsa for XP')"
 [ -n "$main" ] || { echo "TonsaXP's window did not appear" >&2; exit 1; }

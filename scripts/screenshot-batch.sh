@@ -14,12 +14,9 @@ child="$build/tests/batch_run_child"
 
 [ -x "$child" ] || { echo "no $child (build the target batch_run_child first)" >&2; exit 1; }
 
-started_xvfb=""
-if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
-  Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
-  started_xvfb=$!
-  for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-fi
+# shellcheck source=lib/virtual-display.sh
+source "$root/scripts/lib/virtual-display.sh"
+start_virtual_display "$display"
 
 work="$(mktemp -d)"
 mkdir -p "$work/写真" "$work/scans"

@@ -11,12 +11,9 @@ display="${3:-:93}"
 mirel="${MIREL:-$root/build/bin/Mirel}"
 file="$(readlink -f "$file")"
 
-started_xvfb=""
-if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
-  Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
-  started_xvfb=$!
-  sleep 1
-fi
+# shellcheck source=lib/virtual-display.sh
+source "$root/scripts/lib/virtual-display.sh"
+start_virtual_display "$display"
 export DISPLAY="$display"
 "$mirel" &
 mirel_pid=$!

@@ -15,12 +15,9 @@ wait_seconds="${WAIT:-3}"
 
 [ -x "$program" ] || { echo "no program at $program (build first, or set TONSAXP)" >&2; exit 1; }
 
-started_xvfb=""
-if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
-  Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
-  started_xvfb=$!
-  for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-fi
+# shellcheck source=lib/virtual-display.sh
+source "$root/scripts/lib/virtual-display.sh"
+start_virtual_display "$display"
 
 args=()
 [ -n "$picture" ] && args+=("$picture")
