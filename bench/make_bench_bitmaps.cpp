@@ -2,9 +2,9 @@
 // gradients and noise (so nothing compresses it away), and the same picture
 // reduced to the 8-bit halftone table.
 //   make_bench_bitmaps WIDTH HEIGHT OUT24.bmp OUT8.bmp
-#include "platform/graphics/Bitmap.h"
-#include "platform/graphics/BmpCodec.h"
-#include "platform/graphics/Draw.h"
+#include "engine/graphics/Bitmap.h"
+#include "engine/graphics/BmpCodec.h"
+#include "engine/graphics/Draw.h"
 
 #include <cstdio>
 #include <cstdlib>

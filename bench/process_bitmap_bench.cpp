@@ -1,7 +1,7 @@
 // processBitmap per source layout on a 2000 x 1500 picture, against the
 // working-copy path it must agree with: what the fast paths save.
-#include "tonsaxp/core/ProcessBitmap.h"
-#include "tonsaxp/core/ProcessBitmapPaths.h"
+#include "engine/colour/ProcessBitmap.h"
+#include "engine/colour/ProcessBitmapPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,9 +27,9 @@ template <bool Generic> void ProcessBitmapInvert(benchmark::State& state)
     Bitmap b = picture(format);
     for (auto _ : state) {
         if constexpr (Generic)
-            tonsaxp::paths::throughWorkingCopy(b, tonsaxp::kModeInvert, 0, 0);
+            colour::paths::throughWorkingCopy(b, colour::kModeInvert, 0, 0);
         else
-            tonsaxp::processBitmap(b, tonsaxp::kModeInvert, 0, 0);
+            colour::processBitmap(b, colour::kModeInvert, 0, 0);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * b.width() * b.height());

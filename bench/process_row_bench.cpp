@@ -1,8 +1,8 @@
 // ProcessRow throughput per mode, in bytes of row per second, on one thread:
 // a single 6000-pixel row (in cache), and a whole 6000 x 4000 picture (from
 // memory). The scalar kernel is measured beside it for comparison.
-#include "tonsaxp/core/ProcessRow.h"
-#include "tonsaxp/core/ProcessRowKernels.h"
+#include "engine/colour/ProcessRow.h"
+#include "engine/colour/ProcessRowKernels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using Kernel = void (*)(std::uint8_t*, std::int32_t, tonsaxp::ProcessMode, std::uint32_t, std::uint32_t);
+using Kernel = void (*)(std::uint8_t*, std::int32_t, colour::ProcessMode, std::uint32_t, std::uint32_t);
 
 constexpr std::int32_t kWidth = 6000;
 
@@ -33,7 +33,7 @@ std::vector<std::uint8_t> randomBytes(std::size_t n)
 
 void runRows(benchmark::State& state, Kernel kernel, std::int32_t rows)
 {
-    const auto mode = static_cast<tonsaxp::ProcessMode>(state.range(0));
+    const auto mode = static_cast<colour::ProcessMode>(state.range(0));
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(kWidth);
     std::vector<std::uint8_t> pixels = randomBytes(rowBytes * static_cast<std::size_t>(rows));
     for (auto _ : state) {
@@ -47,15 +47,15 @@ void runRows(benchmark::State& state, Kernel kernel, std::int32_t rows)
 
 void ProcessRowOneRow(benchmark::State& state)
 {
-    runRows(state, &tonsaxp::ProcessRow, 1);
+    runRows(state, &colour::ProcessRow, 1);
 }
 void ProcessRowWholePicture(benchmark::State& state)
 {
-    runRows(state, &tonsaxp::ProcessRow, 4000);
+    runRows(state, &colour::ProcessRow, 4000);
 }
 void ScalarKernelOneRow(benchmark::State& state)
 {
-    runRows(state, &tonsaxp::kernels::processRowScalar, 1);
+    runRows(state, &colour::kernels::processRowScalar, 1);
 }
 
 BENCHMARK(ProcessRowOneRow)->DenseRange(19, 22);

@@ -1,36 +1,67 @@
-# Shared CMake helpers. Each area owns its folder's CMakeLists.txt; folders that
-# do not exist yet are skipped so the tree configures while it grows.
+# Shared CMake helpers.
 
-function(tonsa_add_subdirectories)
-  foreach(dir IN LISTS ARGN)
-    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
+# Makes `target`'s own folder visible to it and to what links it, under the
+# folder's path from the source root (e.g. "engine/graphics/Bitmap.h"), and
+# nothing else: each target gets an include root of its own holding one link to
+# its folder. A lower layer therefore cannot include a higher one; the compiler
+# does not find the header.
+function(tonsa_expose_folder target)
+  file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(root "${CMAKE_BINARY_DIR}/include/${target}")
+  set(link "${root}/${rel}")
+  get_filename_component(parent "${link}" DIRECTORY)
+  file(MAKE_DIRECTORY "${parent}")
+  if(NOT IS_SYMLINK "${link}")
+    file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${link}" SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC "${root}")
 endfunction()
 
 # A library made of every .cpp/.h in its folder (non-recursive).
-#   tonsa_add_folder_library(NAME name [QT] LIBS ...)
+#   tonsa_add_folder_library(NAME name LIBS ...)
 function(tonsa_add_folder_library)
-  cmake_parse_arguments(ARG "QT" "NAME" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   add_library(${ARG_NAME} STATIC ${sources})
-  target_include_directories(${ARG_NAME} PUBLIC "${CMAKE_SOURCE_DIR}")
+  tonsa_expose_folder(${ARG_NAME})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# GoogleTest executable; every TEST becomes one CTest test.
-#   tonsa_add_gtest(NAME name SOURCES ... LIBS ... [QT])
-function(tonsa_add_gtest)
-  cmake_parse_arguments(ARG "QT" "NAME" "SOURCES;LIBS" ${ARGN})
-  add_executable(${ARG_NAME} ${ARG_SOURCES})
-  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${ARG_NAME} PRIVATE
+# A program: every source of its folder but main.cpp as a library (tests and
+# benchmarks drive it), and the executable made of main.cpp.
+#   tonsa_add_program(NAME exe LIBRARY lib LIBS ...)
+function(tonsa_add_program)
+  cmake_parse_arguments(ARG "" "NAME;LIBRARY" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/main.cpp")
+  add_library(${ARG_LIBRARY} STATIC ${sources})
+  tonsa_expose_folder(${ARG_LIBRARY})
+  target_link_libraries(${ARG_LIBRARY} PUBLIC ${ARG_LIBS})
+  add_executable(${ARG_NAME} main.cpp)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARY})
+  include(GNUInstallDirs)
+  install(TARGETS ${ARG_NAME} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+# Tests may include the test folders' helpers by their path from the source root.
+function(_tonsa_test_target target)
+  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${target} PRIVATE
     TONSA_CORPUS_DIR="${TONSA_CORPUS_DIR}"
     TONSA_BINARY_DIR="${CMAKE_BINARY_DIR}"
     TONSA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endfunction()
+
+# GoogleTest executable; every TEST becomes one CTest test.
+#   tonsa_add_gtest(NAME name SOURCES ... LIBS ...)
+function(tonsa_add_gtest)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  _tonsa_test_target(${ARG_NAME})
   gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()
@@ -41,11 +72,7 @@ function(tonsa_add_qttest)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} Qt6::Test Qt6::Widgets)
-  target_compile_definitions(${ARG_NAME} PRIVATE
-    TONSA_CORPUS_DIR="${TONSA_CORPUS_DIR}"
-    TONSA_BINARY_DIR="${CMAKE_BINARY_DIR}"
-    TONSA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  _tonsa_test_target(${ARG_NAME})
   add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
   set_tests_properties(${ARG_NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)

@@ -2,9 +2,9 @@
 // consistent bitmap that the writer encodes and the reader reads back to the
 // same pixels and format, and that converts to and from 24 bits.
 
-#include "platform/graphics/BmpCodec.h"
-#include "platform/graphics/Draw.h"
-#include "platform/graphics/Errors.h"
+#include "engine/graphics/BmpCodec.h"
+#include "engine/graphics/Draw.h"
+#include "engine/graphics/Errors.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,8 +5,8 @@
 // (LockControls, CopyShownPicture, PublishResult, UnlockControls); between them
 // the worker touches only its own bitmap and fields.
 
-#include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Color.h"
+#include "engine/graphics/Bitmap.h"
+#include "engine/graphics/Color.h"
 
 #include <QThread>
 

@@ -1,6 +1,6 @@
 #include "mirel/ColorSwap.h"
 
-#include "platform/graphics/Draw.h"
+#include "engine/graphics/Draw.h"
 
 #include <cstring>
 

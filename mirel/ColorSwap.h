@@ -3,8 +3,8 @@
 // second and every pixel of the second the first; others keep their value.
 // Plain C++; runs on whichever thread owns the bitmap.
 
-#include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Color.h"
+#include "engine/graphics/Bitmap.h"
+#include "engine/graphics/Color.h"
 
 namespace mirel {
 

@@ -9,7 +9,7 @@
 #include "mirel/SaveName.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/clipboard/ClipboardMetafile.h"
-#include "platform/graphics/BmpCodec.h"
+#include "engine/graphics/BmpCodec.h"
 #include "platform/qt/Application.h"
 
 #include <QAbstractEventDispatcher>

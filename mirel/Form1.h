@@ -5,7 +5,7 @@
 // steps, which reach the window only through the members marked below.
 
 #include "platform/dialogs/ColorSelectDialog.h"
-#include "platform/graphics/Color.h"
+#include "engine/graphics/Color.h"
 #include "platform/picture/Picture.h"
 
 #include <QMainWindow>

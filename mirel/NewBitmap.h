@@ -1,7 +1,7 @@
 #pragma once
 // A new bitmap as the display makes it: device-dependent (32-bit) and white.
 
-#include "platform/graphics/Bitmap.h"
+#include "engine/graphics/Bitmap.h"
 
 namespace mirel {
 

@@ -1,7 +1,7 @@
 #include "mirel/PicturePreviewPane.h"
 
-#include "platform/metafile/MetafileRender.h"
-#include "platform/metafile/SvgRaster.h"
+#include "engine/metafile/MetafileRender.h"
+#include "engine/metafile/SvgRaster.h"
 #include "platform/picture/Picture.h"
 #include "platform/qt/BitmapImage.h"
 

@@ -3,7 +3,7 @@
 // large picture then costs a screenful per paint instead of a whole conversion
 // each time it changes. GUI thread only.
 
-#include "platform/graphics/Bitmap.h"
+#include "engine/graphics/Bitmap.h"
 
 #include <QImage>
 #include <QRect>

@@ -1,10 +1,10 @@
 #include "tonsaxp/BatchRun.h"
 
-#include "platform/graphics/BmpCodec.h"
-#include "platform/graphics/Errors.h"
+#include "engine/graphics/BmpCodec.h"
+#include "engine/graphics/Errors.h"
 #include "tonsaxp/ConfirmBox.h"
 #include "tonsaxp/ResultForm.h"
-#include "tonsaxp/core/PathParts.h"
+#include "engine/batch/PathParts.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -20,17 +20,17 @@ QString toQString(const std::string& utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-void appendLogLine(TResultForm& log, const LogLine& line)
+void appendLogLine(TResultForm& log, const batch::LogLine& line)
 {
     const QString text = toQString(line.text);
     switch (line.style) {
-    case LineStyle::Plain:
+    case batch::LineStyle::Plain:
         log.AddPlainLine(text);
         break;
-    case LineStyle::Notice:
+    case batch::LineStyle::Notice:
         log.AddNoticeLine(text);
         break;
-    case LineStyle::Error:
+    case batch::LineStyle::Error:
         log.AddErrorLine(text);
         break;
     }
@@ -45,13 +45,13 @@ void processFile(BatchHost& host, graphics::Bitmap& working, const std::string& 
     try {
         working = graphics::loadBmpFile(path);
         const std::uint8_t before = graphics::ordinal(working.pixelFormat());
-        const ProcessMode mode = host.currentProcessMode();
+        const colour::ProcessMode mode = host.currentProcessMode();
         host.ProcessBitmap(working, mode);
         graphics::saveBmpFile(working, path);
         const std::uint8_t after = graphics::ordinal(working.pixelFormat());
-        appendLogLine(log, after == before ? doneLine(mode, name) : formatChangeLine(name, before, after));
+        appendLogLine(log, after == before ? batch::doneLine(mode, name) : batch::formatChangeLine(name, before, after));
     } catch (const graphics::EInvalidGraphic&) {
-        appendLogLine(log, failureLine(name));
+        appendLogLine(log, batch::failureLine(name));
     }
 }
 
@@ -99,24 +99,24 @@ void RunBatch(BatchHost& host, const QStringList& files, const BatchDialogs& dia
 
     graphics::Bitmap working;
     std::string lastFolder;
-    BatchAnswer lastAnswer = BatchAnswer::None;
+    batch::BatchAnswer lastAnswer = batch::BatchAnswer::None;
 
     for (const QString& file : files) {
         const std::string path = file.toStdString();
-        const std::string folder = folderPart(path);
-        const std::string name = fileNamePart(path);
+        const std::string folder = batch::folderPart(path);
+        const std::string name = batch::fileNamePart(path);
 
         if (folder != lastFolder) {
             lastFolder = folder;
-            appendLogLine(*log, folderLine(folder));
+            appendLogLine(*log, batch::folderLine(folder));
         }
 
-        if (lastAnswer != BatchAnswer::Abort && lastAnswer != BatchAnswer::YesToAll) {
+        if (lastAnswer != batch::BatchAnswer::Abort && lastAnswer != batch::BatchAnswer::YesToAll) {
             const int top = owner != nullptr ? confirmBoxTop(*owner) : -1;
-            lastAnswer = dialogs.confirm(owner, toQString(confirmationText(name)), top);
+            lastAnswer = dialogs.confirm(owner, toQString(batch::confirmationText(name)), top);
         }
 
-        if (lastAnswer == BatchAnswer::Yes || lastAnswer == BatchAnswer::YesToAll) {
+        if (lastAnswer == batch::BatchAnswer::Yes || lastAnswer == batch::BatchAnswer::YesToAll) {
             processFile(host, working, path, name, *log);
         }
     }

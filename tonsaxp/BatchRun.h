@@ -2,9 +2,9 @@
 // The run over many bitmap files with the current operation, each overwritten in
 // place after a confirmation, reported in the result log window. GUI thread.
 
-#include "platform/graphics/Bitmap.h"
-#include "tonsaxp/core/BatchLog.h"
-#include "tonsaxp/core/ProcessMode.h"
+#include "engine/graphics/Bitmap.h"
+#include "engine/batch/BatchLog.h"
+#include "engine/colour/ProcessMode.h"
 
 #include <QStringList>
 
@@ -21,15 +21,15 @@ class BatchHost {
 public:
     virtual ~BatchHost() = default;
     virtual QWidget* batchOwner() = 0;                      // the main window: owner, and Top/Height for the box
-    virtual ProcessMode currentProcessMode() const = 0;     // read anew for each file
-    virtual void ProcessBitmap(graphics::Bitmap& bitmap, ProcessMode mode) = 0; // reads the colour slots
+    virtual colour::ProcessMode currentProcessMode() const = 0;     // read anew for each file
+    virtual void ProcessBitmap(graphics::Bitmap& bitmap, colour::ProcessMode mode) = 0; // reads the colour slots
 };
 
 // The two modal steps of a run. The defaults show the real windows; tests
 // answer the question and read the log through their own.
 struct BatchDialogs {
     // The confirmation for one file: its question and the wanted top edge of the box.
-    std::function<BatchAnswer(QWidget* owner, const QString& text, int top)> confirm;
+    std::function<batch::BatchAnswer(QWidget* owner, const QString& text, int top)> confirm;
     // Shows the filled log window modally; returns once it is closed.
     std::function<void(TResultForm& log)> showLog;
 };

@@ -16,7 +16,7 @@ namespace {
 // exec()'s result for a box closed without a button (title bar, window manager).
 constexpr int kClosedResult = 0;
 
-int resultOf(BatchAnswer answer)
+int resultOf(batch::BatchAnswer answer)
 {
     return static_cast<int>(answer) + 1; // never kClosedResult
 }
@@ -59,10 +59,10 @@ ConfirmBox::ConfirmBox(QWidget* owner, const QString& text) : QDialog(owner)
     // desktop, and the order here is fixed.
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    yes_ = addAnswerButton(QStringLiteral("はい(&Y)"), BatchAnswer::Yes);
-    no_ = addAnswerButton(QStringLiteral("いいえ(&N)"), BatchAnswer::No);
-    abort_ = addAnswerButton(QStringLiteral("中止(&A)"), BatchAnswer::Abort);
-    yesToAll_ = addAnswerButton(QStringLiteral("すべてはい(&A)"), BatchAnswer::YesToAll);
+    yes_ = addAnswerButton(QStringLiteral("はい(&Y)"), batch::BatchAnswer::Yes);
+    no_ = addAnswerButton(QStringLiteral("いいえ(&N)"), batch::BatchAnswer::No);
+    abort_ = addAnswerButton(QStringLiteral("中止(&A)"), batch::BatchAnswer::Abort);
+    yesToAll_ = addAnswerButton(QStringLiteral("すべてはい(&A)"), batch::BatchAnswer::YesToAll);
     for (QPushButton* b : {yes_, no_, abort_, yesToAll_}) {
         buttons->addWidget(b);
     }
@@ -78,7 +78,7 @@ ConfirmBox::ConfirmBox(QWidget* owner, const QString& text) : QDialog(owner)
     yes_->setFocus();
 }
 
-QPushButton* ConfirmBox::addAnswerButton(const QString& caption, BatchAnswer answer)
+QPushButton* ConfirmBox::addAnswerButton(const QString& caption, batch::BatchAnswer answer)
 {
     auto* b = new QPushButton(caption, this);
     b->setAutoDefault(true);
@@ -86,30 +86,30 @@ QPushButton* ConfirmBox::addAnswerButton(const QString& caption, BatchAnswer ans
     return b;
 }
 
-QPushButton* ConfirmBox::button(BatchAnswer answer) const
+QPushButton* ConfirmBox::button(batch::BatchAnswer answer) const
 {
     switch (answer) {
-    case BatchAnswer::Yes:
+    case batch::BatchAnswer::Yes:
         return yes_;
-    case BatchAnswer::No:
+    case batch::BatchAnswer::No:
         return no_;
-    case BatchAnswer::Abort:
+    case batch::BatchAnswer::Abort:
         return abort_;
-    case BatchAnswer::YesToAll:
+    case batch::BatchAnswer::YesToAll:
         return yesToAll_;
     default:
         return nullptr;
     }
 }
 
-BatchAnswer ConfirmBox::answer() const
+batch::BatchAnswer ConfirmBox::answer() const
 {
-    for (BatchAnswer a : {BatchAnswer::Yes, BatchAnswer::No, BatchAnswer::Abort, BatchAnswer::YesToAll}) {
+    for (batch::BatchAnswer a : {batch::BatchAnswer::Yes, batch::BatchAnswer::No, batch::BatchAnswer::Abort, batch::BatchAnswer::YesToAll}) {
         if (result() == resultOf(a)) {
             return a;
         }
     }
-    return BatchAnswer::Closed;
+    return batch::BatchAnswer::Closed;
 }
 
 void ConfirmBox::placeAt(int top)
@@ -133,13 +133,13 @@ void ConfirmBox::keyPressEvent(QKeyEvent* event)
 {
     // QDialog treats Esc like closing the window; here it is the No button.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        done(resultOf(BatchAnswer::No));
+        done(resultOf(batch::BatchAnswer::No));
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
-BatchAnswer askConfirmation(QWidget* owner, const QString& text, int top)
+batch::BatchAnswer askConfirmation(QWidget* owner, const QString& text, int top)
 {
     ConfirmBox box(owner, text);
     box.placeAt(top);

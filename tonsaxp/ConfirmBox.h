@@ -3,7 +3,7 @@
 // buttons Yes, No, Abort and Yes to all, Enter answers Yes, Esc answers No,
 // closing it by its title bar answers Closed. GUI thread.
 
-#include "tonsaxp/core/BatchLog.h"
+#include "engine/batch/BatchLog.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -25,20 +25,20 @@ public:
     ConfirmBox(QWidget* owner, const QString& text);
 
     // The button that ends the box for each answer (Yes, No, Abort, YesToAll).
-    QPushButton* button(BatchAnswer answer) const;
+    QPushButton* button(batch::BatchAnswer answer) const;
 
     // Shows the box at confirmBoxPosition on the owner's screen for this top.
     void placeAt(int top);
 
     // The answer after exec(): the button pressed, No for Esc, Closed otherwise.
-    BatchAnswer answer() const;
+    batch::BatchAnswer answer() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    QPushButton* addAnswerButton(const QString& caption, BatchAnswer answer);
+    QPushButton* addAnswerButton(const QString& caption, batch::BatchAnswer answer);
 
     QPushButton* yes_ = nullptr;
     QPushButton* no_ = nullptr;
@@ -51,6 +51,6 @@ private:
 // Shows the box modally, owned by owner, at confirmBoxPosition on the owner's
 // screen, and returns the answer. text is shown with its line feed as a line
 // break; the carriage return after it draws nothing.
-BatchAnswer askConfirmation(QWidget* owner, const QString& text, int top);
+batch::BatchAnswer askConfirmation(QWidget* owner, const QString& text, int top);
 
 } // namespace tonsaxp

@@ -1,6 +1,6 @@
 #include "tonsaxp/CustomDrawToolBar.h"
 
-#include "platform/graphics/Color.h"
+#include "engine/graphics/Color.h"
 #include "platform/qt/SystemColors.h"
 
 #include <QPainter>

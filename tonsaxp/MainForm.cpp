@@ -5,7 +5,7 @@
 
 #include "platform/appearance/Gradient.h"
 #include "platform/clipboard/Clipboard.h"
-#include "platform/graphics/Errors.h"
+#include "engine/graphics/Errors.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/SystemColors.h"
 #include "tonsaxp/AboutBox.h"
@@ -17,9 +17,9 @@
 #include "tonsaxp/PaintBox.h"
 #include "tonsaxp/PictureFile.h"
 #include "tonsaxp/PictureView.h"
-#include "tonsaxp/core/PathParts.h"
-#include "tonsaxp/core/PixelFormatLabel.h"
-#include "tonsaxp/core/ProcessBitmap.h"
+#include "engine/batch/PathParts.h"
+#include "engine/colour/PixelFormatLabel.h"
+#include "engine/colour/ProcessBitmap.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,7 +53,7 @@ bool TMainForm::pictureShown() const
     return !Image1->isHidden();
 }
 
-ProcessMode TMainForm::processMode() const
+colour::ProcessMode TMainForm::processMode() const
 {
     return ColorProcRun->property(kImageIndexProperty).toInt();
 }
@@ -63,7 +63,7 @@ void TMainForm::FormCreate()
     setWindowIcon(QApplication::windowIcon());
     FPicking = false;
     setAcceptDrops(true);
-    if (!arguments_.isEmpty() && hasBmpExtension(arguments_.front().toStdString())) {
+    if (!arguments_.isEmpty() && batch::hasBmpExtension(arguments_.front().toStdString())) {
         OpenPicture1Dialog.setFileName(QFileInfo(arguments_.front()).absoluteFilePath());
         OpenPicture1Accept();
     }
@@ -79,7 +79,7 @@ void TMainForm::SetFileName(const QString& name)
     OpenPicture1Dialog.setFileName(name);
     const QString caption = name.isEmpty() ? kTitle
                                            : kTitle + QStringLiteral(" -[") +
-                                                 QString::fromStdString(fileNamePart(name.toStdString())) + u']';
+                                                 QString::fromStdString(batch::fileNamePart(name.toStdString())) + u']';
     setWindowTitle(caption);
     if (auto* app = platform::Application::instance())
         app->setTitle(caption);
@@ -88,7 +88,7 @@ void TMainForm::SetFileName(const QString& name)
 void TMainForm::ShowPictureInfo()
 {
     setLabelColors(StaticText1, graphics::clInfoBk, graphics::clInfoText);
-    StaticText1->setText(QString::fromStdString(PixelFormatLabel(graphics::ordinal(Image1->bitmap().pixelFormat()))));
+    StaticText1->setText(QString::fromStdString(colour::PixelFormatLabel(graphics::ordinal(Image1->bitmap().pixelFormat()))));
     StaticText1->setFixedWidth(std::max(StaticText1->minimumWidth(), StaticText1->sizeHint().width()));
     Image1->show();
     // The scroll range takes in the picture and its shadow.
@@ -116,11 +116,11 @@ void TMainForm::SelectMode(QAction* action)
     setActionHint(*ColorProcRun, actionHint(*action));
 }
 
-void TMainForm::ProcessBitmap(graphics::Bitmap& bitmap, ProcessMode mode)
+void TMainForm::ProcessBitmap(graphics::Bitmap& bitmap, colour::ProcessMode mode)
 {
     const graphics::TColor color1 = platform::resolveColor(ColorPanel1->color());
     const graphics::TColor color2 = platform::resolveColor(ColorPanel2->color());
-    processBitmap(bitmap, mode, color1, color2);
+    colour::processBitmap(bitmap, mode, color1, color2);
 }
 
 void TMainForm::OpenPicture1Accept()
@@ -172,29 +172,29 @@ void TMainForm::EditPaste1Execute()
     ShowPictureInfo();
 }
 
-void TMainForm::processShownPicture(ProcessMode mode)
+void TMainForm::processShownPicture(colour::ProcessMode mode)
 {
     Image1->changePixels([&](graphics::Bitmap& bitmap) { ProcessBitmap(bitmap, mode); });
 }
 
 void TMainForm::ColorChangeExecute()
 {
-    processShownPicture(kModeExchange);
+    processShownPicture(colour::kModeExchange);
 }
 
 void TMainForm::ColorInvExecute()
 {
-    processShownPicture(kModeInvert);
+    processShownPicture(colour::kModeInvert);
 }
 
 void TMainForm::ColorGrayExecute()
 {
-    processShownPicture(kModeGray);
+    processShownPicture(colour::kModeGray);
 }
 
 void TMainForm::ColorInvGrayExecute()
 {
-    processShownPicture(kModeInvertGray);
+    processShownPicture(colour::kModeInvertGray);
 }
 
 void TMainForm::ColorProcRunExecute()
@@ -228,12 +228,12 @@ void TMainForm::WMDropFiles(const QStringList& files)
     if (files.size() > 1) {
         QStringList bitmaps;
         for (const QString& name : files)
-            if (hasBmpExtension(name.toStdString()))
+            if (batch::hasBmpExtension(name.toStdString()))
                 bitmaps.append(name);
         raise();
         activateWindow();
         RunBatch(*this, bitmaps, batchDialogs);
-    } else if (files.size() == 1 && hasBmpExtension(files.front().toStdString())) {
+    } else if (files.size() == 1 && batch::hasBmpExtension(files.front().toStdString())) {
         OpenPicture1Dialog.setFileName(files.front());
         OpenPicture1Accept();
     }

@@ -9,7 +9,7 @@
 
 #include "platform/dialogs/ColorSelectDialog.h"
 #include "platform/dialogs/PictureFileDialog.h"
-#include "platform/graphics/Color.h"
+#include "engine/graphics/Color.h"
 #include "tonsaxp/BatchRun.h"
 
 #include <QIcon>
@@ -111,7 +111,7 @@ class TMainForm : public QMainWindow, public BatchHost {
     // --- document state ---
     QString fileName() const { return FFileName; }
     bool pictureShown() const; // Image1 is visible (set, whatever its parents)
-    ProcessMode processMode() const;
+    colour::ProcessMode processMode() const;
 
     // --- pick mode state ---
     bool picking() const { return FPicking; }
@@ -121,8 +121,8 @@ class TMainForm : public QMainWindow, public BatchHost {
 
     // --- BatchHost ---
     QWidget* batchOwner() override { return this; }
-    ProcessMode currentProcessMode() const override { return processMode(); }
-    void ProcessBitmap(graphics::Bitmap& bitmap, ProcessMode mode) override;
+    colour::ProcessMode currentProcessMode() const override { return processMode(); }
+    void ProcessBitmap(graphics::Bitmap& bitmap, colour::ProcessMode mode) override;
 
     // --- operations ---
     void SetFileName(const QString& name);
@@ -184,7 +184,7 @@ class TMainForm : public QMainWindow, public BatchHost {
     void bindHandlers();
     QAction* findAction(const char* name) const;
 
-    void processShownPicture(ProcessMode mode);
+    void processShownPicture(colour::ProcessMode mode);
     void selectSlotColor(ColorPanel* panel);
     void togglePick(int slot);
     ColorPanel* pickedPanel() const;

@@ -1,16 +1,16 @@
 #include "tonsaxp/PictureFile.h"
 
-#include "platform/graphics/BmpCodec.h"
-#include "platform/graphics/Errors.h"
-#include "tonsaxp/core/PathParts.h"
+#include "engine/graphics/BmpCodec.h"
+#include "engine/graphics/Errors.h"
+#include "engine/batch/PathParts.h"
 
 namespace tonsaxp {
 
 graphics::Bitmap loadPicture(const QString& path)
 {
     const std::string name = path.toStdString();
-    if (!hasBmpExtension(name))
-        throw graphics::EInvalidGraphic("不明な画像ファイルの拡張子です (" + extensionPart(name) + ")");
+    if (!batch::hasBmpExtension(name))
+        throw graphics::EInvalidGraphic("不明な画像ファイルの拡張子です (" + batch::extensionPart(name) + ")");
     return graphics::loadBmpFile(name);
 }
 

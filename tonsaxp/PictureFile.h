@@ -3,7 +3,7 @@
 // name's extension: this program reads Windows bitmaps only, so any other
 // extension is a picture it cannot read. Writing is always a Windows bitmap.
 
-#include "platform/graphics/Bitmap.h"
+#include "engine/graphics/Bitmap.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 // a button went down on, so moves and releases arrive here until all buttons
 // are up, also outside the picture. GUI thread only.
 
-#include "platform/graphics/Bitmap.h"
+#include "engine/graphics/Bitmap.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "tonsaxp/ResultForm.h"
 
 #include "platform/qt/SystemColors.h"
-#include "tonsaxp/core/BatchLog.h"
+#include "engine/batch/BatchLog.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -77,7 +77,7 @@ void TResultForm::FormCreate()
 {
     RichEdit1->clear();
     // The heading keeps the view's default format: no line style applies to it.
-    RichEdit1->setPlainText(QString::fromUtf8(kBatchHeading.data(), static_cast<qsizetype>(kBatchHeading.size())));
+    RichEdit1->setPlainText(QString::fromUtf8(batch::kBatchHeading.data(), static_cast<qsizetype>(batch::kBatchHeading.size())));
     FadeInEnabled = true;
 }
 

@@ -5,7 +5,7 @@
 // when shown and out when closed. GUI thread.
 
 #include "platform/appearance/FadingDialog.h"
-#include "platform/graphics/Color.h"
+#include "engine/graphics/Color.h"
 
 #include <QString>
 

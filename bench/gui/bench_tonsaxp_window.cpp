@@ -4,12 +4,12 @@
 // Targets on this machine: open and show a 6000 x 4000 24-bit bitmap under
 // 300 ms; each command on it under 100 ms.
 
-#include "platform/graphics/BmpCodec.h"
+#include "engine/graphics/BmpCodec.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/BitmapImage.h"
 #include "tonsaxp/MainForm.h"
 #include "tonsaxp/PictureView.h"
-#include "tonsaxp/core/ProcessBitmap.h"
+#include "engine/colour/ProcessBitmap.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -131,7 +131,7 @@ void BM_PartProcessBitmap(benchmark::State& state)
     openAndShow(*setup->form, setup->picture);
     graphics::Bitmap bitmap = setup->form->Image1->bitmap();
     for (auto _ : state)
-        tonsaxp::processBitmap(bitmap, tonsaxp::kModeInvert, 0x00FFFFFF, 0);
+        colour::processBitmap(bitmap, colour::kModeInvert, 0x00FFFFFF, 0);
 }
 void BM_PartLoad(benchmark::State& state)
 {

@@ -12,7 +12,7 @@
 // The dialog starts with AlphaBlend on and AlphaBlendValue 0, so it comes up
 // invisible; after the fade-in it is an ordinary opaque window.
 
-#include "platform/graphics/Color.h"
+#include "engine/graphics/Color.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 // The vertical two-tone gradient painted behind the tool bar, the picture
 // backdrop and the fading dialogs. GUI thread.
 
-#include "platform/graphics/Color.h"
+#include "engine/graphics/Color.h"
 
 #include <QRect>
 

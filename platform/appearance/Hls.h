@@ -3,7 +3,7 @@
 // colour functions, which the highlight and shadow tones are defined against.
 // Plain C++; no Qt.
 
-#include "platform/graphics/Color.h"
+#include "engine/graphics/Color.h"
 
 namespace platform {
 

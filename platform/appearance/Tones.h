@@ -2,7 +2,7 @@
 // The lighter and darker tones of a base colour that a gradient runs between.
 // GUI thread (system colours resolve through the application palette).
 
-#include "platform/graphics/Color.h"
+#include "engine/graphics/Color.h"
 
 namespace platform {
 

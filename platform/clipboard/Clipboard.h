@@ -2,8 +2,8 @@
 // A bitmap on the system clipboard: whether one is offered, taking it as a
 // device-dependent bitmap, putting one there. GUI thread only.
 
-#include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Errors.h"
+#include "engine/graphics/Bitmap.h"
+#include "engine/graphics/Errors.h"
 
 #include <QObject>
 

@@ -3,7 +3,7 @@
 // Custom colours the user defines stay for the rest of the run once a dialog
 // has been confirmed; cancelling puts back the ones it started with. GUI thread only.
 
-#include "platform/graphics/Color.h"
+#include "engine/graphics/Color.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
 #include "platform/picture/IconImage.h"
 
-#include "platform/graphics/Errors.h"
+#include "engine/graphics/Errors.h"
 #include "platform/qt/BitmapImage.h"
 
 #include <QBuffer>

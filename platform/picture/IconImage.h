@@ -1,7 +1,7 @@
 #pragma once
 // Windows icon files (.ico) read through Qt's icon reader. GUI thread only.
 
-#include "platform/graphics/Bitmap.h"
+#include "engine/graphics/Bitmap.h"
 
 #include <cstdint>
 #include <span>

@@ -2,11 +2,11 @@
 
 #include "platform/clipboard/Clipboard.h"
 #include "platform/clipboard/ClipboardMetafile.h"
-#include "platform/graphics/BmpCodec.h"
-#include "platform/graphics/Draw.h"
-#include "platform/graphics/Errors.h"
-#include "platform/graphics/SafeFile.h"
-#include "platform/metafile/MetafileRender.h"
+#include "engine/graphics/BmpCodec.h"
+#include "engine/graphics/Draw.h"
+#include "engine/graphics/Errors.h"
+#include "engine/graphics/SafeFile.h"
+#include "engine/metafile/MetafileRender.h"
 #include "platform/picture/IconImage.h"
 #include "platform/picture/PicturePath.h"
 

@@ -3,8 +3,8 @@
 // loads from a file by the file's extension or from the clipboard, and gives its
 // graphic as a bitmap. GUI thread only (icons and the clipboard go through Qt).
 
-#include "platform/graphics/Bitmap.h"
-#include "platform/metafile/Metafile.h"
+#include "engine/graphics/Bitmap.h"
+#include "engine/metafile/Metafile.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // Conversions between our Bitmap and QImage, for showing and the clipboard.
 
-#include "platform/graphics/Bitmap.h"
+#include "engine/graphics/Bitmap.h"
 
 #include <QImage>
 

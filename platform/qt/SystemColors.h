@@ -2,7 +2,7 @@
 // System colours (0xFF0000nn) resolve through the application's QPalette, so a
 // test can set a known palette and the programs follow the desktop's scheme.
 
-#include "platform/graphics/Color.h"
+#include "engine/graphics/Color.h"
 
 #include <QColor>
 

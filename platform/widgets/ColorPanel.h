@@ -2,7 +2,7 @@
 // A colour slot's panel: filled with its colour inside a lowered bevel; a
 // click asks its owner to choose a new colour. The panel is the slot's store.
 
-#include "platform/graphics/Color.h"
+#include "engine/graphics/Color.h"
 
 #include <QFrame>
 

@@ -2,7 +2,7 @@
 // the watch that remembers whether a bitmap is there.
 
 #include "platform/clipboard/Clipboard.h"
-#include "platform/graphics/Draw.h"
+#include "engine/graphics/Draw.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -5,7 +5,7 @@
 #include "platform/dialogs/DialogHooks.h"
 #include "platform/dialogs/PictureFileDialog.h"
 #include "platform/dialogs/PicturePreview.h"
-#include "platform/graphics/BmpCodec.h"
+#include "engine/graphics/BmpCodec.h"
 
 #include <QApplication>
 #include <QColorDialog>

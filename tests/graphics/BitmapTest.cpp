@@ -1,8 +1,8 @@
 // The bitmap itself: layouts it accepts, resizing, changing format.
 
-#include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Draw.h"
-#include "platform/graphics/Errors.h"
+#include "engine/graphics/Bitmap.h"
+#include "engine/graphics/Draw.h"
+#include "engine/graphics/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "BmpBytes.h"
 
-#include "platform/graphics/BmpCodec.h"
-#include "platform/graphics/Draw.h"
-#include "platform/graphics/Errors.h"
+#include "engine/graphics/BmpCodec.h"
+#include "engine/graphics/Draw.h"
+#include "engine/graphics/Errors.h"
 
 #include <gtest/gtest.h>
 

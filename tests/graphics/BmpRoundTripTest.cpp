@@ -4,8 +4,8 @@
 #include "BmpBytes.h"
 #include "CorpusFiles.h"
 
-#include "platform/graphics/BmpCodec.h"
-#include "platform/graphics/Errors.h"
+#include "engine/graphics/BmpCodec.h"
+#include "engine/graphics/Errors.h"
 
 #include <gtest/gtest.h>
 

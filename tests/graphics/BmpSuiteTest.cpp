@@ -4,9 +4,9 @@
 #include "CorpusFiles.h"
 #include "PngReference.h"
 
-#include "platform/graphics/BmpCodec.h"
-#include "platform/graphics/Errors.h"
-#include "platform/graphics/SafeFile.h"
+#include "engine/graphics/BmpCodec.h"
+#include "engine/graphics/Errors.h"
+#include "engine/graphics/SafeFile.h"
 
 #include <gtest/gtest.h>
 

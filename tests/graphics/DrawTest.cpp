@@ -1,8 +1,8 @@
 // Drawing between layouts: the nearest palette entry, rounding into bit
 // fields, clipping, and the table-driven paths agreeing with single pixels.
 
-#include "platform/graphics/Draw.h"
-#include "platform/graphics/Errors.h"
+#include "engine/graphics/Draw.h"
+#include "engine/graphics/Errors.h"
 
 #include <gtest/gtest.h>
 

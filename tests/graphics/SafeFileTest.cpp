@@ -4,8 +4,8 @@
 
 #include "BmpBytes.h"
 
-#include "platform/graphics/Errors.h"
-#include "platform/graphics/SafeFile.h"
+#include "engine/graphics/Errors.h"
+#include "engine/graphics/SafeFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // size; each damaged one opens or is refused with the invalid-metafile message.
 // None may crash or hang.
 
-#include "platform/graphics/Errors.h"
-#include "platform/metafile/EmfHeader.h"
-#include "platform/metafile/MetafileRender.h"
+#include "engine/graphics/Errors.h"
+#include "engine/metafile/EmfHeader.h"
+#include "engine/metafile/MetafileRender.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Sizes from the metafiles' own headers, and headers that are refused.
 
-#include "platform/metafile/Metafile.h"
-#include "platform/metafile/MetafileError.h"
+#include "engine/metafile/Metafile.h"
+#include "engine/metafile/MetafileError.h"
 #include "tests/metafile/MetafileFixtures.h"
 
 #include <gtest/gtest.h>

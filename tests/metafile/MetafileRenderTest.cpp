@@ -1,9 +1,9 @@
 // Metafiles drawn at their own size on white, with exact colours and no
 // anti-aliasing: every pixel is one of the colours the metafile uses.
 
-#include "platform/metafile/MetafileRender.h"
-#include "platform/graphics/Errors.h"
-#include "platform/metafile/SvgRoot.h"
+#include "engine/metafile/MetafileRender.h"
+#include "engine/graphics/Errors.h"
+#include "engine/metafile/SvgRoot.h"
 #include "tests/metafile/MetafileFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Metafile text bytes in the font's code page, made safe for XML.
 
-#include "platform/metafile/WmfText.h"
+#include "engine/metafile/WmfText.h"
 
 #include <gtest/gtest.h>
 

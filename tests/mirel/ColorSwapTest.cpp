@@ -1,7 +1,7 @@
 // The exchange of one row: exact matches only, both tests on the value read.
 
 #include "mirel/ColorSwap.h"
-#include "platform/graphics/Draw.h"
+#include "engine/graphics/Draw.h"
 
 #include <gtest/gtest.h>
 

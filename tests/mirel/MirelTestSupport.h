@@ -7,7 +7,7 @@
 #include "mirel/Form1.h"
 #include "mirel/ImageControl.h"
 #include "platform/dialogs/DialogHooks.h"
-#include "platform/graphics/Draw.h"
+#include "engine/graphics/Draw.h"
 #include "platform/qt/Application.h"
 
 #include <QAction>

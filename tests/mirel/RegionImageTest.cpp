@@ -1,7 +1,7 @@
 // Painting converts only the exposed part of the shown picture.
 
 #include "mirel/RegionImage.h"
-#include "platform/graphics/Draw.h"
+#include "engine/graphics/Draw.h"
 
 #include <gtest/gtest.h>
 

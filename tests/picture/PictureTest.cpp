@@ -4,10 +4,10 @@
 #include "platform/picture/Picture.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/clipboard/ClipboardMetafile.h"
-#include "platform/graphics/BmpCodec.h"
-#include "platform/graphics/Draw.h"
-#include "platform/graphics/Errors.h"
-#include "platform/graphics/SafeFile.h"
+#include "engine/graphics/BmpCodec.h"
+#include "engine/graphics/Draw.h"
+#include "engine/graphics/Errors.h"
+#include "engine/graphics/SafeFile.h"
 #include "tests/metafile/MetafileFixtures.h"
 
 #include <QBuffer>

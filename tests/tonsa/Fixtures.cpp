@@ -1,7 +1,7 @@
 #include "Fixtures.h"
 
-#include "platform/graphics/BmpCodec.h"
-#include "platform/graphics/Draw.h"
+#include "engine/graphics/BmpCodec.h"
+#include "engine/graphics/Draw.h"
 
 #include <cstdlib>
 #include <filesystem>

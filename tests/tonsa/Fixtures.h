@@ -1,7 +1,7 @@
 #pragma once
 // Small pictures and temporary folders for the tool's tests.
 
-#include "platform/graphics/Bitmap.h"
+#include "engine/graphics/Bitmap.h"
 
 #include <cstdint>
 #include <string>

@@ -6,7 +6,7 @@
 #include "tools/tonsa/Prompt.h"
 #include "tools/tonsa/RunPlan.h"
 
-#include "platform/graphics/Draw.h"
+#include "engine/graphics/Draw.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace {
 
 using namespace tonsa;
-using tonsaxp::BatchAnswer;
+using batch::BatchAnswer;
 
 TEST(WebColor, RedFirstBecomesRedInTheLowByte)
 {

@@ -2,7 +2,7 @@
 #include "Fixtures.h"
 #include "ToolRunner.h"
 
-#include "platform/graphics/BmpCodec.h"
+#include "engine/graphics/BmpCodec.h"
 
 #include <gtest/gtest.h>
 

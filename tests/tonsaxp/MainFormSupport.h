@@ -3,8 +3,8 @@
 // small bitmap files, answering the file dialogs and reading the window's state.
 
 #include "platform/dialogs/DialogHooks.h"
-#include "platform/graphics/BmpCodec.h"
-#include "platform/graphics/Draw.h"
+#include "engine/graphics/BmpCodec.h"
+#include "engine/graphics/Draw.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/SystemColors.h"
 #include "platform/widgets/ColorPanel.h"

@@ -8,7 +8,7 @@
 #include "platform/qt/BitmapImage.h"
 #include "tonsaxp/PaintBox.h"
 #include "tonsaxp/PictureView.h"
-#include "tonsaxp/core/PixelFormatLabel.h"
+#include "engine/colour/PixelFormatLabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +29,7 @@ const QString kTitle = QStringLiteral("Tonsa for XP");
 
 QString label(graphics::PixelFormat format)
 {
-    return QString::fromStdString(tonsaxp::PixelFormatLabel(graphics::ordinal(format)));
+    return QString::fromStdString(colour::PixelFormatLabel(graphics::ordinal(format)));
 }
 
 // Which picture commands are available after an idle pass.
@@ -89,7 +89,7 @@ class MainFormDocumentTest : public QObject {
         QVERIFY(!form.EditPaste1->isEnabled()); // nothing on the clipboard
         QVERIFY(form.ColorProcRun->isEnabled());
         QVERIFY(form.OpenPicture1->isEnabled());
-        QCOMPARE(form.processMode(), tonsaxp::kModeExchange);
+        QCOMPARE(form.processMode(), colour::kModeExchange);
         QCOMPARE(form.ColorPanel1->color(), graphics::clWhite);
         QCOMPARE(form.ColorPanel2->color(), graphics::clBlack);
     }
@@ -387,7 +387,7 @@ class MainFormDocumentTest : public QObject {
         int logs = 0;
         form.batchDialogs.confirm = [&](QWidget*, const QString& text, int) {
             questions.append(text);
-            return tonsaxp::BatchAnswer::No;
+            return batch::BatchAnswer::No;
         };
         form.batchDialogs.showLog = [&](tonsaxp::TResultForm&) { ++logs; };
         form.show();
@@ -411,7 +411,7 @@ class MainFormDocumentTest : public QObject {
         QStringList questions;
         form.batchDialogs.confirm = [&](QWidget*, const QString& text, int) {
             questions.append(text);
-            return tonsaxp::BatchAnswer::No;
+            return batch::BatchAnswer::No;
         };
         form.batchDialogs.showLog = [](tonsaxp::TResultForm&) {};
         platform::setFileDialogHook([&](QFileDialog& dialog) {

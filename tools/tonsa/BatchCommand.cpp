@@ -1,6 +1,6 @@
 #include "tools/tonsa/BatchCommand.h"
 
-#include "tonsaxp/core/PathParts.h"
+#include "engine/batch/PathParts.h"
 #include "tools/tonsa/FileJob.h"
 #include "tools/tonsa/OrderedWorkers.h"
 #include "tools/tonsa/Prompt.h"
@@ -14,7 +14,7 @@
 
 namespace tonsa {
 
-using tonsaxp::BatchAnswer;
+using batch::BatchAnswer;
 
 namespace {
 
@@ -39,12 +39,12 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
 
     // Folder lines follow the list alone, whatever the answers. They name full
     // folders, as the log always has, also for paths given relative.
-    std::vector<std::optional<tonsaxp::LogLine>> folderLines(count);
+    std::vector<std::optional<batch::LogLine>> folderLines(count);
     std::string lastFolder;
     for (std::size_t i = 0; i < count; ++i) {
-        std::string folder = tonsaxp::folderPart(fullPath(options.files[i]));
+        std::string folder = batch::folderPart(fullPath(options.files[i]));
         if (folder != lastFolder) {
-            folderLines[i] = tonsaxp::folderLine(folder);
+            folderLines[i] = batch::folderLine(folder);
             lastFolder = std::move(folder);
         }
     }
@@ -85,7 +85,7 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
         }
     };
 
-    console.log({tonsaxp::LineStyle::Plain, std::string(tonsaxp::kBatchHeading)});
+    console.log({batch::LineStyle::Plain, std::string(batch::kBatchHeading)});
     BatchAnswer last = asking ? BatchAnswer::None : BatchAnswer::YesToAll;
     if (!asking)
         toProcess = count;
@@ -96,7 +96,7 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
                 console.log(*folderLines[i]);
                 folderLines[i].reset();
             }
-            last = askConfirmation(answers, questions, tonsaxp::fileNamePart(options.files[i]));
+            last = askConfirmation(answers, questions, batch::fileNamePart(options.files[i]));
         }
         if (last == BatchAnswer::Yes || last == BatchAnswer::YesToAll) {
             submitted[i] = true;

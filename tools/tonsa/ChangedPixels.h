@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/graphics/Bitmap.h"
+#include "engine/graphics/Bitmap.h"
 
 #include <cstdint>
 

@@ -29,15 +29,15 @@ Console::Console()
 {
 }
 
-void Console::log(const tonsaxp::LogLine& line)
+void Console::log(const batch::LogLine& line)
 {
     clearBar();
     const char* on = "";
     const char* off = "";
-    if (colourLog_ && line.style == tonsaxp::LineStyle::Notice) {
+    if (colourLog_ && line.style == batch::LineStyle::Notice) {
         on = "\x1b[33m"; // yellow, like a tooltip's background
         off = "\x1b[0m";
-    } else if (colourLog_ && line.style == tonsaxp::LineStyle::Error) {
+    } else if (colourLog_ && line.style == batch::LineStyle::Error) {
         on = "\x1b[1;31m"; // bold red
         off = "\x1b[0m";
     }

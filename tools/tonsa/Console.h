@@ -3,7 +3,7 @@
 // on stderr, and a progress bar on stderr for long runs on a terminal.
 // Main thread only.
 
-#include "tonsaxp/core/BatchLog.h"
+#include "engine/batch/BatchLog.h"
 
 #include <chrono>
 #include <cstddef>
@@ -17,7 +17,7 @@ class Console {
 
     bool stdinIsTerminal() const { return stdinTerminal_; }
 
-    void log(const tonsaxp::LogLine& line);
+    void log(const batch::LogLine& line);
     // A message on stderr, prefixed "tonsa: ".
     void error(const std::string& message);
 

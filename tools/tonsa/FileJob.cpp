@@ -1,41 +1,41 @@
 #include "tools/tonsa/FileJob.h"
 
-#include "platform/graphics/BmpCodec.h"
-#include "platform/graphics/Errors.h"
-#include "tonsaxp/core/PathParts.h"
-#include "tonsaxp/core/ProcessBitmap.h"
+#include "engine/graphics/BmpCodec.h"
+#include "engine/graphics/Errors.h"
+#include "engine/batch/PathParts.h"
+#include "engine/colour/ProcessBitmap.h"
 #include "tools/tonsa/ChangedPixels.h"
 
 #include <exception>
 
 namespace tonsa {
 
-tonsaxp::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels)
+batch::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels)
 {
-    return {tonsaxp::LineStyle::Plain,
+    return {batch::LineStyle::Plain,
             "dry run:\t" + std::string(name) + "\t" + std::to_string(changedPixels) + " pixels would change"};
 }
 
 FileOutcome runFileJob(const FileJob& job)
 {
-    const std::string name = tonsaxp::fileNamePart(job.input);
+    const std::string name = batch::fileNamePart(job.input);
     FileOutcome outcome;
     try {
         graphics::Bitmap bitmap = graphics::loadBmpFile(job.input);
         const std::uint8_t before = graphics::ordinal(bitmap.pixelFormat());
         if (job.dryRun) {
             graphics::Bitmap processed = bitmap;
-            tonsaxp::processBitmap(processed, job.mode, job.color1, job.color2);
+            colour::processBitmap(processed, job.mode, job.color1, job.color2);
             outcome.line = dryRunLine(name, countChangedPixels(bitmap, processed));
             return outcome;
         }
-        tonsaxp::processBitmap(bitmap, job.mode, job.color1, job.color2);
+        colour::processBitmap(bitmap, job.mode, job.color1, job.color2);
         graphics::saveBmpFile(bitmap, job.output);
         const std::uint8_t after = graphics::ordinal(bitmap.pixelFormat());
         outcome.line =
-            before == after ? tonsaxp::doneLine(job.mode, name) : tonsaxp::formatChangeLine(name, before, after);
+            before == after ? batch::doneLine(job.mode, name) : batch::formatChangeLine(name, before, after);
     } catch (const graphics::EInvalidGraphic&) {
-        outcome.line = tonsaxp::failureLine(name);
+        outcome.line = batch::failureLine(name);
         outcome.failed = true;
     } catch (const graphics::EFOpenError& e) {
         outcome.message = e.what(); // names the file

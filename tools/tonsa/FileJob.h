@@ -2,8 +2,8 @@
 // One file of a run: read once, processed, written once (or, in a dry run,
 // compared). Runs on a worker thread; touches nothing shared.
 
-#include "tonsaxp/core/BatchLog.h"
-#include "tonsaxp/core/ProcessMode.h"
+#include "engine/batch/BatchLog.h"
+#include "engine/colour/ProcessMode.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,14 +14,14 @@ namespace tonsa {
 struct FileJob {
     std::string input;
     std::string output; // the input itself when processing in place
-    tonsaxp::ProcessMode mode = tonsaxp::kModeInvert;
+    colour::ProcessMode mode = colour::kModeInvert;
     std::uint32_t color1 = 0;
     std::uint32_t color2 = 0;
     bool dryRun = false;
 };
 
 struct FileOutcome {
-    std::optional<tonsaxp::LogLine> line; // for the log on stdout
+    std::optional<batch::LogLine> line; // for the log on stdout
     std::optional<std::string> message;   // for stderr: a file that could not be read or written
     bool failed = false;
 };
@@ -29,6 +29,6 @@ struct FileOutcome {
 FileOutcome runFileJob(const FileJob& job);
 
 // The dry run's line for a file.
-tonsaxp::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels);
+batch::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels);
 
 } // namespace tonsa

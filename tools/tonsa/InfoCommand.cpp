@@ -1,8 +1,8 @@
 #include "tools/tonsa/InfoCommand.h"
 
-#include "platform/graphics/BmpCodec.h"
-#include "platform/graphics/Errors.h"
-#include "tonsaxp/core/PixelFormatLabel.h"
+#include "engine/graphics/BmpCodec.h"
+#include "engine/graphics/Errors.h"
+#include "engine/colour/PixelFormatLabel.h"
 
 #include <exception>
 
@@ -14,11 +14,11 @@ int runInfo(const Options& options, Console& console)
     for (const std::string& path : options.files) {
         try {
             const graphics::Bitmap bitmap = graphics::loadBmpFile(path);
-            console.log({tonsaxp::LineStyle::Plain,
+            console.log({batch::LineStyle::Plain,
                          path + "\t" + std::to_string(bitmap.width()) + "x" + std::to_string(bitmap.height()) + "\t" +
-                             tonsaxp::PixelFormatLabel(graphics::ordinal(bitmap.pixelFormat()))});
+                             colour::PixelFormatLabel(graphics::ordinal(bitmap.pixelFormat()))});
         } catch (const graphics::EInvalidGraphic&) {
-            console.log({tonsaxp::LineStyle::Error, path + "\t-\t未サポートフォーマット"});
+            console.log({batch::LineStyle::Error, path + "\t-\t未サポートフォーマット"});
             exitCode = 1;
         } catch (const graphics::EFOpenError& e) {
             console.error(e.what());

@@ -4,7 +4,7 @@
 
 namespace tonsa {
 
-using tonsaxp::BatchAnswer;
+using batch::BatchAnswer;
 
 namespace {
 
@@ -46,7 +46,7 @@ std::optional<BatchAnswer> answerOf(std::string_view typed)
 
 BatchAnswer askConfirmation(std::istream& in, std::ostream& out, std::string_view name)
 {
-    out << "警告: " << tonsaxp::confirmationText(name) << '\n';
+    out << "警告: " << batch::confirmationText(name) << '\n';
     for (;;) {
         out << kChoices << std::flush;
         std::string line;

@@ -1,7 +1,7 @@
 #pragma once
 // The question asked before a file is overwritten in place, and its answers.
 
-#include "tonsaxp/core/BatchLog.h"
+#include "engine/batch/BatchLog.h"
 
 #include <istream>
 #include <optional>
@@ -13,9 +13,9 @@ namespace tonsa {
 // Asks about one file (its name part) until a valid answer comes:
 // Enter or y: Yes; n or Esc: No; q: Abort; a: Yes to all. End of input is
 // Closed, as closing the box by its title bar was.
-tonsaxp::BatchAnswer askConfirmation(std::istream& in, std::ostream& out, std::string_view name);
+batch::BatchAnswer askConfirmation(std::istream& in, std::ostream& out, std::string_view name);
 
 // One typed line as an answer; nothing when it is none of them.
-std::optional<tonsaxp::BatchAnswer> answerOf(std::string_view typed);
+std::optional<batch::BatchAnswer> answerOf(std::string_view typed);
 
 } // namespace tonsa

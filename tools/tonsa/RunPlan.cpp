@@ -1,6 +1,6 @@
 #include "tools/tonsa/RunPlan.h"
 
-#include "tonsaxp/core/PathParts.h"
+#include "engine/batch/PathParts.h"
 
 #include <filesystem>
 #include <map>
@@ -46,7 +46,7 @@ RunPlan planRun(const Options& options, bool answersPossible)
             dir += '/';
         std::map<std::string, std::string> byName;
         for (const std::string& input : options.files) {
-            const std::string name = tonsaxp::fileNamePart(input);
+            const std::string name = batch::fileNamePart(input);
             const auto [it, fresh] = byName.emplace(name, input);
             if (!fresh) {
                 plan.refusal = input + " and " + it->second + " would both be written to " + dir + name;

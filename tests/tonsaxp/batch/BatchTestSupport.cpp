@@ -1,8 +1,8 @@
 #include "BatchTestSupport.h"
 
-#include "platform/graphics/BmpCodec.h"
+#include "engine/graphics/BmpCodec.h"
 #include "tonsaxp/ResultForm.h"
-#include "tonsaxp/core/ProcessBitmap.h"
+#include "engine/colour/ProcessBitmap.h"
 
 #include <QFile>
 #include <QTextBlock>
@@ -13,9 +13,9 @@
 
 namespace batchtest {
 
-void FakeHost::ProcessBitmap(graphics::Bitmap& bitmap, tonsaxp::ProcessMode m)
+void FakeHost::ProcessBitmap(graphics::Bitmap& bitmap, colour::ProcessMode m)
 {
-    tonsaxp::processBitmap(bitmap, m, kColor1, kColor2);
+    colour::processBitmap(bitmap, m, kColor1, kColor2);
     ++processed;
     if (afterProcess) {
         afterProcess(bitmap);
@@ -60,9 +60,9 @@ tonsaxp::BatchDialogs Script::dialogs()
                 questions << text;
                 tops.push_back(top);
                 if (answers.empty()) {
-                    return tonsaxp::BatchAnswer::Closed;
+                    return batch::BatchAnswer::Closed;
                 }
-                const tonsaxp::BatchAnswer a = answers.front();
+                const batch::BatchAnswer a = answers.front();
                 answers.pop_front();
                 return a;
             },
@@ -118,10 +118,10 @@ void writeBytes(const QString& path, const std::vector<std::uint8_t>& bytes)
     }
 }
 
-std::vector<std::uint8_t> processedBytes(const std::vector<std::uint8_t>& original, tonsaxp::ProcessMode mode)
+std::vector<std::uint8_t> processedBytes(const std::vector<std::uint8_t>& original, colour::ProcessMode mode)
 {
     graphics::Bitmap b = graphics::decodeBmp(original);
-    tonsaxp::processBitmap(b, mode, kColor1, kColor2);
+    colour::processBitmap(b, mode, kColor1, kColor2);
     return graphics::encodeBmp(b);
 }
 

@@ -3,7 +3,7 @@
 // for the confirmation box, small bitmap files, and the log read back from the
 // window's text view.
 
-#include "platform/graphics/Bitmap.h"
+#include "engine/graphics/Bitmap.h"
 #include "tonsaxp/BatchRun.h"
 
 #include <QColor>
@@ -29,14 +29,14 @@ inline constexpr std::uint32_t kColor2 = 0x000000FF;
 class FakeHost : public tonsaxp::BatchHost {
 public:
     QWidget owner;
-    tonsaxp::ProcessMode mode = tonsaxp::kModeInvert;
+    colour::ProcessMode mode = colour::kModeInvert;
     // Runs after each processing, e.g. to change the mode for the next file.
     std::function<void(graphics::Bitmap&)> afterProcess;
     int processed = 0;
 
     QWidget* batchOwner() override { return &owner; }
-    tonsaxp::ProcessMode currentProcessMode() const override { return mode; }
-    void ProcessBitmap(graphics::Bitmap& bitmap, tonsaxp::ProcessMode m) override;
+    colour::ProcessMode currentProcessMode() const override { return mode; }
+    void ProcessBitmap(graphics::Bitmap& bitmap, colour::ProcessMode m) override;
 };
 
 // One line of the log as the view shows it.
@@ -52,7 +52,7 @@ QStringList textsOf(const std::vector<ShownLine>& lines);
 
 // Answers the questions from a list and keeps what the run showed.
 struct Script {
-    std::deque<tonsaxp::BatchAnswer> answers;  // an exhausted list answers Closed
+    std::deque<batch::BatchAnswer> answers;  // an exhausted list answers Closed
     QStringList questions;
     std::vector<int> tops;
     int logShows = 0;
@@ -69,7 +69,7 @@ std::vector<std::uint8_t> readBytes(const QString& path);
 void writeBytes(const QString& path, const std::vector<std::uint8_t>& bytes);
 
 // A bitmap file's bytes after the run processed it with host's settings.
-std::vector<std::uint8_t> processedBytes(const std::vector<std::uint8_t>& original, tonsaxp::ProcessMode mode);
+std::vector<std::uint8_t> processedBytes(const std::vector<std::uint8_t>& original, colour::ProcessMode mode);
 
 QString qs(const std::string& utf8);
 

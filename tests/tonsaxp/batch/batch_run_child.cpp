@@ -31,7 +31,7 @@ int main(int argc, char** argv)
 
     batchtest::FakeHost host;
     batchtest::Script script;
-    script.answers = {tonsaxp::BatchAnswer::YesToAll};
+    script.answers = {batch::BatchAnswer::YesToAll};
     tonsaxp::BatchDialogs dialogs = script.dialogs();
     if (realDialogs) {
         host.owner.setWindowTitle(QStringLiteral("Tonsa for XP"));

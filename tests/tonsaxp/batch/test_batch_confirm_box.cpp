@@ -4,7 +4,7 @@
 #include "BatchTestSupport.h"
 #include "ModalDriver.h"
 
-#include "platform/graphics/BmpCodec.h"
+#include "engine/graphics/BmpCodec.h"
 #include "tonsaxp/BatchRun.h"
 #include "tonsaxp/ConfirmBox.h"
 #include "tonsaxp/ResultForm.h"
@@ -19,10 +19,10 @@
 #include <algorithm>
 
 using namespace batchtest;
-using tonsaxp::BatchAnswer;
+using batch::BatchAnswer;
 using tonsaxp::ConfirmBox;
 
-Q_DECLARE_METATYPE(BatchAnswer)
+Q_DECLARE_METATYPE(batch::BatchAnswer)
 
 namespace {
 
@@ -34,16 +34,16 @@ void perform(ConfirmBox* box, Act act)
 {
     switch (act) {
     case Act::ClickYes:
-        QTest::mouseClick(box->button(BatchAnswer::Yes), Qt::LeftButton);
+        QTest::mouseClick(box->button(batch::BatchAnswer::Yes), Qt::LeftButton);
         break;
     case Act::ClickNo:
-        QTest::mouseClick(box->button(BatchAnswer::No), Qt::LeftButton);
+        QTest::mouseClick(box->button(batch::BatchAnswer::No), Qt::LeftButton);
         break;
     case Act::ClickAbort:
-        QTest::mouseClick(box->button(BatchAnswer::Abort), Qt::LeftButton);
+        QTest::mouseClick(box->button(batch::BatchAnswer::Abort), Qt::LeftButton);
         break;
     case Act::ClickYesToAll:
-        QTest::mouseClick(box->button(BatchAnswer::YesToAll), Qt::LeftButton);
+        QTest::mouseClick(box->button(batch::BatchAnswer::YesToAll), Qt::LeftButton);
         break;
     case Act::Enter:
         QTest::keyClick(box->focusWidget(), Qt::Key_Return);
@@ -113,20 +113,20 @@ private slots:
     void answers_data()
     {
         QTest::addColumn<Act>("act");
-        QTest::addColumn<BatchAnswer>("expected");
-        QTest::newRow("yes") << Act::ClickYes << BatchAnswer::Yes;
-        QTest::newRow("no") << Act::ClickNo << BatchAnswer::No;
-        QTest::newRow("abort") << Act::ClickAbort << BatchAnswer::Abort;
-        QTest::newRow("yes to all") << Act::ClickYesToAll << BatchAnswer::YesToAll;
-        QTest::newRow("enter") << Act::Enter << BatchAnswer::Yes;
-        QTest::newRow("escape") << Act::Escape << BatchAnswer::No;
-        QTest::newRow("closed") << Act::Close << BatchAnswer::Closed;
+        QTest::addColumn<batch::BatchAnswer>("expected");
+        QTest::newRow("yes") << Act::ClickYes << batch::BatchAnswer::Yes;
+        QTest::newRow("no") << Act::ClickNo << batch::BatchAnswer::No;
+        QTest::newRow("abort") << Act::ClickAbort << batch::BatchAnswer::Abort;
+        QTest::newRow("yes to all") << Act::ClickYesToAll << batch::BatchAnswer::YesToAll;
+        QTest::newRow("enter") << Act::Enter << batch::BatchAnswer::Yes;
+        QTest::newRow("escape") << Act::Escape << batch::BatchAnswer::No;
+        QTest::newRow("closed") << Act::Close << batch::BatchAnswer::Closed;
     }
 
     void answers()
     {
         QFETCH(Act, act);
-        QFETCH(BatchAnswer, expected);
+        QFETCH(batch::BatchAnswer, expected);
         QWidget owner;
         owner.setGeometry(100, 100, 400, 300);
         QPoint shownAt;

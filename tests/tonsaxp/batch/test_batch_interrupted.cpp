@@ -4,7 +4,7 @@
 
 #include "BatchTestSupport.h"
 
-#include "platform/graphics/BmpCodec.h"
+#include "engine/graphics/BmpCodec.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -81,7 +81,7 @@ std::vector<std::vector<std::uint8_t>> processedVersions(const Folder& folder)
 {
     std::vector<std::vector<std::uint8_t>> expected;
     for (const auto& o : folder.originals) {
-        expected.push_back(processedBytes(o, tonsaxp::kModeInvert));
+        expected.push_back(processedBytes(o, colour::kModeInvert));
     }
     return expected;
 }

@@ -3,12 +3,12 @@
 
 #include "BatchTestSupport.h"
 
-#include "platform/graphics/BmpCodec.h"
-#include "platform/graphics/Errors.h"
+#include "engine/graphics/BmpCodec.h"
+#include "engine/graphics/Errors.h"
 #include "tonsaxp/BatchRun.h"
 #include "tonsaxp/ResultForm.h"
-#include "tonsaxp/core/BatchLog.h"
-#include "tonsaxp/core/ModeLabel.h"
+#include "engine/batch/BatchLog.h"
+#include "engine/colour/ModeLabel.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -19,13 +19,13 @@
 #include <QtTest>
 
 using namespace batchtest;
-using tonsaxp::BatchAnswer;
+using batch::BatchAnswer;
 
-Q_DECLARE_METATYPE(QList<BatchAnswer>)
+Q_DECLARE_METATYPE(QList<batch::BatchAnswer>)
 
 namespace {
 
-const QString kHeading = QString::fromUtf8(tonsaxp::kBatchHeading.data());
+const QString kHeading = QString::fromUtf8(batch::kBatchHeading.data());
 
 QString folderText(const QString& folder)
 {
@@ -65,7 +65,7 @@ struct Pictures {
     }
 
     bool unchanged(int i) const { return readBytes(paths[i]) == originals[static_cast<std::size_t>(i)]; }
-    bool processed(int i, tonsaxp::ProcessMode mode) const
+    bool processed(int i, colour::ProcessMode mode) const
     {
         return readBytes(paths[i]) == processedBytes(originals[static_cast<std::size_t>(i)], mode);
     }
@@ -99,11 +99,11 @@ private slots:
     void answersDecideWhichFilesChange_data()
     {
         QTest::addColumn<int>("files");
-        QTest::addColumn<QList<BatchAnswer>>("answers");
+        QTest::addColumn<QList<batch::BatchAnswer>>("answers");
         QTest::addColumn<int>("questions");
         QTest::addColumn<QString>("changed"); // one digit per file
 
-        using A = BatchAnswer;
+        using A = batch::BatchAnswer;
         QTest::newRow("yes, no, yes") << 3 << QList<A>{A::Yes, A::No, A::Yes} << 3 << "101";
         QTest::newRow("yes to all on the first of five") << 5 << QList<A>{A::YesToAll} << 1 << "11111";
         QTest::newRow("yes to all later") << 4 << QList<A>{A::No, A::YesToAll} << 2 << "0111";
@@ -115,7 +115,7 @@ private slots:
     void answersDecideWhichFilesChange()
     {
         QFETCH(int, files);
-        QFETCH(QList<BatchAnswer>, answers);
+        QFETCH(QList<batch::BatchAnswer>, answers);
         QFETCH(int, questions);
         QFETCH(QString, changed);
 
@@ -155,7 +155,7 @@ private slots:
         pics.addPicture(QStringLiteral("B"), QStringLiteral("4.bmp"));
         FakeHost host;
         Script script;
-        script.answers = {BatchAnswer::Yes, BatchAnswer::Abort};
+        script.answers = {batch::BatchAnswer::Yes, batch::BatchAnswer::Abort};
 
         tonsaxp::RunBatch(host, pics.paths, script.dialogs());
 
@@ -183,7 +183,7 @@ private slots:
         pics.addPicture(QStringLiteral("pics"), QStringLiteral("5.bmp"));
         FakeHost host;
         Script script;
-        script.answers = {BatchAnswer::YesToAll};
+        script.answers = {batch::BatchAnswer::YesToAll};
 
         tonsaxp::RunBatch(host, pics.paths, script.dialogs());
 
@@ -205,7 +205,7 @@ private slots:
         pics.addPicture(QStringLiteral("A"), QStringLiteral("3.bmp"));
         FakeHost host;
         Script script;
-        script.answers = {BatchAnswer::Abort};
+        script.answers = {batch::BatchAnswer::Abort};
 
         tonsaxp::RunBatch(host, pics.paths, script.dialogs());
 
@@ -221,7 +221,7 @@ private slots:
         FakeHost host;
         host.owner.setGeometry(40, 120, 300, 201);
         Script script;
-        script.answers = {BatchAnswer::No};
+        script.answers = {batch::BatchAnswer::No};
 
         tonsaxp::RunBatch(host, pics.paths, script.dialogs());
 
@@ -260,14 +260,14 @@ private slots:
         pics.addPicture(QStringLiteral("m"), QStringLiteral("1.bmp"));
         pics.addPicture(QStringLiteral("m"), QStringLiteral("2.bmp"));
         FakeHost host;
-        host.afterProcess = [&host](graphics::Bitmap&) { host.mode = tonsaxp::kModeGray; };
+        host.afterProcess = [&host](graphics::Bitmap&) { host.mode = colour::kModeGray; };
         Script script;
-        script.answers = {BatchAnswer::YesToAll};
+        script.answers = {batch::BatchAnswer::YesToAll};
 
         tonsaxp::RunBatch(host, pics.paths, script.dialogs());
 
-        QVERIFY(pics.processed(0, tonsaxp::kModeInvert));
-        QVERIFY(pics.processed(1, tonsaxp::kModeGray));
+        QVERIFY(pics.processed(0, colour::kModeInvert));
+        QVERIFY(pics.processed(1, colour::kModeGray));
         QCOMPARE(textsOf(script.log),
                  (QStringList{kHeading, folderText(folder), doneText(QStringLiteral("色反転モード"), QStringLiteral("1.bmp")),
                               doneText(QStringLiteral("グレースケール化"), QStringLiteral("2.bmp"))}));
@@ -283,7 +283,7 @@ private slots:
         pics.addPicture(QStringLiteral("t"), QStringLiteral("3.bmp"));
         FakeHost host;
         Script script;
-        script.answers = {BatchAnswer::YesToAll};
+        script.answers = {batch::BatchAnswer::YesToAll};
 
         tonsaxp::RunBatch(host, pics.paths, script.dialogs());
 
@@ -310,13 +310,13 @@ private slots:
         FakeHost host;
         host.afterProcess = [](graphics::Bitmap& b) { b.setPixelFormat(graphics::PixelFormat::Bit24); };
         Script script;
-        script.answers = {BatchAnswer::Yes};
+        script.answers = {batch::BatchAnswer::Yes};
 
         tonsaxp::RunBatch(host, pics.paths, script.dialogs());
 
         QCOMPARE(script.log.size(), std::size_t(3));
         const ShownLine& line = script.log.at(2);
-        QCOMPARE(line.text, qs(tonsaxp::formatChangeLine("pal.bmp", 3, 6).text));
+        QCOMPARE(line.text, qs(batch::formatChangeLine("pal.bmp", 3, 6).text));
         QVERIFY(line.text.startsWith(QStringLiteral("フォーマット変更しました:\tpal.bmp\t")));
         QVERIFY(line.text.contains(QStringLiteral(" → ")));
         QVERIFY(!line.bold);
@@ -332,7 +332,7 @@ private slots:
         QStringList paths{folder + QStringLiteral("gone.bmp"), pics.paths[0]};
         FakeHost host;
         Script script;
-        script.answers = {BatchAnswer::YesToAll};
+        script.answers = {batch::BatchAnswer::YesToAll};
 
         QVERIFY_THROWS_EXCEPTION(graphics::EFOpenError, tonsaxp::RunBatch(host, paths, script.dialogs()));
 

@@ -4,8 +4,8 @@
 
 #include "BatchTestSupport.h"
 
-#include "platform/graphics/BmpCodec.h"
-#include "platform/graphics/Errors.h"
+#include "engine/graphics/BmpCodec.h"
+#include "engine/graphics/Errors.h"
 #include "tonsaxp/BatchRun.h"
 #include "tonsaxp/ResultForm.h"
 
@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 using namespace batchtest;
-using tonsaxp::BatchAnswer;
+using batch::BatchAnswer;
 
 namespace {
 
@@ -65,7 +65,7 @@ private slots:
                                                     QFileDevice::ReadOther));
         FakeHost host;
         Script script;
-        script.answers = {BatchAnswer::Yes, BatchAnswer::Yes, BatchAnswer::Yes};
+        script.answers = {batch::BatchAnswer::Yes, batch::BatchAnswer::Yes, batch::BatchAnswer::Yes};
 
         QString message;
         try {

@@ -5,7 +5,7 @@
 #include "ModalDriver.h"
 
 #include "tonsaxp/ResultForm.h"
-#include "tonsaxp/core/BatchLog.h"
+#include "engine/batch/BatchLog.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -23,7 +23,7 @@ using tonsaxp::TResultForm;
 
 namespace {
 
-const QString kHeading = QString::fromUtf8(tonsaxp::kBatchHeading.data());
+const QString kHeading = QString::fromUtf8(batch::kBatchHeading.data());
 
 // Colours no style could hit by accident.
 const QColor kButtonText(0x10, 0x20, 0x30);

@@ -1,0 +1,32 @@
+#pragma once
+// The texts of a batch run: log lines, the confirmation question and its answers.
+// Shared by TonsaXP's batch run and the tonsa command-line tool. UTF-8.
+
+#include "engine/colour/ProcessMode.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace batch {
+
+inline constexpr std::string_view kBatchHeading = "Tonsa for XP 連続処理の結果";
+
+enum class LineStyle { Plain, Notice, Error };
+
+struct LogLine {
+    LineStyle style;
+    std::string text;
+};
+
+LogLine folderLine(std::string_view folder);                 // "フォルダ:" TAB folder
+LogLine doneLine(colour::ProcessMode mode, std::string_view name);   // ModeLabel "処理しました:" TAB name
+LogLine formatChangeLine(std::string_view name, std::uint8_t before, std::uint8_t after);
+LogLine failureLine(std::string_view name);                  // "処理できませんでした:" TAB name TAB "未サポートフォーマット"
+
+// The confirmation question for one file: the fixed sentence, LF, CR, the name part.
+std::string confirmationText(std::string_view name);
+
+enum class BatchAnswer { None, Yes, No, Abort, YesToAll, Closed };
+
+} // namespace batch

@@ -1,0 +1,17 @@
+#pragma once
+// A colour operation over a whole bitmap: a 24-bit working copy, ProcessRow on
+// every row, the copy drawn back, so the bitmap keeps its size, pixel format and
+// colour table and only its pixel values change.
+
+#include "engine/graphics/Bitmap.h"
+#include "engine/colour/ProcessMode.h"
+
+#include <cstdint>
+
+namespace colour {
+
+// color1/color2 are already resolved explicit colours. On failure (e.g. no
+// memory for the working copy) the bitmap is unchanged and the error propagates.
+void processBitmap(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2);
+
+} // namespace colour

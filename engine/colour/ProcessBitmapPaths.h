@@ -1,0 +1,23 @@
+#pragma once
+// The ways processBitmap can take. throughWorkingCopy is the defining one (a
+// 24-bit working copy, ProcessRow on every row, the copy drawn back); each other
+// path gives the same bytes for the layouts it accepts, only faster, and the
+// tests hold each one against throughWorkingCopy.
+
+#include "engine/graphics/Bitmap.h"
+#include "engine/colour/ProcessMode.h"
+
+#include <cstdint>
+
+namespace colour::paths {
+
+void throughWorkingCopy(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2);
+
+// Bit24: the bitmap's own rows are the working rows.
+void inPlace24(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2);
+
+// Palette layouts (1, 2, 4, 8 bits): every possible index is sent once through the colour rule and
+// the drawing's choice of table entry; then each pixel's index is looked up.
+void indexed(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2);
+
+} // namespace colour::paths

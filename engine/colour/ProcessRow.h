@@ -1,0 +1,17 @@
+#pragma once
+// The per-row kernel of the four colour operations, on 24-bit rows
+// (3 bytes per pixel: blue, green, red). Only the first 3 * width bytes are
+// touched. Any mode other than the four leaves the row as it is.
+
+#include "engine/colour/ProcessMode.h"
+
+#include <cstdint>
+
+namespace colour {
+
+// color1/color2: resolved explicit colours 0x00BBGGRR, compared with each pixel's
+// R + G*256 + B*65536 as whole 32-bit numbers (colour 1 tested first).
+void ProcessRow(std::uint8_t* row, std::int32_t width, ProcessMode mode, std::uint32_t color1,
+                std::uint32_t color2);
+
+} // namespace colour

@@ -1,0 +1,23 @@
+#pragma once
+// The implementations behind ProcessRow, exposed so that tests and benchmarks can
+// hold each one against the plain per-pixel rules. ProcessRow picks the fastest
+// one the processor supports.
+
+#include "engine/colour/ProcessMode.h"
+
+#include <cstdint>
+
+namespace colour::kernels {
+
+// Pixel by pixel; runs on any processor.
+void processRowScalar(std::uint8_t* row, std::int32_t width, ProcessMode mode, std::uint32_t color1,
+                      std::uint32_t color2);
+
+// 16 pixels at a time with SSSE3 byte shuffles, the rest pixel by pixel.
+// Call only when hasSsse3() is true.
+void processRowSsse3(std::uint8_t* row, std::int32_t width, ProcessMode mode, std::uint32_t color1,
+                     std::uint32_t color2);
+
+bool hasSsse3();
+
+} // namespace colour::kernels

@@ -1,0 +1,223 @@
+#include "engine/graphics/BmpCodec.h"
+
+#include "engine/graphics/BmpFormat.h"
+#include "engine/graphics/BmpLayout.h"
+#include "engine/graphics/BmpRle.h"
+#include "engine/graphics/ColourProfile.h"
+#include "engine/graphics/Errors.h"
+#include "engine/graphics/FileIo.h"
+#include "engine/graphics/SafeFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace graphics {
+
+using namespace bmp;
+
+namespace {
+
+// Enough for any headers, masks and palette (the largest is 14 + 124 + 16 + 1024).
+constexpr std::size_t kHeadBytes = 64 * 1024;
+
+// Largest embedded colour profile that is examined; real ones are a few KB.
+constexpr std::uint64_t kMaxProfileBytes = 4u << 20;
+
+// Stored values are shown as sRGB; a profile that says otherwise makes the
+// file one this reader cannot show faithfully.
+void checkProfile(std::span<const std::uint8_t> profile)
+{
+    if (!profileShowsAsSrgb(profile))
+        throw EInvalidGraphic();
+}
+
+Bitmap allocateFor(const BmpLayout& l)
+{
+    return Bitmap::withLayout(l.width, l.height, l.format, l.bitsPerPixel, l.masks, l.palette);
+}
+
+// Row that the k-th stored row becomes (files store bottom-up unless marked).
+int targetRow(const BmpLayout& l, int k)
+{
+    return l.topDown ? k : l.height - 1 - k;
+}
+
+void copyRows(const std::uint8_t* data, const BmpLayout& l, Bitmap& b)
+{
+    const std::size_t stride = b.stride();
+    std::size_t left = static_cast<std::size_t>(l.dataSize);
+    for (int k = 0; k < l.height && left > 0; ++k) {
+        const std::size_t n = std::min(stride, left);
+        std::memcpy(b.row(targetRow(l, k)).data(), data, n);
+        data += n;
+        left -= n;
+    }
+}
+
+std::uint32_t compressionOf(const Bitmap& b)
+{
+    const bool fields =
+        b.pixelFormat() == PixelFormat::Bit16 || (b.pixelFormat() == PixelFormat::Custom && b.bitsPerPixel() >= 16);
+    return fields ? kBitFields : kRgb;
+}
+
+} // namespace
+
+Bitmap decodeBmp(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.empty())
+        return Bitmap();
+    const BmpLayout l = readBmpLayout(bytes, bytes.size());
+    if (l.profileSize != 0 && l.profileSize <= kMaxProfileBytes)
+        checkProfile(bytes.subspan(static_cast<std::size_t>(l.profileOffset), static_cast<std::size_t>(l.profileSize)));
+    Bitmap b = allocateFor(l);
+    const auto data = bytes.subspan(static_cast<std::size_t>(l.dataOffset), static_cast<std::size_t>(l.dataSize));
+    if (l.encoding == BmpEncoding::Plain)
+        copyRows(data.data(), l, b);
+    else
+        decodeRle(data, l.encoding, b);
+    return b;
+}
+
+Bitmap loadBmpFile(const std::string& path)
+{
+    fileio::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw EFOpenError(path);
+    const auto fileSize = static_cast<std::uint64_t>(st.st_size);
+    if (fileSize == 0)
+        return Bitmap();
+
+    // Headers first; the pixel data then goes straight into the bitmap's rows.
+    std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kHeadBytes)));
+    const fileio::Piece headPiece{head.data(), head.size()};
+    if (!fileio::readFullyAt(fd.get(), 0, {&headPiece, 1}))
+        throw EFOpenError(path);
+    const BmpLayout l = readBmpLayout(head, fileSize);
+    if (l.profileSize != 0 && l.profileSize <= kMaxProfileBytes) {
+        std::vector<std::uint8_t> profile(static_cast<std::size_t>(l.profileSize));
+        const fileio::Piece piece{profile.data(), profile.size()};
+        if (!fileio::readFullyAt(fd.get(), l.profileOffset, {&piece, 1}))
+            throw EFOpenError(path);
+        checkProfile(profile);
+    }
+    Bitmap b = allocateFor(l);
+
+    if (l.encoding != BmpEncoding::Plain) {
+        std::vector<std::uint8_t> stream(static_cast<std::size_t>(l.dataSize));
+        const fileio::Piece piece{stream.data(), stream.size()};
+        if (!fileio::readFullyAt(fd.get(), l.dataOffset, {&piece, 1}))
+            throw EFOpenError(path);
+        decodeRle(stream, l.encoding, b);
+        return b;
+    }
+    std::vector<fileio::Piece> rows;
+    rows.reserve(static_cast<std::size_t>(l.height));
+    std::uint64_t left = l.dataSize;
+    for (int k = 0; k < l.height && left > 0; ++k) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(b.stride(), left));
+        rows.push_back({b.row(targetRow(l, k)).data(), n});
+        left -= n;
+    }
+    if (!fileio::readFullyAt(fd.get(), l.dataOffset, rows))
+        throw EFOpenError(path);
+    return b;
+}
+
+std::vector<std::uint8_t> encodeBmpHeaders(const Bitmap& b)
+{
+    const int depth = b.bitsPerPixel();
+    const std::uint32_t compression = compressionOf(b);
+    const BitMasks& masks = b.masks();
+    // A 40-byte header with three masks is what every reader knows; an alpha
+    // mask needs the 108-byte header, the common one that holds it.
+    const bool alpha = compression == kBitFields && masks.alpha != 0;
+    const std::uint32_t infoSize = alpha ? kV4HeaderSize : kInfoHeaderSize;
+    const std::size_t maskBytes = (compression == kBitFields && !alpha) ? 12 : 0;
+
+    std::vector<PaletteEntry> palette;
+    if (depth <= 8) {
+        palette = b.palette();
+        palette.resize(std::min<std::size_t>(palette.size(), std::size_t(1) << depth));
+        if (palette.empty()) // a count of 0 would mean a full table
+            palette.resize(1);
+    }
+    const std::size_t headerBytes = kFileHeaderSize + infoSize + maskBytes + palette.size() * 4;
+    const std::uint64_t fileSize = headerBytes + std::uint64_t(b.dataSize());
+    if (fileSize > 0xFFFFFFFFu)
+        throw EOutOfResources();
+
+    std::vector<std::uint8_t> h(headerBytes, 0);
+    std::uint8_t* p = h.data();
+    p[0] = 'B';
+    p[1] = 'M';
+    writeU32(p + 2, static_cast<std::uint32_t>(fileSize));
+    writeU32(p + 10, static_cast<std::uint32_t>(headerBytes));
+    std::uint8_t* info = p + kFileHeaderSize;
+    writeU32(info, infoSize);
+    writeU32(info + 4, static_cast<std::uint32_t>(b.width()));
+    writeU32(info + 8, static_cast<std::uint32_t>(b.height()));
+    writeU16(info + 12, 1);
+    writeU16(info + 14, static_cast<std::uint32_t>(depth));
+    writeU32(info + 16, compression);
+    writeU32(info + 20, static_cast<std::uint32_t>(b.dataSize()));
+    writeU32(info + 32, static_cast<std::uint32_t>(palette.size()));
+    if (compression == kBitFields) {
+        std::uint8_t* m = info + kInfoHeaderSize;
+        writeU32(m, masks.red);
+        writeU32(m + 4, masks.green);
+        writeU32(m + 8, masks.blue);
+        if (alpha) {
+            writeU32(m + 12, masks.alpha);
+            writeU32(m + 16, kColourSpaceSrgb);
+        }
+    }
+    std::uint8_t* e = info + infoSize + maskBytes;
+    for (const PaletteEntry& entry : palette) {
+        e[0] = entry.blue;
+        e[1] = entry.green;
+        e[2] = entry.red;
+        e += 4;
+    }
+    return h;
+}
+
+std::vector<std::uint8_t> encodeBmp(const Bitmap& bitmap)
+{
+    const std::vector<std::uint8_t> headers = encodeBmpHeaders(bitmap);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(headers.size() + bitmap.dataSize());
+    adviseHugePages(bytes.data(), bytes.capacity()); // before the first touch
+    bytes.insert(bytes.end(), headers.begin(), headers.end());
+    if (bitmap.stride() == 0) // no columns: the rows have no bytes
+        return bytes;
+    for (int y = bitmap.height() - 1; y >= 0; --y) {
+        const auto row = bitmap.row(y);
+        bytes.insert(bytes.end(), row.begin(), row.end());
+    }
+    return bytes;
+}
+
+void saveBmpFile(const Bitmap& bitmap, const std::string& path)
+{
+    const std::vector<std::uint8_t> headers = encodeBmpHeaders(bitmap);
+    const int rows = bitmap.stride() == 0 ? 0 : bitmap.height(); // no columns: rows have no bytes
+    std::vector<std::span<const std::uint8_t>> pieces;
+    pieces.reserve(static_cast<std::size_t>(rows) + 1);
+    pieces.emplace_back(headers);
+    for (int y = rows - 1; y >= 0; --y)
+        pieces.push_back(bitmap.row(y));
+    try {
+        replaceFile(path, pieces);
+    } catch (const EFCreateError&) {
+        throw;
+    } catch (const std::exception&) {
+        throw EFCreateError(path);
+    }
+}
+
+} // namespace graphics

@@ -1,0 +1,35 @@
+#pragma once
+// Windows BMP files: reading (OS/2 v1/v2, Windows 40/52/56/108/124-byte headers,
+// 1/4/8/16/24/32 bits, RLE4/RLE8, bit fields, top-down rows) and writing a bitmap
+// in its own pixel format.
+
+#include "engine/graphics/Bitmap.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace graphics {
+
+// Decodes a whole BMP file held in memory. Validates before allocating.
+// Throws EInvalidGraphic for anything it cannot read faithfully; zero bytes give
+// an empty device-dependent bitmap (an empty file is an empty picture).
+Bitmap decodeBmp(std::span<const std::uint8_t> bytes);
+
+// Reads and decodes a file. EFOpenError when it cannot be opened or read.
+Bitmap loadBmpFile(const std::string& path);
+
+// Encodes in the bitmap's own format: palette, depth and masks kept, rows
+// bottom-up, a 40-byte header plus masks where needed. Device writes 32-bit.
+std::vector<std::uint8_t> encodeBmp(const Bitmap& bitmap);
+
+// Encodes and replaces the file safely (see SafeFile.h). EFCreateError on failure.
+// The rows are written straight from the bitmap, without an encoded copy.
+void saveBmpFile(const Bitmap& bitmap, const std::string& path);
+
+// The headers, masks and palette that encodeBmp puts before the rows; the rows
+// follow as they are in the bitmap, bottom row first.
+std::vector<std::uint8_t> encodeBmpHeaders(const Bitmap& bitmap);
+
+} // namespace graphics

@@ -1,0 +1,59 @@
+#include "engine/colour/ModeLabel.h"
+#include "engine/colour/PixelFormatLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace colour;
+
+TEST(PixelFormatLabel, EveryOrdinal)
+{
+    const struct {
+        int ordinal;
+        const char* text;
+    } cases[] = {
+        {0, "デバイス依存フォーマット"},
+        {1, "1bit : モノクロ ビットマップ"},
+        {2, "4bit : 16色 ビットマップ"},
+        {3, "8bit : 256色 ビットマップ"},
+        {4, "15bit : TrueColor(RGB Comp)ビットマップ"},
+        {5, "16bit : TrueColor(BitField)ビットマップ"},
+        {6, "24bit : TrueColorビットマップ"},
+        {7, "32bit : TrueColor(RGB Comp)ビットマップ"},
+        {8, "Custom : カスタムフォーマットビットマップ"},
+        {9, "Unknwon : 未サポートフォーマット"},
+        {100, "Unknwon : 未サポートフォーマット"},
+        {255, "Unknwon : 未サポートフォーマット"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PixelFormatLabel(static_cast<std::uint8_t>(c.ordinal)), c.text) << "ordinal " << c.ordinal;
+}
+
+TEST(ModeLabel, FourModesSetTheirText)
+{
+    const struct {
+        ProcessMode mode;
+        const char* text;
+    } cases[] = {{19, "色交換モード"}, {20, "色反転モード"}, {21, "グレースケール化"}, {22, "反転グレースケール化"}};
+    for (const auto& c : cases) {
+        std::string text = "previous";
+        ModeLabel(c.mode, text);
+        EXPECT_EQ(text, c.text) << "mode " << c.mode;
+    }
+}
+
+TEST(ModeLabel, OtherModesLeaveTheCallersText)
+{
+    for (ProcessMode mode : {18, 23, 0, -19}) {
+        for (const std::string before : {"", "色反転モード", "anything"}) {
+            std::string text = before;
+            ModeLabel(mode, text);
+            EXPECT_EQ(text, before) << "mode " << mode;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+// Colour operations over whole bitmaps: the rules that callers see, and every
+// fast path held against the defining working-copy path on the same input.
+#include "engine/colour/ProcessBitmap.h"
+#include "engine/colour/ProcessBitmapPaths.h"
+
+#include "engine/graphics/Draw.h"
+#include "engine/graphics/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace colour;
+using graphics::Bitmap;
+using graphics::BitMasks;
+using graphics::PaletteEntry;
+using graphics::PixelFormat;
+
+// Every byte random, row padding and unused bits included: a path that touches
+// what it should not shows up as a difference.
+void fillRandom(Bitmap& b, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    for (std::size_t i = 0; i < b.dataSize(); ++i)
+        b.data()[i] = static_cast<std::uint8_t>(random());
+}
+
+// Pixels drawn from a handful of colours, so that exchanges find matches.
+void fillFromFewColours(Bitmap& b, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    const graphics::TColor colours[] = {0xFFFFFF, 0x000000, 0x123456, 0x00FF00, 0x808080};
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            graphics::setPixel(b, x, y, colours[random() % 5]);
+}
+
+std::vector<PaletteEntry> randomPalette(std::size_t n, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::vector<PaletteEntry> p(n);
+    for (auto& e : p)
+        e = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+             static_cast<std::uint8_t>(random())};
+    return p;
+}
+
+struct Source {
+    std::string name;
+    std::function<Bitmap()> make;
+};
+
+std::vector<Source> sources()
+{
+    auto plain = [](PixelFormat f, int w, int h) {
+        return [=] {
+            Bitmap b(w, h, f);
+            fillRandom(b, 1u + static_cast<std::uint32_t>(w));
+            return b;
+        };
+    };
+    auto withPalette = [](PixelFormat f, int w, int h, std::vector<PaletteEntry> p) {
+        return [=] {
+            Bitmap b(w, h, f);
+            b.setPalette(p);
+            fillRandom(b, 2u + static_cast<std::uint32_t>(h));
+            return b;
+        };
+    };
+    std::vector<PaletteEntry> duplicates = {{0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {10, 200, 30}};
+    return {
+        {"bit1_odd_width", plain(PixelFormat::Bit1, 21, 7)},
+        {"bit1_short_table", withPalette(PixelFormat::Bit1, 9, 3, {{40, 50, 60}})},
+        {"bit4_odd_width", plain(PixelFormat::Bit4, 13, 6)},
+        {"bit4_duplicates", withPalette(PixelFormat::Bit4, 10, 5, duplicates)},
+        {"bit8_halftone", plain(PixelFormat::Bit8, 37, 11)},
+        {"bit8_random_table", withPalette(PixelFormat::Bit8, 19, 9, randomPalette(256, 3))},
+        {"bit8_short_table", withPalette(PixelFormat::Bit8, 23, 4, randomPalette(17, 4))},
+        {"bit8_duplicates", withPalette(PixelFormat::Bit8, 8, 8, duplicates)},
+        {"bit15", plain(PixelFormat::Bit15, 17, 9)},
+        {"bit16", plain(PixelFormat::Bit16, 18, 5)},
+        {"custom16_444",
+         [] {
+             Bitmap b = Bitmap::customLayout(11, 6, 16, BitMasks{0x0F00, 0x00F0, 0x000F, 0xF000});
+             fillRandom(b, 9);
+             return b;
+         }},
+        {"custom2_short_table",
+         [] {
+             Bitmap b = Bitmap::withLayout(15, 4, PixelFormat::Custom, 2, {}, {{9, 9, 9}, {200, 100, 50}, {0, 0, 0}});
+             fillRandom(b, 8);
+             return b;
+         }},
+        {"bit16_with_alpha_bit",
+         [] {
+             Bitmap b = Bitmap::withLayout(13, 5, PixelFormat::Bit16, 16, BitMasks{0x7800, 0x07E0, 0x001F, 0x8000}, {});
+             fillRandom(b, 10);
+             return b;
+         }},
+        {"bit24", plain(PixelFormat::Bit24, 35, 8)},
+        {"bit24_few_colours",
+         [] {
+             Bitmap b(34, 6, PixelFormat::Bit24);
+             fillRandom(b, 5);
+             fillFromFewColours(b, 6);
+             return b;
+         }},
+        {"bit32", plain(PixelFormat::Bit32, 19, 7)},
+        {"device", plain(PixelFormat::Device, 12, 3)},
+        {"custom32_888_alpha",
+         [] {
+             Bitmap b = Bitmap::customLayout(9, 4, 32, BitMasks{0xFF0000, 0xFF00, 0xFF, 0xFF000000});
+             fillRandom(b, 11);
+             return b;
+         }},
+        {"custom32_101010",
+         [] {
+             Bitmap b = Bitmap::customLayout(7, 5, 32, BitMasks{0x3FF00000, 0x000FFC00, 0x000003FF, 0});
+             fillRandom(b, 12);
+             return b;
+         }},
+    };
+}
+
+struct Operation {
+    ProcessMode mode;
+    std::uint32_t c1, c2;
+};
+
+// Exchanges use colours the sources hold (palette entries, the few colours).
+const Operation kOperations[] = {
+    {19, 0xFFFFFF, 0x000000},
+    {19, 0x123456, 0x00FF00},
+    {19, 0x3C3228, 0x1EC80A},
+    {19, 0x808080, 0x808080},
+    {20, 0, 0},
+    {21, 0, 0},
+    {22, 0, 0},
+    {0, 0, 0},
+    {23, 0, 0},
+};
+
+void PrintTo(const Source& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+class EverySource : public ::testing::TestWithParam<Source> {};
+
+INSTANTIATE_TEST_SUITE_P(Sources, EverySource, ::testing::ValuesIn(sources()),
+                         [](const auto& p) { return p.param.name; });
+
+void expectSameAsWorkingCopy(const Bitmap& source, const Operation& op,
+                             const std::function<void(Bitmap&, ProcessMode, std::uint32_t, std::uint32_t)>& path)
+{
+    Bitmap expected = source;
+    paths::throughWorkingCopy(expected, op.mode, op.c1, op.c2);
+    Bitmap actual = source;
+    path(actual, op.mode, op.c1, op.c2);
+    EXPECT_EQ(actual.pixelFormat(), source.pixelFormat());
+    EXPECT_EQ(actual.palette(), source.palette());
+    ASSERT_EQ(actual.dataSize(), expected.dataSize());
+    for (std::size_t i = 0; i < actual.dataSize(); ++i)
+        ASSERT_EQ(actual.data()[i], expected.data()[i]) << "mode " << op.mode << " byte " << i;
+}
+
+TEST_P(EverySource, ProcessBitmapGivesTheWorkingCopyResult)
+{
+    const Bitmap source = GetParam().make();
+    for (const Operation& op : kOperations)
+        expectSameAsWorkingCopy(source, op, &processBitmap);
+}
+
+TEST_P(EverySource, EachFastPathThatAcceptsItGivesTheWorkingCopyResult)
+{
+    const Bitmap source = GetParam().make();
+    std::vector<std::function<void(Bitmap&, ProcessMode, std::uint32_t, std::uint32_t)>> accepted;
+    switch (source.bitsPerPixel()) {
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+        accepted.push_back(&paths::indexed);
+        break;
+    case 24:
+        accepted.push_back(&paths::inPlace24);
+        break;
+    default:
+        break;
+    }
+    for (const auto& path : accepted)
+        for (const Operation& op : kOperations)
+            expectSameAsWorkingCopy(source, op, path);
+}
+
+TEST_P(EverySource, KeepsSizeFormatAndTable)
+{
+    const Bitmap source = GetParam().make();
+    Bitmap b = source;
+    processBitmap(b, 20, 0, 0);
+    EXPECT_EQ(b.width(), source.width());
+    EXPECT_EQ(b.height(), source.height());
+    EXPECT_EQ(b.pixelFormat(), source.pixelFormat());
+    EXPECT_EQ(b.bitsPerPixel(), source.bitsPerPixel());
+    EXPECT_EQ(b.masks(), source.masks());
+    EXPECT_EQ(b.palette(), source.palette());
+}
+
+TEST(ProcessBitmap, EmptyBitmapsAreLeftAlone)
+{
+    const Bitmap sources[] = {Bitmap(), Bitmap(0, 0, PixelFormat::Bit24), Bitmap(0, 7, PixelFormat::Bit8),
+                              Bitmap(5, 0, PixelFormat::Bit1)};
+    for (const Bitmap& source : sources) {
+        Bitmap b = source;
+        processBitmap(b, 20, 0, 0);
+        EXPECT_EQ(b, source);
+    }
+}
+
+TEST(ProcessBitmap, InvertTwiceRestoresA24BitPicture)
+{
+    Bitmap source(101, 13, PixelFormat::Bit24);
+    fillRandom(source, 31);
+    Bitmap b = source;
+    processBitmap(b, 20, 0, 0);
+    EXPECT_NE(b, source);
+    processBitmap(b, 20, 0, 0);
+    EXPECT_EQ(b, source);
+}
+
+TEST(ProcessBitmap, ModesWithoutAnOperationLeaveA24BitPictureAsItWas)
+{
+    Bitmap source(33, 9, PixelFormat::Bit24);
+    fillRandom(source, 41);
+    for (ProcessMode mode : {0, 18, 23, -1}) {
+        Bitmap b = source;
+        processBitmap(b, mode, 0xFFFFFF, 0);
+        EXPECT_EQ(b, source) << "mode " << mode;
+    }
+}
+
+TEST(ProcessBitmap, ExchangeSwapsWhiteAndBlackOnly)
+{
+    Bitmap b(3, 1, PixelFormat::Bit24);
+    graphics::setPixel(b, 0, 0, 0xFFFFFF);
+    graphics::setPixel(b, 1, 0, 0x000000);
+    graphics::setPixel(b, 2, 0, 0x0000FF);
+    processBitmap(b, 19, 0xFFFFFF, 0x000000);
+    EXPECT_EQ(b.pixel(0, 0), 0x000000u);
+    EXPECT_EQ(b.pixel(1, 0), 0xFFFFFFu);
+    EXPECT_EQ(b.pixel(2, 0), 0x0000FFu);
+}
+
+long distance(const PaletteEntry& e, graphics::TColor c)
+{
+    const long dr = long(e.red) - graphics::redOf(c);
+    const long dg = long(e.green) - graphics::greenOf(c);
+    const long db = long(e.blue) - graphics::blueOf(c);
+    return dr * dr + dg * dg + db * db;
+}
+
+TEST(ProcessBitmap, InvertedEightBitPictureShowsTheNearestColoursOfItsOwnTable)
+{
+    Bitmap source(16, 16, PixelFormat::Bit8);
+    source.setPalette(randomPalette(256, 51));
+    for (int i = 0; i < 256; ++i)
+        source.row(i / 16)[static_cast<std::size_t>(i % 16)] = static_cast<std::uint8_t>(i);
+    Bitmap b = source;
+    processBitmap(b, 20, 0, 0);
+    ASSERT_EQ(b.pixelFormat(), PixelFormat::Bit8);
+    ASSERT_EQ(b.palette(), source.palette());
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const graphics::TColor inverted = source.pixel(x, y) ^ 0xFFFFFFu;
+            long best = std::numeric_limits<long>::max();
+            for (const PaletteEntry& e : source.palette())
+                best = std::min(best, distance(e, inverted));
+            const PaletteEntry& chosen = b.palette()[b.row(y)[static_cast<std::size_t>(x)]];
+            EXPECT_EQ(distance(chosen, inverted), best) << "pixel " << x << "," << y;
+        }
+    }
+}
+
+TEST(ProcessBitmap, ThirtyTwoBitPictureStaysThirtyTwoBit)
+{
+    Bitmap b(4, 4, PixelFormat::Bit32);
+    fillRandom(b, 61);
+    const graphics::TColor before = b.pixel(1, 2);
+    processBitmap(b, 20, 0, 0);
+    EXPECT_EQ(b.pixelFormat(), PixelFormat::Bit32);
+    EXPECT_EQ(b.pixel(1, 2), before ^ 0xFFFFFFu);
+}
+
+TEST(ProcessBitmap, FailureBeforeDrawingBackLeavesTheSourceUnchanged)
+{
+    // A 1-bit row whose 24-bit working copy would exceed what the layer allocates.
+    const int width = 800'000'000;
+    Bitmap source(width, 1, PixelFormat::Bit1);
+    for (std::size_t i = 0; i < source.dataSize(); i += 4096)
+        source.data()[i] = static_cast<std::uint8_t>(i / 4096);
+    const Bitmap before = source;
+    EXPECT_THROW(paths::throughWorkingCopy(source, 20, 0, 0), graphics::EOutOfResources);
+    EXPECT_TRUE(source == before);
+}
+
+} // namespace

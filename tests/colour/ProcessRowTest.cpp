@@ -1,0 +1,264 @@
+// The per-pixel colour rules, held against a reference written straight from
+// the rules, for every kernel the processor can run.
+#include "engine/colour/ProcessRow.h"
+#include "engine/colour/ProcessRowKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace colour;
+
+using Kernel = void (*)(std::uint8_t*, std::int32_t, ProcessMode, std::uint32_t, std::uint32_t);
+
+struct Rgb {
+    int r, g, b;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// One pixel by the rules, nothing clever.
+Rgb reference(Rgb p, ProcessMode mode, std::uint32_t c1, std::uint32_t c2)
+{
+    const std::uint32_t packed = std::uint32_t(p.r) + std::uint32_t(p.g) * 256 + std::uint32_t(p.b) * 65536;
+    auto unpack = [](std::uint32_t c) { return Rgb{int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)}; };
+    const int average = (p.r + p.g + p.b) / 3;
+    switch (mode) {
+    case 19:
+        if (packed == c1)
+            return unpack(c2);
+        if (packed == c2)
+            return unpack(c1);
+        return p;
+    case 20:
+        return {255 - p.r, 255 - p.g, 255 - p.b};
+    case 21:
+        return {average, average, average};
+    case 22:
+        return {255 - average, 255 - average, 255 - average};
+    default:
+        return p;
+    }
+}
+
+std::vector<std::uint8_t> rowOf(const std::vector<Rgb>& pixels)
+{
+    std::vector<std::uint8_t> row;
+    for (const Rgb& p : pixels) {
+        row.push_back(static_cast<std::uint8_t>(p.b));
+        row.push_back(static_cast<std::uint8_t>(p.g));
+        row.push_back(static_cast<std::uint8_t>(p.r));
+    }
+    return row;
+}
+
+Rgb pixelAt(const std::vector<std::uint8_t>& row, std::size_t x)
+{
+    return {row[3 * x + 2], row[3 * x + 1], row[3 * x]};
+}
+
+struct NamedKernel {
+    std::string name;
+    Kernel kernel;
+};
+
+std::vector<NamedKernel> kernelsHere()
+{
+    std::vector<NamedKernel> list{{"ProcessRow", &ProcessRow}, {"scalar", &kernels::processRowScalar}};
+    if (kernels::hasSsse3())
+        list.push_back({"ssse3", &kernels::processRowSsse3});
+    return list;
+}
+
+void PrintTo(const NamedKernel& k, std::ostream* os)
+{
+    *os << k.name;
+}
+
+class EveryKernel : public ::testing::TestWithParam<NamedKernel> {};
+
+INSTANTIATE_TEST_SUITE_P(Kernels, EveryKernel, ::testing::ValuesIn(kernelsHere()),
+                         [](const auto& p) { return p.param.name; });
+
+// Runs `kernel` over `pixels` repeated to a row long enough to cover the vector
+// steps and the scalar tail, and checks every pixel against the reference.
+void expectRule(Kernel kernel, const std::vector<Rgb>& pixels, ProcessMode mode, std::uint32_t c1, std::uint32_t c2)
+{
+    for (std::size_t copies : {std::size_t(1), std::size_t(37)}) {
+        std::vector<Rgb> all;
+        for (std::size_t i = 0; i < copies; ++i)
+            all.insert(all.end(), pixels.begin(), pixels.end());
+        std::vector<std::uint8_t> row = rowOf(all);
+        kernel(row.data(), static_cast<std::int32_t>(all.size()), mode, c1, c2);
+        for (std::size_t x = 0; x < all.size(); ++x) {
+            const Rgb want = reference(all[x], mode, c1, c2);
+            ASSERT_EQ(pixelAt(row, x), want) << "mode " << mode << " pixel " << x << " from (" << all[x].r << ","
+                                             << all[x].g << "," << all[x].b << ")";
+        }
+    }
+}
+
+struct RuleCase {
+    const char* what;
+    ProcessMode mode;
+    Rgb in;
+    Rgb out;
+};
+
+TEST_P(EveryKernel, KnownPixels)
+{
+    const RuleCase cases[] = {
+        {"grey of red", 21, {255, 0, 0}, {85, 85, 85}},
+        {"grey truncates", 21, {1, 1, 0}, {0, 0, 0}},
+        {"grey of white", 21, {255, 255, 255}, {255, 255, 255}},
+        {"grey just below white", 21, {254, 255, 255}, {254, 254, 254}},
+        {"inverted grey of red", 22, {255, 0, 0}, {170, 170, 170}},
+        {"inverted grey of black", 22, {0, 0, 0}, {255, 255, 255}},
+        {"inverted grey complements the truncated average", 22, {1, 0, 0}, {255, 255, 255}},
+        {"invert", 20, {0, 128, 255}, {255, 127, 0}},
+        {"mode 0", 0, {12, 34, 56}, {12, 34, 56}},
+        {"mode 18", 18, {12, 34, 56}, {12, 34, 56}},
+        {"mode 23", 23, {12, 34, 56}, {12, 34, 56}},
+        {"negative mode", -20, {12, 34, 56}, {12, 34, 56}},
+    };
+    for (const RuleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Rgb> pixels(40, c.in); // long enough for the vector steps and a tail
+        std::vector<std::uint8_t> row = rowOf(pixels);
+        GetParam().kernel(row.data(), static_cast<std::int32_t>(pixels.size()), c.mode, 0xFFFFFF, 0);
+        for (std::size_t x = 0; x < pixels.size(); ++x)
+            ASSERT_EQ(pixelAt(row, x), c.out) << "pixel " << x;
+    }
+}
+
+struct ExchangeCase {
+    const char* what;
+    std::uint32_t c1, c2;
+    Rgb in;
+    Rgb out;
+};
+
+TEST_P(EveryKernel, ExchangeRules)
+{
+    const ExchangeCase cases[] = {
+        {"white becomes black", 0xFFFFFF, 0x000000, {255, 255, 255}, {0, 0, 0}},
+        {"black becomes white", 0xFFFFFF, 0x000000, {0, 0, 0}, {255, 255, 255}},
+        {"other colours stay", 0xFFFFFF, 0x000000, {255, 255, 254}, {255, 255, 254}},
+        {"packed with red in the low byte", 0x0000FF, 0xFF0000, {255, 0, 0}, {0, 0, 255}},
+        {"and back", 0x0000FF, 0xFF0000, {0, 0, 255}, {255, 0, 0}},
+        {"channel order of a mixed colour", 0x123456, 0x000000, {0x56, 0x34, 0x12}, {0, 0, 0}},
+        {"byte-reversed colour is another colour", 0x123456, 0x000000, {0x12, 0x34, 0x56}, {0x12, 0x34, 0x56}},
+        {"equal colours change nothing", 0x808080, 0x808080, {128, 128, 128}, {128, 128, 128}},
+        {"colour 1 with a high byte matches nothing", 0x01FFFFFF, 0x000000, {255, 255, 255}, {255, 255, 255}},
+        {"but colour 2 still turns into it", 0x01FFFFFF, 0x000000, {0, 0, 0}, {255, 255, 255}},
+        {"colour 2 with a high byte matches nothing", 0x000000, 0xFF000000, {0, 0, 0}, {0, 0, 0}},
+        {"system colour value matches nothing", 0xFF000008, 0xFF00000F, {8, 0, 0}, {8, 0, 0}},
+    };
+    for (const ExchangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Rgb> pixels(35, c.in);
+        std::vector<std::uint8_t> row = rowOf(pixels);
+        GetParam().kernel(row.data(), static_cast<std::int32_t>(pixels.size()), 19, c.c1, c.c2);
+        for (std::size_t x = 0; x < pixels.size(); ++x)
+            ASSERT_EQ(pixelAt(row, x), c.out) << "pixel " << x;
+    }
+}
+
+TEST_P(EveryKernel, ExchangeTestsColourOneFirst)
+{
+    // A pixel equal to both can only exist when the colours are equal; with
+    // distinct colours, a pixel matching colour 1 must take colour 2 even when
+    // colour 2 then matches its old value the other way round.
+    const std::vector<Rgb> mixed = {{1, 2, 3}, {4, 5, 6}, {1, 2, 3}, {7, 8, 9}, {4, 5, 6}};
+    expectRule(GetParam().kernel, mixed, 19, 0x030201, 0x060504);
+    expectRule(GetParam().kernel, mixed, 19, 0x060504, 0x030201);
+}
+
+TEST_P(EveryKernel, EveryGreySum)
+{
+    // Every sum 0..765 reached by some pixel, in both grey modes.
+    std::vector<Rgb> pixels;
+    for (int s = 0; s <= 765; ++s) {
+        const int r = std::min(255, s);
+        const int g = std::min(255, s - r);
+        const int b = s - r - g;
+        pixels.push_back({r, g, b});
+        pixels.push_back({b, r, g});
+    }
+    expectRule(GetParam().kernel, pixels, 21, 0, 0);
+    expectRule(GetParam().kernel, pixels, 22, 0, 0);
+}
+
+TEST_P(EveryKernel, RandomRowsMatchTheRules)
+{
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> width(0, 300);
+    const ProcessMode modes[] = {0, 18, 19, 20, 21, 22, 23};
+    for (int round = 0; round < 200; ++round) {
+        // Few distinct colours, so that the exchange finds matches in every step.
+        const std::vector<Rgb> palette = {{byte(random), byte(random), byte(random)},
+                                          {byte(random), byte(random), byte(random)},
+                                          {0, 0, 0},
+                                          {255, 255, 255}};
+        std::vector<Rgb> pixels(static_cast<std::size_t>(width(random)));
+        for (Rgb& p : pixels)
+            p = byte(random) < 128 ? palette[static_cast<std::size_t>(byte(random) % 4)]
+                                   : Rgb{byte(random), byte(random), byte(random)};
+        const std::uint32_t c1 =
+            std::uint32_t(palette[0].r) | (std::uint32_t(palette[0].g) << 8) | (std::uint32_t(palette[0].b) << 16);
+        const std::uint32_t c2 = round % 3 == 0 ? 0xFFFFFF
+                                                : std::uint32_t(palette[1].r) | (std::uint32_t(palette[1].g) << 8) |
+                                                      (std::uint32_t(palette[1].b) << 16);
+        for (ProcessMode mode : modes) {
+            std::vector<std::uint8_t> row = rowOf(pixels);
+            GetParam().kernel(row.data(), static_cast<std::int32_t>(pixels.size()), mode, c1, c2);
+            for (std::size_t x = 0; x < pixels.size(); ++x)
+                ASSERT_EQ(pixelAt(row, x), reference(pixels[x], mode, c1, c2))
+                    << "round " << round << " mode " << mode << " pixel " << x << " of " << pixels.size();
+        }
+    }
+}
+
+TEST_P(EveryKernel, TouchesNothingBeyondTheRow)
+{
+    // The platform pads rows; the bytes after 3 * width belong to nobody.
+    for (std::int32_t width : {0, 1, 15, 16, 17, 33, 100}) {
+        for (ProcessMode mode : {19, 20, 21, 22}) {
+            std::vector<std::uint8_t> buffer(3 * static_cast<std::size_t>(width) + 64, 0x5A);
+            std::fill(buffer.begin(), buffer.begin() + 3 * width, 0xFF);
+            GetParam().kernel(buffer.data(), width, mode, 0xFFFFFF, 0x000000);
+            for (std::size_t i = 3 * static_cast<std::size_t>(width); i < buffer.size(); ++i)
+                ASSERT_EQ(buffer[i], 0x5A) << "width " << width << " mode " << mode << " byte " << i;
+        }
+    }
+}
+
+TEST_P(EveryKernel, ZeroOrNegativeWidthTouchesNothing)
+{
+    std::vector<std::uint8_t> row(48, 7);
+    GetParam().kernel(row.data(), 0, 20, 0, 0);
+    GetParam().kernel(row.data(), -16, 20, 0, 0);
+    EXPECT_EQ(row, std::vector<std::uint8_t>(48, 7));
+    GetParam().kernel(nullptr, 0, 21, 0, 0); // an empty row may have no memory at all
+}
+
+TEST_P(EveryKernel, InvertTwiceRestores)
+{
+    std::mt19937 random(7);
+    std::vector<std::uint8_t> row(3 * 1001);
+    for (auto& b : row)
+        b = static_cast<std::uint8_t>(random());
+    const std::vector<std::uint8_t> original = row;
+    GetParam().kernel(row.data(), 1001, 20, 0, 0);
+    EXPECT_NE(row, original);
+    GetParam().kernel(row.data(), 1001, 20, 0, 0);
+    EXPECT_EQ(row, original);
+}
+
+} // namespace
