@@ -1,5 +1,7 @@
 #include "tools/tonsa/Options.h"
 
+#include "engine/colour/Operation.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -56,21 +58,10 @@ ParseResult parseCommandLine(int argc, char** argv)
     CLI::App* info = app.add_subcommand("info", "One line per file: path, size and pixel format");
     info->add_option("FILE", options.files, "Bitmap files")->required();
 
-    struct ModeCommand {
-        const char* name;
-        tonsaxp::ProcessMode mode;
-        const char* help;
-    };
-    const ModeCommand modes[] = {
-        {"exchange", tonsaxp::kModeExchange, "Exchange colour 1 and colour 2"},
-        {"invert", tonsaxp::kModeInvert, "Invert every channel"},
-        {"gray", tonsaxp::kModeGray, "Grayscale (plain average of the channels)"},
-        {"invgray", tonsaxp::kModeInvertGray, "Inverted grayscale"},
-    };
-    std::vector<std::pair<CLI::App*, tonsaxp::ProcessMode>> processing;
-    for (const ModeCommand& m : modes) {
-        CLI::App* sub = app.add_subcommand(m.name, m.help);
-        if (m.mode == tonsaxp::kModeExchange) {
+    std::vector<std::pair<CLI::App*, colour::ProcessMode>> processing;
+    for (const colour::OperationInfo& op : colour::kOperations) {
+        CLI::App* sub = app.add_subcommand(std::string(op.commandWord), std::string(op.summary));
+        if (op.operation == colour::Operation::Exchange) {
             sub->add_option("--color1", color1, "Colour 1, red first as on the web")
                 ->check(ColorValidator())
                 ->capture_default_str();
@@ -87,7 +78,7 @@ ParseResult parseCommandLine(int argc, char** argv)
             ->check(CLI::Range(1u, 1024u))
             ->capture_default_str();
         sub->add_option("FILE", options.files, "Bitmap files")->required();
-        processing.emplace_back(sub, m.mode);
+        processing.emplace_back(sub, colour::modeOf(op.operation));
     }
 
     try {
