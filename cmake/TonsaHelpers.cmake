@@ -62,8 +62,10 @@ function(tonsa_add_gtest)
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   _tonsa_test_target(${ARG_NAME})
+  # One variable only: discovery spreads the items of a longer list over
+  # property names and values (CMake 3.25), and the properties are lost.
   gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # Qt Test executable, one CTest test per file, run offscreen.

@@ -14,5 +14,7 @@ ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTONSA_BUILD_GUI=OFF \
   -DTONSA_BUILD_BENCHMARKS=OFF -DTONSA_SANITIZE=ON -DTONSA_WERROR=ON
 cmake --build build-asan -j "$jobs"
+# tests/lsan.supp: what libraries keep for the life of the process.
 ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
