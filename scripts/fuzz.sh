@@ -1,25 +1,41 @@
 #!/usr/bin/env bash
-# Builds the BMP reader's libFuzzer target with clang 14 and runs it, seeded
-# from the BMP Suite and our own regression files, for the given seconds.
-#   scripts/fuzz.sh [seconds]   (default 60)
-# Crashes land in build-fuzz/artifacts/; the grown corpus in build-fuzz/corpus/.
-# The time-out is generous because it is wall-clock time on a shared machine.
+# Builds the libFuzzer targets with clang 14 and runs the chosen ones one after
+# another, each for the given seconds, seeded from the shared corpus and our
+# own regression files.
+#   scripts/fuzz.sh [seconds] [bmp|wmf|emf ...]   (default 60 seconds, all three)
+# Crashes land in build-fuzz/artifacts/<target>/; grown corpora in
+# build-fuzz/corpus/<target>/. The time-out is generous because it is
+# wall-clock time on a shared machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(bmp wmf emf)
 build=build-fuzz
+corpus_dir=${TONSA_CORPUS_DIR:-../shared/corpus}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DTONSA_BUILD_FUZZERS=ON -DTONSA_BUILD_GUI=OFF -DTONSA_BUILD_TESTS=OFF -DTONSA_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target bmp_fuzzer
+cmake --build "$build" --target "${targets[@]/%/_fuzzer}"
 
-mkdir -p "$build/corpus" "$build/seeds" "$build/artifacts"
-corpus_dir=${TONSA_CORPUS_DIR:-../shared/corpus}
-for f in "$corpus_dir"/bmpsuite/{g,q,b}/*.bmp tests/graphics/fixtures/*.bmp; do
-  [ -f "$f" ] && cp -f "$f" "$build/seeds/$(basename "$(dirname "$f")")-$(basename "$f")"
+seed_files() {
+  case "$1" in
+  bmp) printf '%s\n' "$corpus_dir"/bmpsuite/{g,q,b}/*.bmp tests/graphics/fixtures/*.bmp ;;
+  wmf) printf '%s\n' "$corpus_dir"/wmf/*.wmf tests/metafile/fixtures/*.wmf ;;
+  emf) printf '%s\n' "$corpus_dir"/emf/{good,corrupted}/*.emf tests/metafile/fixtures/*.emf ;;
+  *) echo "unknown fuzz target: $1" >&2; exit 2 ;;
+  esac
+}
+
+for target in "${targets[@]}"; do
+  seeds=$build/seeds/$target
+  mkdir -p "$build/corpus/$target" "$seeds" "$build/artifacts/$target"
+  while read -r f; do
+    [ -f "$f" ] && cp -f "$f" "$seeds/$(basename "$(dirname "$f")")-$(basename "$f")"
+  done < <(seed_files "$target")
+  "$build/bin/${target}_fuzzer" "$build/corpus/$target" "$seeds" \
+    -max_total_time="$seconds" -timeout=120 -rss_limit_mb=2048 -max_len=131072 \
+    -artifact_prefix="$build/artifacts/$target/" -print_final_stats=1
 done
-
-"$build/bin/bmp_fuzzer" "$build/corpus" "$build/seeds" \
-  -max_total_time="$seconds" -timeout=120 -rss_limit_mb=2048 -max_len=131072 \
-  -artifact_prefix="$build/artifacts/" -print_final_stats=1
