@@ -6,9 +6,11 @@
 #include "engine/graphics/ColourProfile.h"
 #include "engine/graphics/Errors.h"
 #include "engine/graphics/FileIo.h"
+#include "engine/graphics/ReadFile.h"
 #include "engine/graphics/SafeFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -84,10 +86,8 @@ Bitmap decodeBmp(std::span<const std::uint8_t> bytes)
 
 Bitmap loadBmpFile(const std::string& path)
 {
-    fileio::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw EFOpenError(path);
+    const fileio::FileDescriptor fd = openRegularFile(path, st);
     const auto fileSize = static_cast<std::uint64_t>(st.st_size);
     if (fileSize == 0)
         return Bitmap();
@@ -96,13 +96,13 @@ Bitmap loadBmpFile(const std::string& path)
     std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kHeadBytes)));
     const fileio::Piece headPiece{head.data(), head.size()};
     if (!fileio::readFullyAt(fd.get(), 0, {&headPiece, 1}))
-        throw EFOpenError(path);
+        throw EFOpenError(path, errno);
     const BmpLayout l = readBmpLayout(head, fileSize);
     if (l.profileSize != 0 && l.profileSize <= kMaxProfileBytes) {
         std::vector<std::uint8_t> profile(static_cast<std::size_t>(l.profileSize));
         const fileio::Piece piece{profile.data(), profile.size()};
         if (!fileio::readFullyAt(fd.get(), l.profileOffset, {&piece, 1}))
-            throw EFOpenError(path);
+            throw EFOpenError(path, errno);
         checkProfile(profile);
     }
     Bitmap b = allocateFor(l);
@@ -111,7 +111,7 @@ Bitmap loadBmpFile(const std::string& path)
         std::vector<std::uint8_t> stream(static_cast<std::size_t>(l.dataSize));
         const fileio::Piece piece{stream.data(), stream.size()};
         if (!fileio::readFullyAt(fd.get(), l.dataOffset, {&piece, 1}))
-            throw EFOpenError(path);
+            throw EFOpenError(path, errno);
         decodeRle(stream, l.encoding, b);
         return b;
     }
@@ -124,7 +124,7 @@ Bitmap loadBmpFile(const std::string& path)
         left -= n;
     }
     if (!fileio::readFullyAt(fd.get(), l.dataOffset, rows))
-        throw EFOpenError(path);
+        throw EFOpenError(path, errno);
     return b;
 }
 

@@ -19,16 +19,34 @@ class EInvalidGraphic : public GraphicsError {
     explicit EInvalidGraphic(const std::string& message) : GraphicsError(message) {}
 };
 
-// A file that cannot be opened for reading.
-class EFOpenError : public GraphicsError {
+// A failure of the file system. The message is the window's text; the
+// system's own reason (an errno value, 0 when there is none) is kept beside it
+// for the command line, which names the cause.
+class FileError : public GraphicsError {
   public:
-    explicit EFOpenError(const std::string& path) : GraphicsError("ファイル " + path + " は開けません") {}
+    FileError(const std::string& message, int systemError) : GraphicsError(message), systemError_(systemError) {}
+    int systemError() const { return systemError_; }
+
+  private:
+    int systemError_;
+};
+
+// A file that cannot be opened for reading.
+class EFOpenError : public FileError {
+  public:
+    explicit EFOpenError(const std::string& path, int systemError = 0)
+        : FileError("ファイル " + path + " は開けません", systemError)
+    {
+    }
 };
 
 // A file that cannot be created or written.
-class EFCreateError : public GraphicsError {
+class EFCreateError : public FileError {
   public:
-    explicit EFCreateError(const std::string& path) : GraphicsError("ファイル " + path + " を作成できません") {}
+    explicit EFCreateError(const std::string& path, int systemError = 0)
+        : FileError("ファイル " + path + " を作成できません", systemError)
+    {
+    }
 };
 
 // A bitmap too large to hold in memory, or a size that overflows.

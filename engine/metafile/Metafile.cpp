@@ -1,6 +1,6 @@
 #include "engine/metafile/Metafile.h"
 
-#include "engine/graphics/SafeFile.h"
+#include "engine/graphics/ReadFile.h"
 #include "engine/metafile/EmfHeader.h"
 #include "engine/metafile/MetafileError.h"
 #include "engine/metafile/WmfHeader.h"

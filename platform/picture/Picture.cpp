@@ -5,7 +5,7 @@
 #include "engine/graphics/BmpCodec.h"
 #include "engine/graphics/Draw.h"
 #include "engine/graphics/Errors.h"
-#include "engine/graphics/SafeFile.h"
+#include "engine/graphics/ReadFile.h"
 #include "engine/metafile/MetafileRender.h"
 #include "platform/picture/IconImage.h"
 #include "platform/picture/PicturePath.h"

@@ -6,6 +6,7 @@
 
 #include "engine/graphics/BmpCodec.h"
 #include "engine/graphics/Errors.h"
+#include "engine/graphics/ReadFile.h"
 #include "engine/graphics/SafeFile.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "BmpBytes.h"
 
 #include "engine/graphics/Errors.h"
+#include "engine/graphics/ReadFile.h"
 #include "engine/graphics/SafeFile.h"
 
 #include <gtest/gtest.h>

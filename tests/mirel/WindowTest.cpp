@@ -5,6 +5,7 @@
 #include "mirel/PicturePreviewPane.h"
 #include "platform/clipboard/ClipboardMetafile.h"
 #include "engine/graphics/BmpCodec.h"
+#include "engine/graphics/ReadFile.h"
 #include "engine/graphics/SafeFile.h"
 #include "platform/picture/Picture.h"
 #include "tests/metafile/MetafileFixtures.h"

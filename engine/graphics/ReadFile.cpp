@@ -1,0 +1,51 @@
+#include "engine/graphics/ReadFile.h"
+
+#include "engine/graphics/Errors.h"
+#include "engine/graphics/PixelMemory.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace graphics {
+
+using fileio::FileDescriptor;
+
+FileDescriptor openRegularFile(const std::string& path, struct stat& st)
+{
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.valid())
+        throw EFOpenError(path, errno);
+    if (::fstat(fd.get(), &st) != 0)
+        throw EFOpenError(path, errno);
+    if (S_ISDIR(st.st_mode))
+        throw EFOpenError(path, EISDIR);
+    if (!S_ISREG(st.st_mode))
+        throw EFOpenError(path, ENODEV); // "No such device": not a file that holds a picture
+    // Regular files never block, but a file system may still honour the flag.
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        throw EFOpenError(path, errno);
+    return fd;
+}
+
+std::vector<std::uint8_t> readWholeFile(const std::string& path, std::uint64_t maxBytes)
+{
+    struct stat st {};
+    const FileDescriptor fd = openRegularFile(path, st);
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size > maxBytes)
+        throw EOutOfResources();
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(size));
+    adviseHugePages(bytes.data(), bytes.capacity()); // before the first touch
+    bytes.resize(static_cast<std::size_t>(size));
+    const fileio::Piece piece{bytes.data(), bytes.size()};
+    // The size is the one fstat gave; a file that shrinks meanwhile reads short
+    // and is refused, one that grows is read as it was.
+    if (!fileio::readFullyAt(fd.get(), 0, {&piece, 1}))
+        throw EFOpenError(path, errno);
+    return bytes;
+}
+
+} // namespace graphics
