@@ -173,6 +173,7 @@ void Bitmap::allocate(int width, int height)
     const std::size_t stride = strideFor(width, bitsPerPixel_);
     if (height != 0 && stride > kMaxPixelBytes / static_cast<std::size_t>(height))
         throw EOutOfResources();
+    checkPixelMemoryBudget(static_cast<unsigned long long>(stride) * static_cast<unsigned>(height));
     PixelBytes pixels;
     try {
         pixels.resize(stride * static_cast<std::size_t>(height));
@@ -242,6 +243,7 @@ void Bitmap::swap(Bitmap& other) noexcept
     std::swap(masks_, other.masks_);
     palette_.swap(other.palette_);
     pixels_.swap(other.pixels_);
+    fileLayout_.swap(other.fileLayout_);
 }
 
 TColor Bitmap::pixel(int x, int y) const

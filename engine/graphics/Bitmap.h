@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -70,6 +71,10 @@ template <class T> struct ZeroedAllocator {
 };
 
 using PixelBytes = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;
+
+// What a bitmap read from a BMP file keeps of that file so that saving writes
+// it back as it was (BmpFileLayout.h).
+struct BmpFileLayout;
 
 class Bitmap {
   public:
@@ -130,7 +135,20 @@ class Bitmap {
     // Exchanges contents in O(1).
     void swap(Bitmap& other) noexcept;
 
-    friend bool operator==(const Bitmap&, const Bitmap&) = default;
+    // The layout of the file the bitmap was read from; null for a new, pasted
+    // or drawn picture. Copies share it. Saving uses it only while the bitmap
+    // still has the size and layout the file gave it.
+    const std::shared_ptr<const BmpFileLayout>& fileLayout() const { return fileLayout_; }
+    void setFileLayout(std::shared_ptr<const BmpFileLayout> layout) { fileLayout_ = std::move(layout); }
+
+    // Same picture: size, layout, palette and pixel bytes (where it came from
+    // does not count).
+    friend bool operator==(const Bitmap& a, const Bitmap& b)
+    {
+        return a.width_ == b.width_ && a.height_ == b.height_ && a.format_ == b.format_ &&
+               a.bitsPerPixel_ == b.bitsPerPixel_ && a.stride_ == b.stride_ && a.masks_ == b.masks_ &&
+               a.palette_ == b.palette_ && a.pixels_ == b.pixels_;
+    }
 
   private:
     void allocate(int width, int height); // zeroed pixels, checks limits
@@ -143,6 +161,7 @@ class Bitmap {
     BitMasks masks_ = kMasks888;
     std::vector<PaletteEntry> palette_;
     PixelBytes pixels_;
+    std::shared_ptr<const BmpFileLayout> fileLayout_;
 };
 
 // True for a mask that is one contiguous run of set bits, or zero.

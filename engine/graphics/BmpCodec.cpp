@@ -1,5 +1,6 @@
 #include "engine/graphics/BmpCodec.h"
 
+#include "engine/graphics/BmpFileLayout.h"
 #include "engine/graphics/BmpFormat.h"
 #include "engine/graphics/BmpLayout.h"
 #include "engine/graphics/BmpRle.h"
@@ -59,6 +60,45 @@ void copyRows(const std::uint8_t* data, const BmpLayout& l, Bitmap& b)
     }
 }
 
+// The bytes around the pixel data, for writing the file back as it was; null
+// when there is too much of them to keep.
+std::shared_ptr<const BmpFileLayout> readFileLayout(int fd, const std::string& path, const BmpLayout& l,
+                                                    const Bitmap& b, const std::vector<std::uint8_t>& head,
+                                                    std::uint64_t fileSize)
+{
+    const std::uint64_t dataEnd = l.dataOffset + l.dataSize;
+    if (l.dataOffset > kMaxKeptFileBytes || fileSize - dataEnd > kMaxKeptFileBytes)
+        return nullptr;
+    std::vector<std::uint8_t> before(static_cast<std::size_t>(l.dataOffset));
+    std::vector<std::uint8_t> after(static_cast<std::size_t>(fileSize - dataEnd));
+    const fileio::Piece pieces[] = {{before.data(), before.size()}};
+    const fileio::Piece tail[] = {{after.data(), after.size()}};
+    if (l.dataOffset <= head.size())
+        std::copy_n(head.begin(), before.size(), before.begin());
+    else if (!fileio::readFullyAt(fd, 0, pieces))
+        throw EFOpenError(path, errno);
+    if (!fileio::readFullyAt(fd, dataEnd, tail))
+        throw EFOpenError(path, errno);
+    return keepFileLayout(l, b, before, std::move(after));
+}
+
+// The pieces of the file for bitmap: as its source file was laid out when it
+// still fits that layout, otherwise in the bitmap's own format.
+std::vector<std::span<const std::uint8_t>> filePieces(const Bitmap& bitmap, std::vector<std::uint8_t>& head,
+                                                      std::vector<std::uint8_t>& stream)
+{
+    if (const auto& layout = bitmap.fileLayout(); layout && fitsFileLayout(bitmap, *layout))
+        return fileLayoutPieces(bitmap, *layout, head, stream);
+    head = encodeBmpHeaders(bitmap);
+    const int rows = bitmap.stride() == 0 ? 0 : bitmap.height(); // no columns: rows have no bytes
+    std::vector<std::span<const std::uint8_t>> pieces;
+    pieces.reserve(static_cast<std::size_t>(rows) + 1);
+    pieces.emplace_back(head);
+    for (int y = rows - 1; y >= 0; --y)
+        pieces.push_back(bitmap.row(y));
+    return pieces;
+}
+
 std::uint32_t compressionOf(const Bitmap& b)
 {
     const bool fields =
@@ -81,6 +121,9 @@ Bitmap decodeBmp(std::span<const std::uint8_t> bytes)
         copyRows(data.data(), l, b);
     else
         decodeRle(data, l.encoding, b);
+    const auto after = bytes.subspan(static_cast<std::size_t>(l.dataOffset + l.dataSize));
+    if (after.size() <= kMaxKeptFileBytes)
+        b.setFileLayout(keepFileLayout(l, b, bytes, std::vector<std::uint8_t>(after.begin(), after.end())));
     return b;
 }
 
@@ -106,6 +149,7 @@ Bitmap loadBmpFile(const std::string& path)
         checkProfile(profile);
     }
     Bitmap b = allocateFor(l);
+    b.setFileLayout(readFileLayout(fd.get(), path, l, b, head, fileSize));
 
     if (l.encoding != BmpEncoding::Plain) {
         std::vector<std::uint8_t> stream(static_cast<std::size_t>(l.dataSize));
@@ -188,29 +232,25 @@ std::vector<std::uint8_t> encodeBmpHeaders(const Bitmap& b)
 
 std::vector<std::uint8_t> encodeBmp(const Bitmap& bitmap)
 {
-    const std::vector<std::uint8_t> headers = encodeBmpHeaders(bitmap);
+    std::vector<std::uint8_t> head;
+    std::vector<std::uint8_t> stream;
+    const auto pieces = filePieces(bitmap, head, stream);
+    std::size_t total = 0;
+    for (const auto& p : pieces)
+        total += p.size();
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(headers.size() + bitmap.dataSize());
+    bytes.reserve(total);
     adviseHugePages(bytes.data(), bytes.capacity()); // before the first touch
-    bytes.insert(bytes.end(), headers.begin(), headers.end());
-    if (bitmap.stride() == 0) // no columns: the rows have no bytes
-        return bytes;
-    for (int y = bitmap.height() - 1; y >= 0; --y) {
-        const auto row = bitmap.row(y);
-        bytes.insert(bytes.end(), row.begin(), row.end());
-    }
+    for (const auto& p : pieces)
+        bytes.insert(bytes.end(), p.begin(), p.end());
     return bytes;
 }
 
 void saveBmpFile(const Bitmap& bitmap, const std::string& path)
 {
-    const std::vector<std::uint8_t> headers = encodeBmpHeaders(bitmap);
-    const int rows = bitmap.stride() == 0 ? 0 : bitmap.height(); // no columns: rows have no bytes
-    std::vector<std::span<const std::uint8_t>> pieces;
-    pieces.reserve(static_cast<std::size_t>(rows) + 1);
-    pieces.emplace_back(headers);
-    for (int y = rows - 1; y >= 0; --y)
-        pieces.push_back(bitmap.row(y));
+    std::vector<std::uint8_t> head;
+    std::vector<std::uint8_t> stream;
+    const auto pieces = filePieces(bitmap, head, stream);
     try {
         replaceFile(path, pieces);
     } catch (const EFCreateError&) {

@@ -20,7 +20,9 @@ Bitmap decodeBmp(std::span<const std::uint8_t> bytes);
 // Reads and decodes a file. EFOpenError when it cannot be opened or read.
 Bitmap loadBmpFile(const std::string& path);
 
-// Encodes in the bitmap's own format: palette, depth and masks kept, rows
+// A bitmap read from a file is written as that file was laid out (see
+// BmpFileLayout.h) while it still has that size and layout. Otherwise: encodes
+// in the bitmap's own format: palette, depth and masks kept, rows
 // bottom-up, a 40-byte header plus masks where needed. Device writes 32-bit.
 std::vector<std::uint8_t> encodeBmp(const Bitmap& bitmap);
 

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/BmpFormat.h"
 #include "engine/graphics/Errors.h"
+#include "engine/graphics/PixelMemory.h"
 
 #include <algorithm>
 #include <climits>
@@ -198,6 +199,8 @@ BmpLayout readBmpLayout(std::span<const std::uint8_t> head, std::uint64_t fileSi
         throw EInvalidGraphic();
 
     BmpLayout l;
+    l.infoHeaderSize = f.headerSize;
+    l.paletteEntrySize = f.paletteEntrySize;
     l.encoding = encodingOf(f);
     l.bitsPerPixel = static_cast<int>(f.bitsPerPixel);
     l.width = static_cast<int>(f.width);
@@ -225,6 +228,7 @@ BmpLayout readBmpLayout(std::span<const std::uint8_t> head, std::uint64_t fileSi
     if (pixelOffset != 0 && pixelOffset < headerEnd)
         throw EInvalidGraphic();
     std::size_t paletteEnd = headerEnd;
+    l.paletteOffset = headerEnd;
     if (f.bitsPerPixel <= 8) {
         const std::uint64_t most = std::uint64_t(1) << f.bitsPerPixel;
         std::uint64_t count = f.coloursUsed == 0 ? most : std::min<std::uint64_t>(f.coloursUsed, most);
@@ -251,6 +255,7 @@ BmpLayout readBmpLayout(std::span<const std::uint8_t> head, std::uint64_t fileSi
     const std::uint64_t total = stride * std::uint64_t(l.height);
     if (stride > kMaxPixelBytes || total > kMaxPixelBytes)
         throw EInvalidGraphic();
+    checkPixelMemoryBudget(total);
 
     if (f.colourSpace == kColourSpaceEmbedded && f.profileSize != 0) {
         // A profile outside the file is as good as none.

@@ -55,4 +55,18 @@ class EOutOfResources : public GraphicsError {
     EOutOfResources() : GraphicsError("メモリが不足しています") {}
 };
 
+// A picture whose pixels would take more than the pixel memory budget
+// (PixelMemory.h). The window shows the memory message; the command line
+// names both figures.
+class EPixelBudget : public EOutOfResources {
+  public:
+    EPixelBudget(unsigned long long needed, unsigned long long budget) : needed_(needed), budget_(budget) {}
+    unsigned long long needed() const { return needed_; }
+    unsigned long long budget() const { return budget_; }
+
+  private:
+    unsigned long long needed_;
+    unsigned long long budget_;
+};
+
 } // namespace graphics

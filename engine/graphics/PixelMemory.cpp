@@ -1,5 +1,8 @@
 #include "engine/graphics/PixelMemory.h"
 
+#include "engine/graphics/Errors.h"
+
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -18,6 +21,8 @@
 namespace graphics {
 
 namespace {
+
+std::atomic<std::size_t> budget{kDefaultPixelMemoryBudget};
 
 #ifndef TONSA_PIXELS_VIA_MALLOC
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
@@ -90,6 +95,23 @@ void freePixelMemory(void* p, std::size_t bytes) noexcept
 #endif
     (void)bytes;
     std::free(p);
+}
+
+std::size_t pixelMemoryBudget() noexcept
+{
+    return budget.load(std::memory_order_relaxed);
+}
+
+void setPixelMemoryBudget(std::size_t bytes) noexcept
+{
+    budget.store(bytes, std::memory_order_relaxed);
+}
+
+void checkPixelMemoryBudget(unsigned long long bytes)
+{
+    const std::size_t most = pixelMemoryBudget();
+    if (bytes > most)
+        throw EPixelBudget(bytes, most);
 }
 
 } // namespace graphics

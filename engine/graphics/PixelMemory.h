@@ -8,6 +8,17 @@
 
 namespace graphics {
 
+// The most pixel memory one picture may take, checked before anything is
+// allocated for it (a decoded file, a new or resized bitmap): a hostile header
+// cannot make a program take gigabytes. Default 1 GiB; the command line tool
+// lets its user set it. Shared by all threads.
+inline constexpr std::size_t kDefaultPixelMemoryBudget = std::size_t(1) << 30;
+std::size_t pixelMemoryBudget() noexcept;
+void setPixelMemoryBudget(std::size_t bytes) noexcept;
+
+// Throws EPixelBudget when bytes is above the budget.
+void checkPixelMemoryBudget(unsigned long long bytes);
+
 // Throws std::bad_alloc when no memory is left.
 void* allocatePixelMemory(std::size_t bytes);
 
