@@ -173,7 +173,10 @@ BitMasks fixedMasks(PixelFormat format)
 
 std::uint64_t maxRlePixels(std::uint64_t streamBytes)
 {
-    return std::max<std::uint64_t>(std::uint64_t(1) << 20, streamBytes * 256);
+    // A run of two bytes gives at most 255 pixels. Skips (end of line, delta,
+    // end of bitmap) could leave more untouched, but a picture that is mostly
+    // skipped is not worth gigabytes: the floor covers small real files.
+    return std::max<std::uint64_t>(std::uint64_t(1) << 20, streamBytes * 128);
 }
 
 BmpLayout readBmpLayout(std::span<const std::uint8_t> head, std::uint64_t fileSize)

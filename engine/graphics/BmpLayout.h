@@ -41,7 +41,8 @@ BmpLayout readBmpLayout(std::span<const std::uint8_t> head, std::uint64_t fileSi
 
 // Largest RLE bitmap accepted for a compressed stream of the given length: a
 // stream describes at most 255 pixels per two bytes unless it skips pixels, so a
-// file that claims far more is refused before anything is allocated.
+// file that claims more is refused before anything is allocated (at least
+// 2^20 pixels are always allowed).
 std::uint64_t maxRlePixels(std::uint64_t streamBytes);
 
 } // namespace graphics

@@ -3,6 +3,7 @@
 #include "engine/graphics/Errors.h"
 #include "engine/graphics/PixelMemory.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -44,6 +45,32 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path, std::uint64_t m
     // The size is the one fstat gave; a file that shrinks meanwhile reads short
     // and is refused, one that grows is read as it was.
     if (!fileio::readFullyAt(fd.get(), 0, {&piece, 1}))
+        throw EFOpenError(path, errno);
+    return bytes;
+}
+
+std::vector<std::uint8_t> readCheckedFile(const std::string& path, std::size_t headBytes, const HeadCheck& checkHead,
+                                          std::uint64_t maxBytes)
+{
+    struct stat st {};
+    const FileDescriptor fd = openRegularFile(path, st);
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(size, headBytes)));
+    const fileio::Piece headPiece{head.data(), head.size()};
+    if (!fileio::readFullyAt(fd.get(), 0, {&headPiece, 1}))
+        throw EFOpenError(path, errno);
+    checkHead(head);
+    if (size > maxBytes)
+        throw EOutOfResources();
+    if (size == head.size())
+        return head;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(size));
+    adviseHugePages(bytes.data(), bytes.capacity()); // before the first touch
+    bytes.resize(static_cast<std::size_t>(size));
+    std::copy(head.begin(), head.end(), bytes.begin());
+    const fileio::Piece rest{bytes.data() + head.size(), bytes.size() - head.size()};
+    if (!fileio::readFullyAt(fd.get(), head.size(), {&rest, 1}))
         throw EFOpenError(path, errno);
     return bytes;
 }

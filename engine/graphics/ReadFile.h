@@ -6,7 +6,9 @@
 #include "engine/graphics/FileIo.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -22,5 +24,14 @@ fileio::FileDescriptor openRegularFile(const std::string& path, struct stat& st)
 // EOutOfResources before anything is read. Throws EFOpenError naming the path.
 std::vector<std::uint8_t> readWholeFile(const std::string& path,
                                         std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
+
+// Reads a whole regular file whose kind its first bytes tell: checkHead sees
+// up to headBytes of them and the file's size, and throws to refuse it before
+// the rest is read; a file larger than maxBytes is then refused with
+// EOutOfResources. Nothing beyond the head is read or allocated for a refused
+// file.
+using HeadCheck = std::function<void(std::span<const std::uint8_t> head)>;
+std::vector<std::uint8_t> readCheckedFile(const std::string& path, std::size_t headBytes, const HeadCheck& checkHead,
+                                          std::uint64_t maxBytes);
 
 } // namespace graphics

@@ -26,6 +26,7 @@ RowEncoder::RowEncoder(Bitmap& dst, bool manyPixels) : dst_(dst), depth_(dst.bit
     greenField_ = ChannelField(m.green);
     blueField_ = ChannelField(m.blue);
     alpha_ = m.alpha;
+    unused_ = ~(m.red | m.green | m.blue | m.alpha);
     tables_ = manyPixels;
     if (!tables_)
         return;
@@ -48,15 +49,16 @@ void RowEncoder::encode(int y, int x, int count, const std::uint8_t* bgr)
         for (int i = 0; i < count; ++i, p += 4) {
             p[0] = bgr[3 * i];
             p[1] = bgr[3 * i + 1];
-            p[2] = bgr[3 * i + 2];
-            p[3] = 0;
+            p[2] = bgr[3 * i + 2]; // the unused fourth byte keeps its value
         }
         return;
     }
     case Kind::Fields32: {
         std::uint8_t* p = row + 4 * std::size_t(x);
         for (int i = 0; i < count; ++i, p += 4) {
-            const std::uint32_t v = pack(bgr[3 * i], bgr[3 * i + 1], bgr[3 * i + 2]);
+            const std::uint32_t old = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
+                                      (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+            const std::uint32_t v = pack(bgr[3 * i], bgr[3 * i + 1], bgr[3 * i + 2]) | (old & unused_);
             p[0] = static_cast<std::uint8_t>(v);
             p[1] = static_cast<std::uint8_t>(v >> 8);
             p[2] = static_cast<std::uint8_t>(v >> 16);
@@ -67,7 +69,8 @@ void RowEncoder::encode(int y, int x, int count, const std::uint8_t* bgr)
     case Kind::Fields16: {
         std::uint8_t* p = row + 2 * std::size_t(x);
         for (int i = 0; i < count; ++i, p += 2) {
-            const std::uint32_t v = pack(bgr[3 * i], bgr[3 * i + 1], bgr[3 * i + 2]);
+            const std::uint32_t old = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8);
+            const std::uint32_t v = pack(bgr[3 * i], bgr[3 * i + 1], bgr[3 * i + 2]) | (old & unused_);
             p[0] = static_cast<std::uint8_t>(v);
             p[1] = static_cast<std::uint8_t>(v >> 8);
         }

@@ -2,7 +2,8 @@
 // Stores B, G, R bytes into a run of pixels of one bitmap row in the bitmap's
 // own layout: the nearest palette entry for 1/2/4/8 bits, channels rounded to
 // their bit fields for 16 and 32 bits. Alpha bits, where a layout has them,
-// are set opaque: these programs draw no transparency.
+// are set opaque: these programs draw no transparency. Bits that no channel
+// uses (the fourth byte of plain 32 bits, the top bit of 5-5-5) keep their value.
 
 #include "engine/graphics/Bitmap.h"
 #include "engine/graphics/ChannelField.h"
@@ -39,6 +40,9 @@ class RowEncoder {
     bool tables_ = false;
     std::array<std::uint32_t, 256> red_{}, green_{}, blue_{}; // a byte's bits in the pixel
     std::uint32_t alpha_ = 0;
+    // Bits of the pixel no channel uses: they keep what the target held (a
+    // file's own padding bits, which a rewrite must not change).
+    std::uint32_t unused_ = 0;
     std::optional<PaletteMatcher> matcher_;
 };
 

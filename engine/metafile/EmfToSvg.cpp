@@ -1,6 +1,7 @@
 #include "engine/metafile/EmfToSvg.h"
 
 #include "engine/metafile/EmfHeader.h"
+#include "engine/metafile/IsolatedCall.h"
 #include "engine/metafile/MetafileError.h"
 #include "engine/metafile/SvgRoot.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // libemf2svg calls FcFini() after matching fonts for an enhanced metafile's text.
@@ -57,14 +59,24 @@ std::string emfToSvg(const Metafile& emf)
     options.imgWidth = 0; // keep the reference device's pixels; our root scales
     options.imgHeight = 0;
 
-    char* out = nullptr;
-    std::size_t outLength = 0;
-    const int ok = emf2svg(input.data(), input.size(), &out, &outLength, &options);
-    std::unique_ptr<char, FreeDeleter> owned(out);
-    if (ok != 1 || out == nullptr)
+    // In a child process: the library crashes on some damaged files. The time
+    // limit is generous, for a large file on a busy machine.
+    constexpr int kTimeLimitMs = 60000;
+    std::optional<std::string> converted = runIsolated(
+        [&]() -> std::optional<std::string> {
+            char* out = nullptr;
+            std::size_t outLength = 0;
+            const int ok = emf2svg(input.data(), input.size(), &out, &outLength, &options);
+            std::unique_ptr<char, FreeDeleter> owned(out);
+            if (ok != 1 || out == nullptr)
+                return std::nullopt;
+            return std::string(out, outLength);
+        },
+        kTimeLimitMs);
+    if (!converted)
         throwInvalidMetafile();
 
-    std::string svg(out, outLength);
+    std::string svg = std::move(*converted);
     replaceSvgRoot(svg, svgRootTag(emf.width(), emf.height(), frameInDrawing(header)));
     return svg;
 }

@@ -59,7 +59,15 @@ Metafile Metafile::fromBytes(std::vector<std::uint8_t> bytes, MetafileKind kind)
 
 Metafile Metafile::loadFile(const std::string& path, MetafileKind kind)
 {
-    return fromBytes(graphics::readWholeFile(path), kind);
+    // Enough for either header record and the description text after it.
+    constexpr std::size_t kHeadBytes = 64 * 1024;
+    const auto checkHead = [kind](std::span<const std::uint8_t> head) {
+        if (kind == MetafileKind::Enhanced)
+            (void)readEmfHeader(head);
+        else
+            (void)readWmfHeader(head);
+    };
+    return fromBytes(graphics::readCheckedFile(path, kHeadBytes, checkHead, kMaxFileBytes), kind);
 }
 
 } // namespace metafile

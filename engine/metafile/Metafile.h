@@ -17,8 +17,12 @@ class Metafile {
     // "メタファイルが不正です" when the bytes are no metafile of that kind.
     static Metafile fromBytes(std::vector<std::uint8_t> bytes, MetafileKind kind);
 
-    // Reads a file (EFOpenError when it cannot be read) and checks it as above.
+    // Reads a file (EFOpenError when it cannot be read, or is no regular file)
+    // and checks it as above. The header is checked on the file's first bytes
+    // before the rest is read, and a file above kMaxFileBytes is refused with
+    // EOutOfResources: a hostile file never gets read whole.
     static Metafile loadFile(const std::string& path, MetafileKind kind);
+    static constexpr std::uint64_t kMaxFileBytes = 256u << 20;
 
     MetafileKind kind() const { return kind_; }
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }

@@ -1,6 +1,7 @@
 #include "platform/picture/IconImage.h"
 
 #include "engine/graphics/Errors.h"
+#include "engine/graphics/ReadFile.h"
 #include "platform/qt/BitmapImage.h"
 
 #include <QBuffer>
@@ -22,6 +23,15 @@ bool looksLikeIcon(std::span<const std::uint8_t> b)
 }
 
 } // namespace
+
+graphics::Bitmap loadIconFile(const std::string& path)
+{
+    const auto checkHead = [](std::span<const std::uint8_t> head) {
+        if (!looksLikeIcon(head))
+            throw graphics::EInvalidGraphic(kInvalidIconMessage);
+    };
+    return decodeIcon(graphics::readCheckedFile(path, kIconDirSize, checkHead, kMaxIconFileBytes));
+}
 
 graphics::Bitmap decodeIcon(std::span<const std::uint8_t> bytes)
 {

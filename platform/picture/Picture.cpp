@@ -5,7 +5,6 @@
 #include "engine/graphics/BmpCodec.h"
 #include "engine/graphics/Draw.h"
 #include "engine/graphics/Errors.h"
-#include "engine/graphics/ReadFile.h"
 #include "engine/metafile/MetafileRender.h"
 #include "platform/picture/IconImage.h"
 #include "platform/picture/PicturePath.h"
@@ -94,7 +93,7 @@ void Picture::loadFromFile(const std::string& path)
     } else if (extension == ".wmf") {
         graphic_ = metafile::Metafile::loadFile(path, metafile::MetafileKind::Windows);
     } else if (extension == ".ico") {
-        graphic_ = Icon{decodeIcon(graphics::readWholeFile(path))};
+        graphic_ = Icon{loadIconFile(path)};
     } else {
         // Named without its dot.
         const std::string name =

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -146,8 +147,7 @@ TEST(TonsaRun, UnwritableOutputIsNamedOnStderrAndTheRunGoesOn)
 
 TEST(TonsaRun, ReadOnlyFileInPlaceIsNamedAndLeftUntouched)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
+    // Root too: a file without any write bit is read-only for everyone.
     TempDir dir;
     const std::string a = dir.file("a.bmp");
     const std::string b = dir.file("b.bmp");
@@ -157,9 +157,55 @@ TEST(TonsaRun, ReadOnlyFileInPlaceIsNamedAndLeftUntouched)
     const auto before = bytesOf(a);
     const ToolResult r = runTool({"invert", "--yes", a, b});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find(a), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ファイル " + a + " を作成できません: Permission denied"), std::string::npos) << r.err;
     EXPECT_EQ(bytesOf(a), before);
     EXPECT_EQ(pixelsOf(b)[0], 0x000000u);
+}
+
+TEST(TonsaRun, FailuresNameTheirCause)
+{
+    TempDir dir;
+    const std::string missing = dir.file("missing.bmp");
+    const std::string fifo = dir.file("pipe.bmp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string big = dir.file("big.bmp");
+    writeQuad(big);
+    // Without the check the pipe, which has no writer, would block the run.
+    const ToolResult r = runTool({"invert", "--yes", "--pixel-memory", "1", missing, fifo, dir.path(), big});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("ファイル " + missing + " は開けません: No such file or directory"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("ファイル " + fifo + " は開けません: No such device"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ファイル " + dir.path() + " は開けません: Is a directory"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(big), std::string::npos) << "a 2 x 2 picture fits in 1 MiB: " << r.err;
+
+    // 1 MiB cannot hold 1024 x 1024 pixels of 24 bits.
+    const std::string large = dir.file("large.bmp");
+    graphics::saveBmpFile(graphics::Bitmap(1024, 1024, PixelFormat::Bit24), large);
+    const ToolResult l = runTool({"info", "--pixel-memory", "1", large});
+    EXPECT_EQ(l.exitCode, 1);
+    EXPECT_NE(l.err.find(large + ": メモリが不足しています: the picture needs 3145728 bytes of pixel memory, more than "
+                                 "the budget of 1048576 (--pixel-memory)"),
+              std::string::npos)
+        << l.err;
+    EXPECT_EQ(runTool({"info", large}).exitCode, 0) << "the default budget holds it";
+}
+
+TEST(TonsaRun, OtherHardLinksAreWarnedAboutAndKeepTheOldContent)
+{
+    TempDir dir;
+    const std::string a = dir.file("a.bmp");
+    const std::string other = dir.file("other.bmp");
+    writeQuad(a);
+    ASSERT_EQ(::link(a.c_str(), other.c_str()), 0);
+    const auto before = bytesOf(a);
+    const ToolResult r = runTool({"invert", "--yes", a});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.err.find("tonsa: warning: " + a + " has 1 other hard link(s); they keep the old content"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(bytesOf(other), before);
+    EXPECT_EQ(pixelsOf(a)[0], 0x000000u);
 }
 
 TEST(TonsaRun, InPlaceWithoutYesAndWithoutATerminalRefusesAndWritesNothing)

@@ -79,6 +79,8 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
             failed = failed || outcome.failed;
             if (outcome.line)
                 console.log(*outcome.line);
+            if (outcome.warning)
+                console.error(*outcome.warning);
             if (outcome.message)
                 console.error(*outcome.message);
             tick();

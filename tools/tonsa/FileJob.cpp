@@ -5,10 +5,27 @@
 #include "engine/batch/PathParts.h"
 #include "engine/colour/ProcessBitmap.h"
 #include "tools/tonsa/ChangedPixels.h"
+#include "tools/tonsa/FailureText.h"
 
 #include <exception>
+#include <sys/stat.h>
 
 namespace tonsa {
+
+namespace {
+
+// The file is replaced by a new one under its name; other hard links to it
+// still show the old content, which the user should know.
+std::optional<std::string> otherLinksWarning(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || st.st_nlink <= 1)
+        return std::nullopt;
+    return "warning: " + path + " has " + std::to_string(st.st_nlink - 1) +
+           " other hard link(s); they keep the old content";
+}
+
+} // namespace
 
 batch::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels)
 {
@@ -30,6 +47,7 @@ FileOutcome runFileJob(const FileJob& job)
             return outcome;
         }
         colour::processBitmap(bitmap, job.mode, job.color1, job.color2);
+        outcome.warning = otherLinksWarning(job.output);
         graphics::saveBmpFile(bitmap, job.output);
         const std::uint8_t after = graphics::ordinal(bitmap.pixelFormat());
         outcome.line =
@@ -37,14 +55,9 @@ FileOutcome runFileJob(const FileJob& job)
     } catch (const graphics::EInvalidGraphic&) {
         outcome.line = batch::failureLine(name);
         outcome.failed = true;
-    } catch (const graphics::EFOpenError& e) {
-        outcome.message = e.what(); // names the file
-        outcome.failed = true;
-    } catch (const graphics::EFCreateError& e) {
-        outcome.message = e.what();
-        outcome.failed = true;
     } catch (const std::exception& e) {
-        outcome.message = job.input + ": " + e.what();
+        outcome.warning.reset();
+        outcome.message = failureText(job.input, e);
         outcome.failed = true;
     } catch (...) {
         outcome.message = job.input + ": unexpected failure";

@@ -3,6 +3,7 @@
 #include "engine/graphics/BmpCodec.h"
 #include "engine/graphics/Errors.h"
 #include "engine/colour/PixelFormatLabel.h"
+#include "tools/tonsa/FailureText.h"
 
 #include <exception>
 
@@ -20,11 +21,8 @@ int runInfo(const Options& options, Console& console)
         } catch (const graphics::EInvalidGraphic&) {
             console.log({batch::LineStyle::Error, path + "\t-\t未サポートフォーマット"});
             exitCode = 1;
-        } catch (const graphics::EFOpenError& e) {
-            console.error(e.what());
-            exitCode = 1;
         } catch (const std::exception& e) {
-            console.error(path + ": " + e.what());
+            console.error(failureText(path, e));
             exitCode = 1;
         }
     }

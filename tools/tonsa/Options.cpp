@@ -55,7 +55,17 @@ ParseResult parseCommandLine(int argc, char** argv)
     std::string color1 = "FFFFFF";
     std::string color2 = "000000";
 
+    const auto addPixelMemory = [&](CLI::App* sub) {
+        sub->add_option("--pixel-memory", options.pixelMemoryMiB,
+                        "Most memory one picture's pixels may take, in MiB; a larger picture is refused before "
+                        "anything is allocated")
+            ->type_name("MIB")
+            ->check(CLI::Range(std::uint64_t(1), std::uint64_t(1) << 40))
+            ->capture_default_str();
+    };
+
     CLI::App* info = app.add_subcommand("info", "One line per file: path, size and pixel format");
+    addPixelMemory(info);
     info->add_option("FILE", options.files, "Bitmap files")->required();
 
     std::vector<std::pair<CLI::App*, colour::ProcessMode>> processing;
@@ -77,6 +87,7 @@ ParseResult parseCommandLine(int argc, char** argv)
         sub->add_option("-j,--jobs", options.jobs, "Files processed at once; output keeps the input order")
             ->check(CLI::Range(1u, 1024u))
             ->capture_default_str();
+        addPixelMemory(sub);
         sub->add_option("FILE", options.files, "Bitmap files")->required();
         processing.emplace_back(sub, colour::modeOf(op.operation));
     }

@@ -21,6 +21,7 @@ struct Options {
     bool dryRun = false;
     std::optional<std::string> outputDir;
     unsigned jobs = 1;
+    std::uint64_t pixelMemoryMiB = 1024; // most pixel memory one picture may take
     std::vector<std::string> files;
 };
 

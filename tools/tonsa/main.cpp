@@ -5,6 +5,8 @@
 #include "tools/tonsa/InfoCommand.h"
 #include "tools/tonsa/Options.h"
 
+#include "engine/graphics/PixelMemory.h"
+
 #include <csignal>
 #include <exception>
 #include <iostream>
@@ -22,6 +24,7 @@ int main(int argc, char** argv)
     if (!parsed.options)
         return parsed.exitCode;
     const tonsa::Options& options = *parsed.options;
+    graphics::setPixelMemoryBudget(static_cast<std::size_t>(options.pixelMemoryMiB) << 20);
 
     tonsa::Console console;
     try {

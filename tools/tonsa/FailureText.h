@@ -1,0 +1,13 @@
+#pragma once
+// The stderr text of a file that failed: the engine's message (the one the
+// windows show) and what the system or the budget says about the cause.
+
+#include <exception>
+#include <string>
+
+namespace tonsa {
+
+// e.g. "ファイル a.bmp を作成できません: No space left on device".
+std::string failureText(const std::string& path, const std::exception& e);
+
+} // namespace tonsa
