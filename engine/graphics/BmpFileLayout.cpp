@@ -13,7 +13,7 @@ using namespace bmp;
 namespace {
 
 constexpr std::size_t kInfoStart = kFileHeaderSize;
-constexpr std::size_t kImageSizeField = 20;     // in the info header, from 40 bytes on
+constexpr std::size_t kImageSizeField = 20;      // in the info header, from 40 bytes on
 constexpr std::size_t kProfileOffsetField = 112; // in a 124-byte header, from the info header's start
 constexpr std::size_t kProfileSizeField = 116;
 

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/FileIo.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <csignal>

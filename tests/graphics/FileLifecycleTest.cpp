@@ -70,8 +70,8 @@ std::string accessAcl()
     const auto u16 = [&](unsigned v) { acl.push_back(char(v & 0xFF)), acl.push_back(char(v >> 8)); };
     const auto u32 = [&](unsigned v) { u16(v & 0xFFFF), u16(v >> 16); };
     u32(2); // version
-    const unsigned entries[][3] = {{1, 6, 0xFFFFFFFF}, {2, 4, 65534}, {4, 4, 0xFFFFFFFF}, {0x10, 4, 0xFFFFFFFF},
-                                   {0x20, 0, 0xFFFFFFFF}};
+    const unsigned entries[][3] = {
+        {1, 6, 0xFFFFFFFF}, {2, 4, 65534}, {4, 4, 0xFFFFFFFF}, {0x10, 4, 0xFFFFFFFF}, {0x20, 0, 0xFFFFFFFF}};
     for (const auto& e : entries) {
         u16(e[0]);
         u16(e[1]);
