@@ -30,7 +30,7 @@ struct BmpLayout {
     std::uint64_t profileSize = 0;
     // Where things lie, for writing the file back as it was.
     std::uint32_t infoHeaderSize = 0;
-    std::uint64_t paletteOffset = 0; // the colour table's first entry
+    std::uint64_t paletteOffset = 0;  // the colour table's first entry
     std::size_t paletteEntrySize = 4; // 3 in OS/2 1.x files
 };
 

@@ -56,8 +56,8 @@ void RowEncoder::encode(int y, int x, int count, const std::uint8_t* bgr)
     case Kind::Fields32: {
         std::uint8_t* p = row + 4 * std::size_t(x);
         for (int i = 0; i < count; ++i, p += 4) {
-            const std::uint32_t old = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
-                                      (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+            const std::uint32_t old = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+                                      (std::uint32_t(p[3]) << 24);
             const std::uint32_t v = pack(bgr[3 * i], bgr[3 * i + 1], bgr[3 * i + 2]) | (old & unused_);
             p[0] = static_cast<std::uint8_t>(v);
             p[1] = static_cast<std::uint8_t>(v >> 8);

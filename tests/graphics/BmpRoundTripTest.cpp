@@ -23,16 +23,16 @@ struct RoundTrip {
 };
 
 const RoundTrip kRoundTrips[] = {
-    {"g/pal1.bmp", PixelFormat::Bit1, 40, 0},         {"g/pal4.bmp", PixelFormat::Bit4, 40, 0},
-    {"g/pal8.bmp", PixelFormat::Bit8, 40, 0},         {"g/rgb16.bmp", PixelFormat::Bit15, 40, 0},
-    {"g/rgb16-565.bmp", PixelFormat::Bit16, 40, 3},   {"g/rgb24.bmp", PixelFormat::Bit24, 40, 0},
-    {"g/rgb32.bmp", PixelFormat::Bit32, 40, 0},       {"g/rgb16bfdef.bmp", PixelFormat::Custom, 40, 3},
-    {"g/rgb32bf.bmp", PixelFormat::Custom, 40, 3},    {"q/rgb32-111110.bmp", PixelFormat::Custom, 40, 3},
-    {"q/rgba32-1.bmp", PixelFormat::Custom, 124, 3},  {"q/pal2.bmp", PixelFormat::Custom, 40, 0},
-    {"g/pal4rle.bmp", PixelFormat::Bit4, 40, 2},      {"g/pal8rle.bmp", PixelFormat::Bit8, 40, 1},
-    {"q/rgb24rle24.bmp", PixelFormat::Bit24, 64, 4},  {"g/pal8os2.bmp", PixelFormat::Bit8, 12, 0},
-    {"q/pal8os2v2.bmp", PixelFormat::Bit8, 64, 0},    {"g/pal8topdown.bmp", PixelFormat::Bit8, 40, 0},
-    {"g/pal8v5.bmp", PixelFormat::Bit8, 124, 0},      {"q/pal8os2sp.bmp", PixelFormat::Bit8, 12, 0},
+    {"g/pal1.bmp", PixelFormat::Bit1, 40, 0},        {"g/pal4.bmp", PixelFormat::Bit4, 40, 0},
+    {"g/pal8.bmp", PixelFormat::Bit8, 40, 0},        {"g/rgb16.bmp", PixelFormat::Bit15, 40, 0},
+    {"g/rgb16-565.bmp", PixelFormat::Bit16, 40, 3},  {"g/rgb24.bmp", PixelFormat::Bit24, 40, 0},
+    {"g/rgb32.bmp", PixelFormat::Bit32, 40, 0},      {"g/rgb16bfdef.bmp", PixelFormat::Custom, 40, 3},
+    {"g/rgb32bf.bmp", PixelFormat::Custom, 40, 3},   {"q/rgb32-111110.bmp", PixelFormat::Custom, 40, 3},
+    {"q/rgba32-1.bmp", PixelFormat::Custom, 124, 3}, {"q/pal2.bmp", PixelFormat::Custom, 40, 0},
+    {"g/pal4rle.bmp", PixelFormat::Bit4, 40, 2},     {"g/pal8rle.bmp", PixelFormat::Bit8, 40, 1},
+    {"q/rgb24rle24.bmp", PixelFormat::Bit24, 64, 4}, {"g/pal8os2.bmp", PixelFormat::Bit8, 12, 0},
+    {"q/pal8os2v2.bmp", PixelFormat::Bit8, 64, 0},   {"g/pal8topdown.bmp", PixelFormat::Bit8, 40, 0},
+    {"g/pal8v5.bmp", PixelFormat::Bit8, 124, 0},     {"q/pal8os2sp.bmp", PixelFormat::Bit8, 12, 0},
 };
 
 void expectSamePicture(const Bitmap& a, const Bitmap& b)

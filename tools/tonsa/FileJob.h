@@ -22,8 +22,8 @@ struct FileJob {
 
 struct FileOutcome {
     std::optional<batch::LogLine> line; // for the log on stdout
-    std::optional<std::string> message;   // for stderr: a file that could not be read or written
-    std::optional<std::string> warning;   // for stderr: written, but other names keep the old content
+    std::optional<std::string> message; // for stderr: a file that could not be read or written
+    std::optional<std::string> warning; // for stderr: written, but other names keep the old content
     bool failed = false;
 };
 
