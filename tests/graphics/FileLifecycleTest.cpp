@@ -259,15 +259,18 @@ TEST(FileLifecycle, AHugeDeclaredPictureIsRefusedBeforeAnythingIsAllocated)
         f.pixels.assign(c.streamBytes, 0);
         writeFile(folder.file("big.bmp"), testing_support::bmpBytes(f));
         const int status = inChild([&] {
+            // The peak grows from what the child shares with this process.
+            rusage before{};
+            ::getrusage(RUSAGE_SELF, &before);
             try {
                 (void)loadBmpFile(folder.file("big.bmp"));
                 return 1;
             } catch (const EOutOfResources&) {
             } catch (const EInvalidGraphic&) {
             }
-            rusage usage{};
-            ::getrusage(RUSAGE_SELF, &usage);
-            return usage.ru_maxrss < 200 * 1024 ? 0 : 2; // KiB; the stream itself is 4 MB
+            rusage after{};
+            ::getrusage(RUSAGE_SELF, &after);
+            return after.ru_maxrss - before.ru_maxrss < 100 * 1024 ? 0 : 2; // KiB
         });
         EXPECT_EQ(status, 0) << c.name;
     }

@@ -45,21 +45,21 @@ int refusedInChild(const std::function<void()>& body)
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::alarm(30); // a hang becomes a failure
+        // The peak grows from what the child shares with this process.
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
         try {
             body();
             ::_exit(1);
         } catch (const graphics::GraphicsError&) {
         }
-        ::_exit(0);
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &after);
+        ::_exit(after.ru_maxrss - before.ru_maxrss < 100 * 1024 ? 0 : 2); // KiB
     }
     int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status))
-        return 200 + WTERMSIG(status);
-    if (WEXITSTATUS(status) == 0 && usage.ru_maxrss > 100 * 1024)
-        return 2;
-    return WEXITSTATUS(status);
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200 + WTERMSIG(status);
 }
 
 } // namespace
