@@ -2,6 +2,7 @@
 
 #include "engine/batch/PathParts.h"
 #include "tools/tonsa/FileJob.h"
+#include "tools/tonsa/LogEscape.h"
 #include "tools/tonsa/OrderedWorkers.h"
 #include "tools/tonsa/Prompt.h"
 #include "tools/tonsa/RunPlan.h"
@@ -44,7 +45,7 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
     for (std::size_t i = 0; i < count; ++i) {
         std::string folder = batch::folderPart(fullPath(options.files[i]));
         if (folder != lastFolder) {
-            folderLines[i] = batch::folderLine(folder);
+            folderLines[i] = batch::folderLine(escapeForLog(folder));
             lastFolder = std::move(folder);
         }
     }
@@ -71,7 +72,7 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
     const auto printUpTo = [&](std::size_t end) {
         for (; printed < end; ++printed) {
             if (folderLines[printed])
-                console.log(*folderLines[printed]);
+                console.logFolder(*folderLines[printed]);
             if (!submitted[printed])
                 continue;
             const FileOutcome outcome = workers.take(printed, tick);
@@ -95,7 +96,7 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
         if (last != BatchAnswer::Abort && last != BatchAnswer::YesToAll) {
             printUpTo(i);
             if (folderLines[i]) {
-                console.log(*folderLines[i]);
+                console.logFolder(*folderLines[i]);
                 folderLines[i].reset();
             }
             last = askConfirmation(answers, questions, batch::fileNamePart(options.files[i]));

@@ -6,6 +6,7 @@
 #include "engine/colour/ProcessBitmap.h"
 #include "tools/tonsa/ChangedPixels.h"
 #include "tools/tonsa/FailureText.h"
+#include "tools/tonsa/LogEscape.h"
 
 #include <exception>
 #include <sys/stat.h>
@@ -35,7 +36,7 @@ batch::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels)
 
 FileOutcome runFileJob(const FileJob& job)
 {
-    const std::string name = batch::fileNamePart(job.input);
+    const std::string name = escapeForLog(batch::fileNamePart(job.input));
     FileOutcome outcome;
     try {
         graphics::Bitmap bitmap = graphics::loadBmpFile(job.input);
