@@ -2,6 +2,8 @@
 #include "Fixtures.h"
 
 #include "tools/tonsa/ChangedPixels.h"
+#include "tools/tonsa/InputList.h"
+#include "tools/tonsa/LogEscape.h"
 #include "tools/tonsa/Options.h"
 #include "tools/tonsa/Prompt.h"
 #include "tools/tonsa/RunPlan.h"
@@ -137,6 +139,67 @@ TEST(RunPlan, NoticesTheSameFileUnderTwoNames)
     EXPECT_TRUE(planRun(o, false).sameFileTwice);
     o.outputDir = dir.path() + "/elsewhere";
     EXPECT_FALSE(planRun(o, false).sameFileTwice);
+}
+
+TEST(LogEscape, ControlCharactersAndBackslashesBecomeEscapesAndTheRestStays)
+{
+    const struct {
+        std::string raw;
+        std::string shown;
+    } cases[] = {
+        {"plain.bmp", "plain.bmp"},
+        {"表.bmp", "表.bmp"},
+        {"a\nb", "a\\nb"},
+        {"line\nfeed", "line\\nfeed"},
+        {std::string("nul\0here", 8), "nul\\x00here"},
+        {"cr\rtab\t", "cr\\rtab\\t"},
+        {"\x01\x1f\x7f", "\\x01\\x1f\\x7f"},
+        {"back\\slash", "back\\\\slash"},
+        {"\xe8\xa1\xa8", "\xe8\xa1\xa8"}, // UTF-8 bytes are no control characters
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(escapeForLog(c.raw), c.shown) << c.shown;
+}
+
+TEST(InputList, ListsSplitAtLineFeedsOrNulsAndDropEmptyEntries)
+{
+    const struct {
+        std::string text;
+        bool nul;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"a.bmp\nb.bmp\n", false, {"a.bmp", "b.bmp"}},
+        {"a.bmp\n\nb.bmp", false, {"a.bmp", "b.bmp"}},
+        {"with space.bmp\r\n", false, {"with space.bmp\r"}},
+        {std::string("a\nb\0c\0\0", 8), true, {"a\nb", "c"}},
+        {"", false, {}},
+        {"no end", true, {"no end"}},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.text);
+        EXPECT_EQ(splitList(in, c.nul), c.names) << c.text;
+    }
+}
+
+TEST(InputList, PicturesAreKnownByTheirFirstBytes)
+{
+    tonsatest::TempDir dir;
+    const struct {
+        const char* name;
+        std::string content;
+        bool picture;
+    } cases[] = {
+        {"bitmap.txt", "BM rest does not matter here", true},
+        {"text.bmp", "hello", false},
+        {"one-byte.bmp", "B", false},
+        {"empty.bmp", "", false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file(c.name);
+        tonsatest::writeText(path, c.content);
+        EXPECT_EQ(looksLikePicture(path), c.picture) << c.name;
+    }
+    EXPECT_FALSE(looksLikePicture(dir.path() + "/missing.bmp"));
 }
 
 } // namespace
