@@ -9,6 +9,8 @@
 #include "tools/tonsa/LogEscape.h"
 
 #include <exception>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace tonsa {
@@ -49,7 +51,12 @@ FileOutcome runFileJob(const FileJob& job)
         }
         colour::processBitmap(bitmap, job.mode, job.color1, job.color2);
         outcome.warning = otherLinksWarning(job.output);
-        graphics::saveBmpFile(bitmap, job.output);
+        graphics::TempFile temp(job.output);
+        outcome.stagedBytes = graphics::writeBmpTo(bitmap, temp);
+        // Write-back starts now, while other files are processed; the group's
+        // sync then has less left to wait for.
+        ::sync_file_range(temp.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        outcome.staged = std::move(temp);
         const std::uint8_t after = graphics::ordinal(bitmap.pixelFormat());
         outcome.line =
             before == after ? batch::doneLine(job.mode, name) : batch::formatChangeLine(name, before, after);
