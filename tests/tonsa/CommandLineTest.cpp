@@ -86,11 +86,9 @@ TEST(FilesFromList, NulSeparatedNamesMayHoldLineFeedsAndTheLogShowsThemEscaped)
     const std::string tabbed = dir.file("tab\there\\.bmp");
     writeQuad(odd);
     writeQuad(tabbed);
-    const ToolResult r =
-        runToolWithInput({"invert", "--yes", "-0", "--files-from", "-"}, odd + '\0' + tabbed + '\0');
+    const ToolResult r = runToolWithInput({"invert", "--yes", "-0", "--files-from", "-"}, odd + '\0' + tabbed + '\0');
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out,
-              kHeading + folderLine(dir.path()) + doneLine("two\\nlines.bmp") + doneLine("tab\\there\\\\.bmp"));
+    EXPECT_EQ(r.out, kHeading + folderLine(dir.path()) + doneLine("two\\nlines.bmp") + doneLine("tab\\there\\\\.bmp"));
     EXPECT_TRUE(inverted(odd));
     EXPECT_TRUE(inverted(tabbed));
 }
@@ -211,8 +209,8 @@ TEST(EscapedNames, ControlCharactersInFolderAndFileNamesAreShownEscapedEverywher
     const std::string missing = dir.path() + "/gone\n.bmp";
     const ToolResult r = runTool({"invert", "--yes", bad, missing});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, kHeading + folderLine(dir.path() + "/f\\x01\\x7f") + failLine("b\\rc.bmp") +
-                         folderLine(dir.path()));
+    EXPECT_EQ(r.out,
+              kHeading + folderLine(dir.path() + "/f\\x01\\x7f") + failLine("b\\rc.bmp") + folderLine(dir.path()));
     EXPECT_NE(r.err.find("gone\\n.bmp"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one message, one line";
 }

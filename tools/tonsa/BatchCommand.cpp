@@ -1,9 +1,9 @@
 #include "tools/tonsa/BatchCommand.h"
 
 #include "engine/batch/PathParts.h"
+#include "tools/tonsa/CommitPipeline.h"
 #include "tools/tonsa/FileJob.h"
 #include "tools/tonsa/LogEscape.h"
-#include "tools/tonsa/CommitPipeline.h"
 #include "tools/tonsa/Prompt.h"
 #include "tools/tonsa/RunPlan.h"
 

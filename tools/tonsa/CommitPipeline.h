@@ -56,12 +56,12 @@ class CommitPipeline {
     std::function<FileOutcome(std::size_t)> work_;
     GroupBounds bounds_;
     std::mutex mutex_;
-    std::condition_variable jobReady_;     // workers: a job to run, or closing
-    std::condition_variable resultReady_;  // committer: a result, or closing
-    std::condition_variable committed_;    // main thread: outcomes in place
+    std::condition_variable jobReady_;    // workers: a job to run, or closing
+    std::condition_variable resultReady_; // committer: a result, or closing
+    std::condition_variable committed_;   // main thread: outcomes in place
     std::deque<std::size_t> queue_;
-    std::vector<std::size_t> submitted_;   // in submission order
-    std::size_t commitCursor_ = 0;         // into submitted_: the first not yet committed
+    std::vector<std::size_t> submitted_;              // in submission order
+    std::size_t commitCursor_ = 0;                    // into submitted_: the first not yet committed
     std::vector<std::optional<FileOutcome>> results_; // processed, not yet committed
     std::vector<std::optional<FileOutcome>> done_;    // committed, not yet taken
     bool closing_ = false;

@@ -1,9 +1,9 @@
 #include "tools/tonsa/FileJob.h"
 
-#include "engine/graphics/BmpCodec.h"
-#include "engine/graphics/Errors.h"
 #include "engine/batch/PathParts.h"
 #include "engine/colour/ProcessBitmap.h"
+#include "engine/graphics/BmpCodec.h"
+#include "engine/graphics/Errors.h"
 #include "tools/tonsa/ChangedPixels.h"
 #include "tools/tonsa/FailureText.h"
 #include "tools/tonsa/LogEscape.h"
@@ -58,8 +58,7 @@ FileOutcome runFileJob(const FileJob& job)
         ::sync_file_range(temp.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
         outcome.staged = std::move(temp);
         const std::uint8_t after = graphics::ordinal(bitmap.pixelFormat());
-        outcome.line =
-            before == after ? batch::doneLine(job.mode, name) : batch::formatChangeLine(name, before, after);
+        outcome.line = before == after ? batch::doneLine(job.mode, name) : batch::formatChangeLine(name, before, after);
     } catch (const graphics::EInvalidGraphic&) {
         outcome.line = batch::failureLine(name);
         outcome.failed = true;

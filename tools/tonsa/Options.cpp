@@ -78,8 +78,8 @@ std::string typedArgument(const std::string& left, int argc, char** argv)
             return left;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg.size() > left.size() && arg[0] == '-' && arg.compare(arg.size() + 1 - left.size(), std::string::npos,
-                                                                     left, 1, std::string::npos) == 0)
+        if (arg.size() > left.size() && arg[0] == '-' &&
+            arg.compare(arg.size() + 1 - left.size(), std::string::npos, left, 1, std::string::npos) == 0)
             return arg;
     }
     return left;

@@ -31,8 +31,8 @@ int main(int argc, char** argv)
     tonsa::Console console;
     console.setQuiet(options.quiet);
     try {
-        const tonsa::InputList inputs = tonsa::gatherInputs(
-            {options.files, options.filesFrom, options.nullSeparated, options.recursive}, std::cin);
+        const tonsa::InputList inputs =
+            tonsa::gatherInputs({options.files, options.filesFrom, options.nullSeparated, options.recursive}, std::cin);
         for (const std::string& problem : inputs.problems)
             console.error(problem);
         if (inputs.listUnreadable)
