@@ -19,6 +19,8 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace tonsa;
@@ -249,7 +251,8 @@ TEST(GroupCommit, EachFileIsPutInPlaceAndOneThatCannotBeFailsAloneLeavingItsTarg
     std::vector<FileOutcome*> group;
     for (FileOutcome& o : outcomes)
         group.push_back(&o);
-    commitGroup(group);
+    for (const int held : commitGroup(group))
+        ::close(held);
 
     const auto text = [](const std::string& path) {
         const auto bytes = tonsatest::bytesOf(path);

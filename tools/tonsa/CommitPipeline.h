@@ -52,6 +52,7 @@ class CommitPipeline {
   private:
     void workerLoop();
     void committerLoop();
+    void releaserLoop();
 
     std::function<FileOutcome(std::size_t)> work_;
     GroupBounds bounds_;
@@ -65,8 +66,12 @@ class CommitPipeline {
     std::vector<std::optional<FileOutcome>> results_; // processed, not yet committed
     std::vector<std::optional<FileOutcome>> done_;    // committed, not yet taken
     bool closing_ = false;
+    std::vector<int> toRelease_; // replaced files still held open
+    bool committerDone_ = false;
+    std::condition_variable releaseReady_; // releaser: files to close, or the committer done
     std::vector<std::thread> workers_;
     std::thread committer_;
+    std::vector<std::thread> releasers_; // close replaced files, freeing their blocks, beside the rest of the run
 };
 
 } // namespace tonsa

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,14 +60,18 @@ void makeDurable(std::span<FileOutcome* const> group)
 
 } // namespace
 
-void commitGroup(std::span<FileOutcome* const> group)
+std::vector<int> commitGroup(std::span<FileOutcome* const> group)
 {
     makeDurable(group);
     std::set<std::string> folders;
+    std::vector<int> replaced;
     for (FileOutcome* outcome : group) {
         if (!outcome->staged)
             continue;
         try {
+            const int old = ::open(outcome->staged->target().c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+            if (old >= 0)
+                replaced.push_back(old);
             outcome->staged->replaceTarget();
             folders.insert(outcome->staged->folder());
             outcome->staged.reset();
@@ -76,6 +81,7 @@ void commitGroup(std::span<FileOutcome* const> group)
     }
     for (const std::string& folder : folders)
         graphics::syncFolder(folder);
+    return replaced;
 }
 
 } // namespace tonsa

@@ -8,6 +8,7 @@
 #include "tools/tonsa/FileJob.h"
 
 #include <span>
+#include <vector>
 
 namespace tonsa {
 
@@ -15,6 +16,11 @@ namespace tonsa {
 // made durable or renamed becomes a failure with a message naming its file;
 // its target is untouched and its temporary file removed. Outcomes without a
 // staged result pass through unchanged.
-void commitGroup(std::span<FileOutcome* const> group);
+//
+// Returns descriptors still open on the replaced files: a replaced file's
+// blocks are freed when its last reference goes, which took 2 to 7 ms per file
+// inside rename here. Holding it open moves that cost to the close, which the
+// caller makes off the path of the log and the next group.
+std::vector<int> commitGroup(std::span<FileOutcome* const> group);
 
 } // namespace tonsa
