@@ -36,6 +36,7 @@ expect "--color1 --color2" tonsa exchange --col
 expect "" tonsa invert --col
 expect "--quiet" tonsa gray --q
 expect "--recursive" tonsa info --rec
+expect "--pixel-memory" tonsa info --pix
 expect "out dir pictures" tonsa invert -o ""
 expect "a.bmp" tonsa invert --yes a
 expect "-dash.bmp" tonsa invert --yes -- -d
