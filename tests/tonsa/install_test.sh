@@ -6,7 +6,8 @@ set -euo pipefail
 build="$1"
 prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --component tonsa --prefix "$prefix" >/dev/null
+cmake --install "$build" --component tonsa --prefix "$prefix" >"$prefix/install.log" 2>&1 ||
+  { echo "FAIL: cmake --install"; cat "$prefix/install.log"; exit 1; }
 
 status=0
 for f in bin/tonsa share/man/man1/tonsa.1 share/bash-completion/completions/tonsa; do
@@ -16,7 +17,8 @@ for f in bin/tonsa share/man/man1/tonsa.1 share/bash-completion/completions/tons
   fi
 done
 [[ -x "$prefix/bin/tonsa" ]] || { echo "FAIL: bin/tonsa not executable"; status=1; }
-"$prefix/bin/tonsa" --version | head -1 | grep -qx 'tonsa [0-9.]*' || { echo "FAIL: installed tool's --version"; status=1; }
+version="$("$prefix/bin/tonsa" --version)"
+[[ "${version%%$'\n'*}" =~ ^tonsa\ [0-9.]+$ ]] || { echo "FAIL: installed tool's --version: $version"; status=1; }
 
 # Every option the tool's help lists is described in the manual page.
 page="$(groff -man -Tutf8 -ww "$prefix/share/man/man1/tonsa.1" 2>"$prefix/groff-warnings" | sed 's/.\x08//g')"
