@@ -5,6 +5,7 @@
 
 #include "engine/graphics/Bitmap.h"
 #include "engine/colour/ProcessMode.h"
+#include "engine/colour/ProcessSettings.h"
 
 #include <cstdint>
 
@@ -13,5 +14,10 @@ namespace colour {
 // color1/color2 are already resolved explicit colours. On failure (e.g. no
 // memory for the working copy) the bitmap is unchanged and the error propagates.
 void processBitmap(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2);
+
+// With a tolerance for exchange, or on the palette's entries alone (every
+// index kept; ERefused for a bitmap without a palette).
+void processBitmap(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
+                   const ProcessSettings& settings);
 
 } // namespace colour

@@ -14,10 +14,10 @@ using graphics::TColor;
 
 namespace {
 
-TColor transformed(TColor c, ProcessMode mode, std::uint32_t color1, std::uint32_t color2)
+TColor transformed(TColor c, ProcessMode mode, std::uint32_t color1, std::uint32_t color2, int tolerance)
 {
     std::uint8_t pixel[3] = {graphics::blueOf(c), graphics::greenOf(c), graphics::redOf(c)};
-    ProcessRow(pixel, 1, mode, color1, color2);
+    ProcessRow(pixel, 1, mode, color1, color2, tolerance);
     return graphics::rgb(pixel[2], pixel[1], pixel[0]);
 }
 
@@ -44,24 +44,24 @@ std::array<std::uint8_t, 256> byteTable(const std::array<std::uint8_t, 256>& ind
 
 } // namespace
 
-void throughWorkingCopy(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2)
+void throughWorkingCopy(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2, int tolerance)
 {
     if (bitmap.empty())
         return;
     Bitmap work(bitmap.width(), bitmap.height(), PixelFormat::Bit24);
     graphics::draw(work, bitmap, 0, 0);
     for (int y = 0; y < work.height(); ++y)
-        ProcessRow(work.row(y).data(), work.width(), mode, color1, color2);
+        ProcessRow(work.row(y).data(), work.width(), mode, color1, color2, tolerance);
     graphics::draw(bitmap, work, 0, 0);
 }
 
-void inPlace24(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2)
+void inPlace24(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2, int tolerance)
 {
     for (int y = 0; y < bitmap.height(); ++y)
-        ProcessRow(bitmap.row(y).data(), bitmap.width(), mode, color1, color2);
+        ProcessRow(bitmap.row(y).data(), bitmap.width(), mode, color1, color2, tolerance);
 }
 
-void indexed(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2)
+void indexed(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2, int tolerance)
 {
     if (bitmap.empty())
         return;
@@ -72,7 +72,7 @@ void indexed(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32
     std::array<std::uint8_t, 256> indexMap{};
     for (unsigned index = 0; index < (1u << bpp); ++index) {
         probeByte = static_cast<std::uint8_t>(index << shift);
-        graphics::setPixel(probe, 0, 0, transformed(probe.pixel(0, 0), mode, color1, color2));
+        graphics::setPixel(probe, 0, 0, transformed(probe.pixel(0, 0), mode, color1, color2, tolerance));
         indexMap[index] = static_cast<std::uint8_t>(probeByte >> shift);
     }
 

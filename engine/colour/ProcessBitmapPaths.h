@@ -11,13 +11,16 @@
 
 namespace colour::paths {
 
-void throughWorkingCopy(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2);
+void throughWorkingCopy(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
+                   int tolerance = 0);
 
 // Bit24: the bitmap's own rows are the working rows.
-void inPlace24(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2);
+void inPlace24(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
+                   int tolerance = 0);
 
 // Palette layouts (1, 2, 4, 8 bits): every possible index is sent once through the colour rule and
 // the drawing's choice of table entry; then each pixel's index is looked up.
-void indexed(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2);
+void indexed(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
+                   int tolerance = 0);
 
 } // namespace colour::paths

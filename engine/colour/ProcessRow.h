@@ -11,7 +11,9 @@ namespace colour {
 
 // color1/color2: resolved explicit colours 0x00BBGGRR, compared with each pixel's
 // R + G*256 + B*65536 as whole 32-bit numbers (colour 1 tested first).
-void ProcessRow(std::uint8_t* row, std::int32_t width, ProcessMode mode, std::uint32_t color1,
-                std::uint32_t color2);
+// tolerance (exchange only): a pixel whose every channel lies within it of
+// colour 1 becomes colour 2, else within it of colour 2 becomes colour 1.
+void ProcessRow(std::uint8_t* row, std::int32_t width, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
+                int tolerance = 0);
 
 } // namespace colour

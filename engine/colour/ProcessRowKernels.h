@@ -20,4 +20,9 @@ void processRowSsse3(std::uint8_t* row, std::int32_t width, ProcessMode mode, st
 
 bool hasSsse3();
 
+// Exchange with a tolerance: every channel within `tolerance` of colour 1 gives
+// exactly colour 2, else within it of colour 2 exactly colour 1.
+void exchangeRowWithin(std::uint8_t* row, std::int32_t width, std::uint32_t color1, std::uint32_t color2,
+                       int tolerance);
+
 } // namespace colour::kernels

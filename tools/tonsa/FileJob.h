@@ -5,7 +5,9 @@
 // is the group commit's part (GroupCommit.h).
 
 #include "engine/batch/BatchLog.h"
+#include "engine/colour/DeepColour.h"
 #include "engine/colour/ProcessMode.h"
+#include "engine/colour/ProcessSettings.h"
 #include "engine/graphics/SafeFile.h"
 
 #include <cstdint>
@@ -18,9 +20,10 @@ struct FileJob {
     std::string input;
     std::string output; // the input itself when processing in place
     colour::ProcessMode mode = colour::kModeInvert;
-    std::uint32_t color1 = 0;
-    std::uint32_t color2 = 0;
+    colour::DeepColour color1;
+    colour::DeepColour color2;
     bool dryRun = false;
+    colour::ProcessSettings settings;
 };
 
 struct FileOutcome {
@@ -34,7 +37,11 @@ struct FileOutcome {
     std::uint64_t stagedBytes = 0;
 };
 
+// The file's format is recognised by its content (PNG signature, else BMP) and kept.
 FileOutcome runFileJob(const FileJob& job);
+
+// One PNG file processed and staged (or compared, in a dry run).
+void processPngFile(const FileJob& job, const std::string& name, FileOutcome& outcome);
 
 // The dry run's line for a file.
 batch::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels);

@@ -27,6 +27,20 @@ std::optional<std::uint32_t> parseWebColor(const std::string& text)
     return red | (green << 8) | (blue << 16);
 }
 
+std::optional<colour::DeepColour> parseDeepColor(const std::string& text)
+{
+    if (const std::optional<std::uint32_t> shallow = parseWebColor(text))
+        return colour::deepOf(*shallow);
+    const std::string digits = !text.empty() && text[0] == '#' ? text.substr(1) : text;
+    const auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    if (digits.size() != 12 || !std::all_of(digits.begin(), digits.end(), isHex))
+        return std::nullopt;
+    const auto channel = [&](std::size_t i) {
+        return static_cast<std::uint16_t>(std::stoul(digits.substr(4 * i, 4), nullptr, 16));
+    };
+    return colour::DeepColour{channel(0), channel(1), channel(2)};
+}
+
 namespace {
 
 struct ColorValidator : CLI::Validator {
@@ -34,7 +48,8 @@ struct ColorValidator : CLI::Validator {
     {
         name_ = "RRGGBB";
         func_ = [](const std::string& text) {
-            return parseWebColor(text) ? std::string() : "not a colour RRGGBB (six hex digits, red first): " + text;
+            return parseDeepColor(text) ? std::string()
+                                        : "not a colour RRGGBB or RRRRGGGGBBBB (hex digits, red first): " + text;
         };
     }
 };
@@ -104,8 +119,10 @@ std::string leftOverError(const CLI::App& sub, int argc, char** argv)
 
 ParseResult parseCommandLine(int argc, char** argv)
 {
-    CLI::App app{"Recolours Windows bitmap (BMP) files: exchange two colours, invert, grayscale, or inverted "
-                 "grayscale. Prints the run's log on standard output.",
+    CLI::App app{"Recolours Windows bitmap (BMP) and PNG files: exchange two colours, invert, grayscale, or "
+                 "inverted grayscale. The format is recognised by content and kept; a PNG keeps its layout, "
+                 "palette, transparency and every other chunk, only the pixels change. Prints the run's log on "
+                 "standard output.",
                  "tonsa"};
     app.set_version_flag("--version", versionText(), "Show the version of tonsa and of its libraries");
     app.require_subcommand(1);
@@ -133,11 +150,22 @@ ParseResult parseCommandLine(int argc, char** argv)
     for (const colour::OperationInfo& op : colour::kOperations) {
         CLI::App* sub = app.add_subcommand(std::string(op.commandWord), std::string(op.summary));
         if (op.operation == colour::Operation::Exchange) {
-            sub->add_option("--color1", color1, "Colour 1, red first as on the web")
+            sub->add_option("--color1", color1,
+                            "Colour 1, red first as on the web; RRRRGGGGBBBB gives 16 bits per channel "
+                            "(an RRGGBB value v stands for v * 257)")
                 ->check(ColorValidator())
                 ->capture_default_str();
             sub->add_option("--color2", color2, "Colour 2")->check(ColorValidator())->capture_default_str();
+            sub->add_option("--tolerance", options.settings.tolerance,
+                            "A pixel whose every channel lies within N (8-bit steps) of colour 1 becomes "
+                            "exactly colour 2, else within N of colour 2 exactly colour 1")
+                ->type_name("N")
+                ->check(CLI::Range(0, colour::kMaxTolerance))
+                ->capture_default_str();
         }
+        sub->add_flag("--palette", options.settings.paletteOnly,
+                      "Palette pictures only: change the palette's colours and keep every pixel's index (exact, "
+                      "no nearest-colour step); other pictures are refused");
         sub->add_flag("-y,--yes", options.yes, "Process every file without asking (\"Yes to all\")");
         CLI::Option* output = sub->add_option("-o,--output", options.outputDir,
                                               "Write the results into DIR under the same names; inputs untouched")
@@ -180,8 +208,8 @@ ParseResult parseCommandLine(int argc, char** argv)
         for (const auto& [sub, mode] : processing)
             if (sub->parsed())
                 options.mode = mode;
-        options.color1 = *parseWebColor(color1);
-        options.color2 = *parseWebColor(color2);
+        options.color1 = *parseDeepColor(color1);
+        options.color2 = *parseDeepColor(color2);
     }
     return {options, 0};
 }

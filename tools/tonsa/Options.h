@@ -1,7 +1,9 @@
 #pragma once
 // What the command line asked for.
 
+#include "engine/colour/DeepColour.h"
 #include "engine/colour/ProcessMode.h"
+#include "engine/colour/ProcessSettings.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,8 +17,9 @@ enum class Command { Info, Process };
 struct Options {
     Command command = Command::Process;
     colour::ProcessMode mode = colour::kModeInvert;
-    std::uint32_t color1 = 0x00FFFFFF; // explicit colours 0x00BBGGRR
-    std::uint32_t color2 = 0x00000000;
+    colour::DeepColour color1 = colour::deepOf(0x00FFFFFF);
+    colour::DeepColour color2 = colour::deepOf(0x00000000);
+    colour::ProcessSettings settings; // --tolerance, --palette
     bool yes = false;
     bool dryRun = false;
     std::optional<std::string> outputDir;
@@ -39,5 +42,8 @@ ParseResult parseCommandLine(int argc, char** argv);
 
 // "RRGGBB" (red first, as on the web; a leading "#" allowed) to 0x00BBGGRR.
 std::optional<std::uint32_t> parseWebColor(const std::string& text);
+
+// "RRGGBB" or "RRRRGGGGBBBB" (16 bits per channel; a leading "#" allowed).
+std::optional<colour::DeepColour> parseDeepColor(const std::string& text);
 
 } // namespace tonsa

@@ -1,0 +1,115 @@
+#include "engine/png/PngChunks.h"
+
+#include "engine/graphics/Errors.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace png {
+
+namespace {
+
+std::uint32_t bigEndian32(const std::uint8_t* p)
+{
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+void putBigEndian32(std::uint8_t* p, std::uint32_t v)
+{
+    p[0] = static_cast<std::uint8_t>(v >> 24);
+    p[1] = static_cast<std::uint8_t>(v >> 16);
+    p[2] = static_cast<std::uint8_t>(v >> 8);
+    p[3] = static_cast<std::uint8_t>(v);
+}
+
+bool isLetter(std::uint8_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+[[noreturn]] void refuse(const std::string& why)
+{
+    throw graphics::EInvalidGraphic("PNG: " + why);
+}
+
+std::uint32_t crcOf(const std::uint8_t* typeAndData, std::size_t length)
+{
+    // zlib's crc32 takes an unsigned int length; chunks are below 2^31 bytes.
+    return static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0), typeAndData, static_cast<uInt>(length)));
+}
+
+} // namespace
+
+bool hasPngSignature(std::span<const std::uint8_t> bytes)
+{
+    return bytes.size() >= kSignature.size() && std::equal(kSignature.begin(), kSignature.end(), bytes.begin());
+}
+
+ChunkList parseChunks(std::span<const std::uint8_t> file)
+{
+    if (!hasPngSignature(file))
+        refuse("no PNG signature");
+    ChunkList list;
+    std::size_t at = kSignature.size();
+    bool seenData = false;
+    bool dataEnded = false;
+    for (;;) {
+        if (file.size() - at < 12)
+            refuse("the file ends inside a chunk (no IEND)");
+        Chunk chunk;
+        chunk.offset = at;
+        chunk.dataLength = bigEndian32(&file[at]);
+        std::memcpy(chunk.type.data(), &file[at + 4], 4);
+        if (chunk.dataLength > 0x7FFFFFFFu)
+            refuse("a chunk length above 2^31 - 1");
+        if (!std::all_of(&file[at + 4], &file[at + 8], isLetter))
+            refuse("a chunk name that is not four letters");
+        if (file.size() - at - 12 < chunk.dataLength)
+            refuse("chunk " + std::string(chunk.typeName()) + " runs past the end of the file");
+        const std::uint32_t stored = bigEndian32(&file[at + 8 + chunk.dataLength]);
+        if (crcOf(&file[at + 4], 4 + std::size_t(chunk.dataLength)) != stored)
+            refuse("chunk " + std::string(chunk.typeName()) + " is damaged (CRC mismatch)");
+        if (list.chunks.empty() != chunk.is("IHDR"))
+            refuse("IHDR is not the first chunk, or comes twice");
+        if (chunk.is("IDAT")) {
+            if (dataEnded)
+                refuse("image data chunks (IDAT) are not consecutive");
+            seenData = true;
+        } else if (seenData) {
+            dataEnded = true;
+        }
+        list.chunks.push_back(chunk);
+        at += 12 + std::size_t(chunk.dataLength);
+        if (chunk.is("IEND"))
+            break;
+    }
+    if (!seenData)
+        refuse("no image data (IDAT)");
+    list.end = at;
+    return list;
+}
+
+std::vector<std::uint8_t> makeChunk(std::string_view type, std::span<const std::uint8_t> data)
+{
+    std::vector<std::uint8_t> chunk(12 + data.size());
+    putBigEndian32(chunk.data(), static_cast<std::uint32_t>(data.size()));
+    std::memcpy(chunk.data() + 4, type.data(), 4);
+    if (!data.empty())
+        std::memcpy(chunk.data() + 8, data.data(), data.size());
+    putBigEndian32(chunk.data() + 8 + data.size(), crcOf(chunk.data() + 4, 4 + data.size()));
+    return chunk;
+}
+
+bool isKnownChunk(std::string_view type)
+{
+    static constexpr std::string_view known[] = {
+        "IHDR", "PLTE", "IDAT", "IEND", "cHRM", "gAMA", "iCCP", "sBIT", "sRGB", "cICP", "mDCV", "cLLI",
+        "bKGD", "hIST", "tRNS", "eXIf", "pHYs", "sPLT", "tIME", "iTXt", "tEXt", "zTXt", "oFFs", "pCAL",
+        "sCAL", "gIFg", "gIFx", "gIFt", "sTER", "fRAc", "dSIG"};
+    return std::find(std::begin(known), std::end(known), type) != std::end(known);
+}
+
+} // namespace png

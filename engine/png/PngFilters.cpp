@@ -1,0 +1,122 @@
+#include "engine/png/PngFilters.h"
+
+#include <algorithm>
+#include <emmintrin.h>
+#include <cstdlib>
+#include <cstring>
+
+namespace png {
+
+namespace {
+
+inline std::uint8_t paeth(std::uint8_t a, std::uint8_t b, std::uint8_t c)
+{
+    const int pa = std::abs(int(b) - int(c));
+    const int pb = std::abs(int(a) - int(c));
+    const int pc = std::abs(int(a) + int(b) - 2 * int(c));
+    return (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
+}
+
+// Paeth undone a pixel at a time with the pixel's channels side by side in
+// 16-bit lanes (SSE2, on every x86-64): the bytes of a pixel depend on the
+// pixel before, so this is as wide as the work gets. bpp: 2 to 8.
+void unpaethWide(std::uint8_t* row, const std::uint8_t* prev, std::size_t length, std::size_t bpp)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const auto load = [&](const std::uint8_t* p) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, p, bpp);
+        return _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(v)), zero);
+    };
+    const auto absolute = [&](__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(zero, x)); };
+    const auto select = [](__m128i mask, __m128i yes, __m128i no) {
+        return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+    };
+    __m128i a = zero;
+    __m128i c = zero;
+    for (std::size_t i = 0; i + bpp <= length; i += bpp) {
+        const __m128i b = load(prev + i);
+        const __m128i x = load(row + i);
+        const __m128i pa = _mm_sub_epi16(b, c);
+        const __m128i pb = _mm_sub_epi16(a, c);
+        const __m128i pc = absolute(_mm_add_epi16(pa, pb));
+        const __m128i absA = absolute(pa);
+        const __m128i absB = absolute(pb);
+        // Ties go to a, then b, then c.
+        const __m128i predicted = select(_mm_cmplt_epi16(pc, _mm_min_epi16(absA, absB)), c,
+                                         select(_mm_cmplt_epi16(absB, absA), b, a));
+        a = _mm_and_si128(_mm_add_epi16(x, predicted), _mm_set1_epi16(0xFF));
+        c = b;
+        const std::uint64_t out = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(a, zero)));
+        std::memcpy(row + i, &out, bpp);
+    }
+}
+
+} // namespace
+
+bool unfilterRow(int type, std::uint8_t* row, const std::uint8_t* prev, std::size_t length, std::size_t bpp)
+{
+    switch (type) {
+    case 0:
+        return true;
+    case 1:
+        for (std::size_t i = bpp; i < length; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
+        return true;
+    case 2:
+        if (prev != nullptr)
+            for (std::size_t i = 0; i < length; ++i)
+                row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
+        return true;
+    case 3:
+        for (std::size_t i = 0; i < length; ++i) {
+            const unsigned a = i >= bpp ? row[i - bpp] : 0u;
+            const unsigned b = prev != nullptr ? prev[i] : 0u;
+            row[i] = static_cast<std::uint8_t>(row[i] + ((a + b) >> 1));
+        }
+        return true;
+    case 4:
+        if (prev != nullptr && bpp >= 2 && bpp <= 8 && length % bpp == 0) {
+            unpaethWide(row, prev, length, bpp);
+            return true;
+        }
+        for (std::size_t i = 0; i < length; ++i) {
+            const std::uint8_t a = i >= bpp ? row[i - bpp] : 0;
+            const std::uint8_t b = prev != nullptr ? prev[i] : 0;
+            const std::uint8_t c = prev != nullptr && i >= bpp ? prev[i - bpp] : 0;
+            row[i] = static_cast<std::uint8_t>(row[i] + paeth(a, b, c));
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void filterRowPaeth(const std::uint8_t* row, const std::uint8_t* prev, std::size_t length, std::size_t bpp,
+                    std::uint8_t* out)
+{
+    out[0] = 4;
+    std::uint8_t* filtered = out + 1;
+    const std::size_t head = std::min(bpp, length);
+    for (std::size_t i = 0; i < head; ++i) // a = c = 0: Paeth predicts b
+        filtered[i] = static_cast<std::uint8_t>(row[i] - (prev != nullptr ? prev[i] : 0));
+    if (prev == nullptr) { // b = c = 0: Paeth predicts a
+        for (std::size_t i = head; i < length; ++i)
+            filtered[i] = static_cast<std::uint8_t>(row[i] - row[i - bpp]);
+        return;
+    }
+    // No dependence between bytes: written without branches so that the
+    // compiler can do many at once.
+    for (std::size_t i = head; i < length; ++i) {
+        const int a = row[i - bpp];
+        const int b = prev[i];
+        const int c = prev[i - bpp];
+        const int pa = std::abs(b - c);
+        const int pb = std::abs(a - c);
+        const int pc = std::abs(a + b - 2 * c);
+        const int predicted = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
+        filtered[i] = static_cast<std::uint8_t>(row[i] - predicted);
+    }
+}
+
+} // namespace png

@@ -1,0 +1,268 @@
+#include "engine/png/PngProcess.h"
+
+#include "engine/colour/ProcessRow.h"
+#include "engine/png/PngSamples.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace png {
+
+using colour::DeepColour;
+using colour::ERefused;
+using colour::ProcessMode;
+
+namespace {
+
+std::string colourText(DeepColour c)
+{
+    char text[16];
+    if (colour::shallowOf(c))
+        std::snprintf(text, sizeof text, "%02X%02X%02X", c.red / 257, c.green / 257, c.blue / 257);
+    else
+        std::snprintf(text, sizeof text, "%04X%04X%04X", c.red, c.green, c.blue);
+    return text;
+}
+
+// The operation on the colour channels (1: grey, 3: R, G, B) of one pixel
+// whose channels have `depth` bits.
+class ColourRule {
+  public:
+    ColourRule(ProcessMode mode, DeepColour color1, DeepColour color2, int tolerance, int depth)
+        : mode_(mode), color1_(color1), color2_(color2), tolerance_(unsigned(tolerance) * 257u),
+          max_((1u << depth) - 1u), unit_(65535u / max_), depth_(depth)
+    {
+    }
+
+    void apply(unsigned* ch, int n) const
+    {
+        switch (mode_) {
+        case colour::kModeInvert:
+            invert(ch, n);
+            break;
+        case colour::kModeGray:
+            gray(ch, n);
+            break;
+        case colour::kModeInvertGray:
+            gray(ch, n);
+            invert(ch, n);
+            break;
+        case colour::kModeExchange:
+            if (within(ch, n, color1_))
+                store(ch, n, color2_);
+            else if (within(ch, n, color2_))
+                store(ch, n, color1_);
+            break;
+        default:
+            break;
+        }
+    }
+
+  private:
+    void invert(unsigned* ch, int n) const
+    {
+        for (int i = 0; i < n; ++i)
+            ch[i] = max_ - ch[i];
+    }
+
+    static void gray(unsigned* ch, int n)
+    {
+        if (n == 3)
+            ch[0] = ch[1] = ch[2] = (ch[0] + ch[1] + ch[2]) / 3;
+    }
+
+    bool within(const unsigned* ch, int n, DeepColour c) const
+    {
+        const auto near = [&](unsigned v, unsigned target) {
+            const unsigned wide = v * unit_;
+            return (wide > target ? wide - target : target - wide) <= tolerance_;
+        };
+        return near(ch[0], c.red) && near(ch[n == 3 ? 1 : 0], c.green) && near(ch[n == 3 ? 2 : 0], c.blue);
+    }
+
+    void store(unsigned* ch, int n, DeepColour c) const
+    {
+        const bool exact = c.red % unit_ == 0 && c.green % unit_ == 0 && c.blue % unit_ == 0;
+        const bool grey = c.red == c.green && c.green == c.blue;
+        if (!exact || (n == 1 && !grey))
+            throw ERefused("colour " + colourText(c) + " cannot be stored exactly in a " +
+                           (n == 1 ? "grey " : "") + std::to_string(depth_) + "-bit picture");
+        ch[0] = c.red / unit_;
+        if (n == 3) {
+            ch[1] = c.green / unit_;
+            ch[2] = c.blue / unit_;
+        }
+    }
+
+    ProcessMode mode_;
+    DeepColour color1_;
+    DeepColour color2_;
+    unsigned tolerance_; // in 16-bit steps
+    unsigned max_;
+    unsigned unit_; // one step of the depth in 16-bit steps
+    int depth_;
+};
+
+// RGB 8-bit rows without a transparent key take the row kernels of the bitmaps
+// (the colours given red first, as the rows hold them).
+bool processRgb8Rows(PngImage& image, ProcessMode mode, DeepColour color1, DeepColour color2, int tolerance)
+{
+    const std::optional<std::uint32_t> c1 = colour::shallowOf(color1);
+    const std::optional<std::uint32_t> c2 = colour::shallowOf(color2);
+    if (image.layout.colourType != ColourType::Rgb || image.layout.bitDepth != 8 || image.transparentKey || !c1 ||
+        !c2)
+        return false;
+    const auto redFirst = [](std::uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); };
+    const auto width = static_cast<std::int32_t>(image.layout.width);
+    for (std::uint32_t y = 0; y < image.layout.height; ++y)
+        colour::ProcessRow(image.row(y), width, mode, redFirst(*c1), redFirst(*c2), tolerance);
+    return true;
+}
+
+void processPixels(PngImage& image, const ColourRule& rule)
+{
+    const PngLayout& layout = image.layout;
+    const int n = layout.colourChannels();
+    const int channels = layout.channels();
+    const int depth = layout.bitDepth;
+    std::array<unsigned, 3> oldKey{};
+    std::array<unsigned, 3> newKey{};
+    if (image.transparentKey) {
+        for (int i = 0; i < 3; ++i)
+            oldKey[std::size_t(i)] = newKey[std::size_t(i)] = (*image.transparentKey)[std::size_t(i)];
+        rule.apply(newKey.data(), n);
+    }
+    const auto sameAs = [n](const unsigned* ch, const std::array<unsigned, 3>& key) {
+        return ch[0] == key[0] && (n == 1 || (ch[1] == key[1] && ch[2] == key[2]));
+    };
+    for (std::uint32_t y = 0; y < layout.height; ++y) {
+        std::uint8_t* row = image.row(y);
+        for (std::size_t x = 0; x < layout.width; ++x) {
+            const std::size_t first = x * std::size_t(channels);
+            unsigned ch[3];
+            for (int i = 0; i < n; ++i)
+                ch[i] = sampleAt(row, first + std::size_t(i), depth);
+            const bool wasKey = image.transparentKey && sameAs(ch, oldKey);
+            rule.apply(ch, n);
+            if (image.transparentKey && !wasKey && sameAs(ch, newKey))
+                throw ERefused("the result would give opaque pixels the transparent colour of tRNS");
+            for (int i = 0; i < n; ++i)
+                setSampleAt(row, first + std::size_t(i), depth, ch[i]);
+        }
+    }
+    if (image.transparentKey && newKey != oldKey) {
+        for (int i = 0; i < 3; ++i)
+            (*image.transparentKey)[std::size_t(i)] = static_cast<std::uint16_t>(newKey[std::size_t(i)]);
+        if (n == 1)
+            (*image.transparentKey)[1] = (*image.transparentKey)[2] = (*image.transparentKey)[0];
+        image.keyChanged = true;
+    }
+}
+
+void processPaletteEntries(PngImage& image, const ColourRule& rule)
+{
+    for (PaletteColour& entry : image.palette) {
+        unsigned ch[3] = {entry.red, entry.green, entry.blue};
+        rule.apply(ch, 3);
+        const PaletteColour result{static_cast<std::uint8_t>(ch[0]), static_cast<std::uint8_t>(ch[1]),
+                                   static_cast<std::uint8_t>(ch[2])};
+        if (result != entry) {
+            entry = result;
+            image.paletteChanged = true;
+        }
+    }
+}
+
+// Each index to the entry nearest its colour's result, among the entries of
+// its own transparency; an entry whose colour stays keeps its index.
+void remapIndices(PngImage& image, const ColourRule& wideRule)
+{
+    const std::size_t count = image.palette.size();
+    std::array<unsigned, 256> map{};
+    for (unsigned i = 0; i < 256; ++i)
+        map[i] = i;
+    for (std::size_t i = 0; i < count; ++i) {
+        const PaletteColour& e = image.palette[i];
+        unsigned target[3] = {e.red * 257u, e.green * 257u, e.blue * 257u};
+        wideRule.apply(target, 3);
+        if (target[0] == e.red * 257u && target[1] == e.green * 257u && target[2] == e.blue * 257u)
+            continue;
+        std::uint64_t best = std::numeric_limits<std::uint64_t>::max();
+        for (std::size_t j = 0; j < count; ++j) {
+            if (image.alphaOfIndex(j) != image.alphaOfIndex(i))
+                continue;
+            const PaletteColour& c = image.palette[j];
+            const auto d = [](unsigned a, unsigned b) {
+                const std::int64_t diff = std::int64_t(a) - std::int64_t(b);
+                return std::uint64_t(diff * diff);
+            };
+            const std::uint64_t distance =
+                d(target[0], c.red * 257u) + d(target[1], c.green * 257u) + d(target[2], c.blue * 257u);
+            if (distance < best) {
+                best = distance;
+                map[i] = static_cast<unsigned>(j);
+            }
+        }
+    }
+    const int depth = image.layout.bitDepth;
+    for (std::uint32_t y = 0; y < image.layout.height; ++y) {
+        std::uint8_t* row = image.row(y);
+        for (std::size_t x = 0; x < image.layout.width; ++x)
+            setSampleAt(row, x, depth, map[sampleAt(row, x, depth)]);
+    }
+}
+
+} // namespace
+
+void processPng(PngImage& image, ProcessMode mode, DeepColour color1, DeepColour color2,
+                const colour::ProcessSettings& settings)
+{
+    const int tolerance = mode == colour::kModeExchange ? settings.tolerance : 0;
+    const bool palette = image.layout.colourType == ColourType::Palette;
+    if (settings.paletteOnly && !palette)
+        throw ERefused("the picture has no colour palette");
+    if (palette) {
+        if (settings.paletteOnly)
+            processPaletteEntries(image, ColourRule(mode, color1, color2, tolerance, 8));
+        else
+            remapIndices(image, ColourRule(mode, color1, color2, tolerance, 16));
+        return;
+    }
+    if (processRgb8Rows(image, mode, color1, color2, tolerance))
+        return;
+    processPixels(image, ColourRule(mode, color1, color2, tolerance, image.layout.bitDepth));
+}
+
+std::uint64_t countChangedPixels(const PngImage& before, const PngImage& after)
+{
+    const PngLayout& layout = before.layout;
+    const int channels = layout.channels();
+    const int depth = layout.bitDepth;
+    const bool palette = layout.colourType == ColourType::Palette;
+    const auto colourOf = [](const PngImage& image, unsigned index) {
+        const PaletteColour c = index < image.palette.size() ? image.palette[index] : PaletteColour{};
+        return std::uint32_t(c.red) | (std::uint32_t(c.green) << 8) | (std::uint32_t(c.blue) << 16) |
+               (std::uint32_t(image.alphaOfIndex(index)) << 24);
+    };
+    std::uint64_t changed = 0;
+    for (std::uint32_t y = 0; y < layout.height; ++y) {
+        const std::uint8_t* a = before.row(y);
+        const std::uint8_t* b = after.row(y);
+        for (std::size_t x = 0; x < layout.width; ++x) {
+            bool differs = false;
+            if (palette) {
+                differs = colourOf(before, sampleAt(a, x, depth)) != colourOf(after, sampleAt(b, x, depth));
+            } else {
+                for (int i = 0; i < channels && !differs; ++i) {
+                    const std::size_t s = x * std::size_t(channels) + std::size_t(i);
+                    differs = sampleAt(a, s, depth) != sampleAt(b, s, depth);
+                }
+            }
+            changed += differs ? 1 : 0;
+        }
+    }
+    return changed;
+}
+
+} // namespace png
