@@ -154,6 +154,11 @@ bool decodeWhole(PngImage& image, std::span<const std::span<const std::uint8_t>>
         if (!unfilterRow(type, row, y == 0 ? nullptr : row - rowBytes, rowBytes, bpp))
             return false;
     }
+    // Bits past the last pixel mean nothing; they read as zero, as libpng gives them.
+    const unsigned usedBits = unsigned((std::size_t(layout.width) * std::size_t(layout.bitsPerPixel())) % 8);
+    if (usedBits != 0)
+        for (std::size_t y = 0; y < layout.height; ++y)
+            pixels[y * rowBytes + rowBytes - 1] &= static_cast<std::uint8_t>(0xFF00u >> usedBits);
     pixels.resize(std::size_t(layout.height) * rowBytes);
     image.pixels = std::move(pixels);
     return true;

@@ -1,0 +1,145 @@
+// Crafted pictures of every layout, size class, filter and interlacing: read
+// back as written, written again as libpng reads them, chunks kept in place.
+
+#include "engine/graphics/Errors.h"
+#include "engine/png/PngChunks.h"
+#include "engine/png/PngImage.h"
+#include "tests/png/PngTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <random>
+
+namespace {
+
+using png::ColourType;
+using png::PngLayout;
+
+struct LayoutCase {
+    ColourType type;
+    int depth;
+};
+
+const LayoutCase kLayouts[] = {
+    {ColourType::Grey, 1},      {ColourType::Grey, 2},      {ColourType::Grey, 4},    {ColourType::Grey, 8},
+    {ColourType::Grey, 16},     {ColourType::Rgb, 8},       {ColourType::Rgb, 16},    {ColourType::Palette, 1},
+    {ColourType::Palette, 2},   {ColourType::Palette, 4},   {ColourType::Palette, 8}, {ColourType::GreyAlpha, 8},
+    {ColourType::GreyAlpha, 16}, {ColourType::Rgba, 8},     {ColourType::Rgba, 16},
+};
+
+// Random samples; bits past the last pixel of a row stay zero.
+pngtest::PngSpec randomPicture(LayoutCase c, std::uint32_t width, std::uint32_t height, bool interlaced,
+                               std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    pngtest::PngSpec spec;
+    spec.layout = PngLayout{width, height, c.depth, c.type, interlaced};
+    const std::size_t rowBytes = spec.layout.rowBytes();
+    spec.rows.resize(rowBytes * height);
+    const std::size_t usedBits = std::size_t(width) * std::size_t(spec.layout.bitsPerPixel());
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::size_t i = 0; i < rowBytes; ++i) {
+            auto byte = static_cast<std::uint8_t>(random());
+            if ((i + 1) * 8 > usedBits)
+                byte = static_cast<std::uint8_t>(byte & (0xFF00u >> (usedBits - i * 8)));
+            spec.rows[y * rowBytes + i] = byte;
+        }
+    if (c.type == ColourType::Palette) {
+        spec.palette.resize(3u << c.depth);
+        for (std::uint8_t& v : spec.palette)
+            v = static_cast<std::uint8_t>(random());
+    }
+    return spec;
+}
+
+std::vector<std::uint8_t> pixelsOf(const png::PngImage& image)
+{
+    return {image.pixels.begin(), image.pixels.end()};
+}
+
+TEST(PngCodec, EveryLayoutSizeFilterAndInterlacingReadsAndWritesTheSamePixels)
+{
+    struct Size {
+        std::uint32_t width, height;
+    };
+    // 600 rows: encoded in more than one band.
+    const Size sizes[] = {{1, 1}, {7, 5}, {33, 600}};
+    const int filters[] = {-1, PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH};
+    std::uint32_t seed = 1;
+    for (const LayoutCase& c : kLayouts)
+        for (const Size& size : sizes)
+            for (const bool interlaced : {false, true})
+                for (const int filter : filters) {
+                    pngtest::PngSpec spec = randomPicture(c, size.width, size.height, interlaced, ++seed);
+                    spec.filter = filter;
+                    const std::string label = png::describeLayout(spec.layout, false) + " " +
+                                              std::to_string(size.width) + "x" + std::to_string(size.height) +
+                                              " filter " + std::to_string(filter);
+                    const png::PngImage image = png::decodePng(pngtest::writePng(spec));
+                    ASSERT_EQ(pixelsOf(image), spec.rows) << label;
+                    const std::vector<std::uint8_t> written = png::EncodedPng(image).bytes();
+                    ASSERT_EQ(pngtest::libpngRows(written), spec.rows) << label;
+                }
+}
+
+TEST(PngCodec, ChunksStayInPlaceAndUnknownOnesUnsafeToCopyAreLeftOut)
+{
+    pngtest::PngSpec spec = randomPicture({ColourType::Rgb, 8}, 9, 4, false, 7);
+    const std::vector<std::uint8_t> gamma{0, 0, 0xB1, 0x8F};
+    const std::vector<std::uint8_t> text{'A', 0, 'b'};
+    spec.early = {png::makeChunk("gAMA", gamma), png::makeChunk("teSt", text), png::makeChunk("teST", text)};
+    spec.late = {png::makeChunk("tEXt", text), png::makeChunk("tIME", std::vector<std::uint8_t>(7, 1))};
+    const std::vector<std::uint8_t> file = pngtest::writePng(spec);
+    const std::vector<std::uint8_t> written = png::EncodedPng(png::decodePng(file)).bytes();
+    EXPECT_EQ(pngtest::chunkNames(written),
+              (std::vector<std::string>{"IHDR", "gAMA", "teSt", "IDAT", "tEXt", "tIME", "IEND"}));
+    std::vector<std::vector<std::uint8_t>> expected = pngtest::chunksBesidesImageData(file);
+    expected.erase(expected.begin() + 3); // teST
+    EXPECT_EQ(pngtest::chunksBesidesImageData(written), expected);
+}
+
+TEST(PngCodec, DamagedAndUnsupportedFilesAreRefusedWithTheReason)
+{
+    const pngtest::PngSpec spec = randomPicture({ColourType::Rgb, 8}, 4, 4, false, 3);
+    const std::vector<std::uint8_t> good = pngtest::writePng(spec);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"empty", {}, "no PNG signature"});
+    cases.push_back({"cut inside IDAT", {good.begin(), good.end() - 20}, "runs past the end"});
+    std::vector<std::uint8_t> flipped = good;
+    flipped[45] ^= 1; // inside the image data
+    cases.push_back({"CRC", flipped, "CRC mismatch"});
+    std::vector<std::uint8_t> noEnd(good.begin(), good.end() - 12);
+    cases.push_back({"no IEND", noEnd, "no IEND"});
+    std::vector<std::uint8_t> animated = good;
+    const std::vector<std::uint8_t> actl = png::makeChunk("acTL", std::vector<std::uint8_t>(8, 0));
+    animated.insert(animated.begin() + 33, actl.begin(), actl.end());
+    cases.push_back({"APNG", animated, "APNG"});
+    std::vector<std::uint8_t> critical = good;
+    const std::vector<std::uint8_t> unknown = png::makeChunk("ABCD", {});
+    critical.insert(critical.begin() + 33, unknown.begin(), unknown.end());
+    cases.push_back({"unknown critical chunk", critical, "unknown critical chunk ABCD"});
+    // A header promising 2^28 rows of 1 pixel over a few bytes of data.
+    pngtest::PngSpec tall = randomPicture({ColourType::Grey, 1}, 1, 1, false, 4);
+    std::vector<std::uint8_t> huge = pngtest::writePng(tall);
+    huge[20] = 0x10, huge[21] = huge[22] = huge[23] = 0;
+    const std::vector<std::uint8_t> ihdr = png::makeChunk("IHDR", {huge.begin() + 16, huge.begin() + 29});
+    std::copy(ihdr.begin(), ihdr.end(), huge.begin() + 8);
+    cases.push_back({"bomb", huge, "too short for the picture's size"});
+
+    for (const Case& c : cases) {
+        try {
+            png::decodePng(c.bytes);
+            ADD_FAILURE() << c.name << " was accepted";
+        } catch (const graphics::EInvalidGraphic& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+}
+
+} // namespace

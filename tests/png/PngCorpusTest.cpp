@@ -1,0 +1,93 @@
+// Real PNG files written by others: each one loads (with libpng's pixels) or is
+// refused with a message; inverting twice gives every pixel and every chunk back.
+
+#include "engine/graphics/Errors.h"
+#include "engine/png/PngChunks.h"
+#include "engine/png/PngImage.h"
+#include "engine/png/PngProcess.h"
+#include "tests/png/PngTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using png::ColourType;
+
+std::vector<std::uint8_t> pixelsOf(const png::PngImage& image)
+{
+    return {image.pixels.begin(), image.pixels.end()};
+}
+
+TEST(PngCorpus, EveryFileLoadsWithLibpngsPixelsOrIsRefusedWithAMessage)
+{
+    const std::vector<std::string> files = pngtest::corpusPngFiles();
+    ASSERT_GT(files.size(), 150u);
+    int loaded = 0;
+    for (const std::string& path : files) {
+        const std::vector<std::uint8_t> bytes = pngtest::readFile(path);
+        try {
+            const png::PngImage image = png::decodePng(bytes);
+            ++loaded;
+            std::vector<std::uint8_t> reference;
+            try {
+                reference = pngtest::libpngRows(bytes);
+            } catch (const std::exception&) {
+                continue; // libpng itself refuses the whole file (its ancillary chunks); we keep them as bytes
+            }
+            EXPECT_EQ(pixelsOf(image), reference) << path;
+        } catch (const graphics::EInvalidGraphic& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("PNG: ", 0), 0u) << path << ": " << e.what();
+            EXPECT_NE(path.find("/crashers/"), std::string::npos) << path << " refused: " << e.what();
+        }
+    }
+    EXPECT_GT(loaded, 150);
+}
+
+TEST(PngCorpus, InvertingTwiceGivesBackEveryPixelAndChunk)
+{
+    colour::ProcessSettings settings;
+    for (const std::string& path : pngtest::corpusPngFiles()) {
+        const std::vector<std::uint8_t> original = pngtest::readFile(path);
+        png::PngImage first;
+        try {
+            first = png::decodePng(original);
+        } catch (const graphics::EInvalidGraphic&) {
+            continue;
+        }
+        // Palette pictures: exact only on the palette (the nearest-entry rule may merge entries).
+        settings.paletteOnly = first.layout.colourType == ColourType::Palette;
+        const std::vector<std::uint8_t> pixels = pixelsOf(first);
+        png::processPng(first, colour::kModeInvert, {}, {}, settings);
+        png::PngImage second = png::decodePng(png::EncodedPng(first).bytes());
+        png::processPng(second, colour::kModeInvert, {}, {}, settings);
+        const std::vector<std::uint8_t> result = png::EncodedPng(second).bytes();
+
+        EXPECT_EQ(pixelsOf(png::decodePng(result)), pixels) << path;
+        std::vector<std::vector<std::uint8_t>> expected;
+        for (const auto& chunk : pngtest::chunksBesidesImageData(original)) {
+            const std::string_view name(reinterpret_cast<const char*>(&chunk[4]), 4);
+            const bool unknownUnsafe = (name[0] & 0x20) && !(name[3] & 0x20) && !png::isKnownChunk(name);
+            if (!unknownUnsafe)
+                expected.push_back(chunk);
+        }
+        EXPECT_EQ(pngtest::chunksBesidesImageData(result), expected) << path;
+    }
+}
+
+TEST(PngCorpus, OneInversionChangesEveryColourAndKeepsEveryAlpha)
+{
+    const std::string path = std::string(TONSA_CORPUS_DIR) + "/png/pngsuite/basn6a16.png";
+    png::PngImage image = png::decodePng(pngtest::readFile(path));
+    const png::PngImage before = image;
+    png::processPng(image, colour::kModeInvert, {}, {}, {});
+    for (std::size_t i = 0; i < image.pixels.size(); i += 2) {
+        const unsigned was = (before.pixels[i] << 8) | before.pixels[i + 1];
+        const unsigned now = (image.pixels[i] << 8) | image.pixels[i + 1];
+        const bool alpha = (i / 2) % 4 == 3;
+        ASSERT_EQ(now, alpha ? was : 65535 - was) << "sample " << i / 2;
+    }
+}
+
+} // namespace

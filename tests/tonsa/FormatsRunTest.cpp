@@ -1,0 +1,136 @@
+// The built tool on PNG files and on the options beyond BMP's rules: the
+// format recognised by content and kept, --palette, --tolerance, 16-bit colours.
+#include "Fixtures.h"
+#include "ToolRunner.h"
+
+#include "engine/graphics/BmpCodec.h"
+#include "engine/png/PngImage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tonsatest;
+using graphics::PixelFormat;
+
+std::string corpusPng(const std::string& relative)
+{
+    return std::string(TONSA_CORPUS_DIR) + "/png/" + relative;
+}
+
+// A corpus picture copied into the folder under a name that says nothing of its format.
+std::string copyIn(const TempDir& dir, const std::string& relative, const std::string& name)
+{
+    const std::string path = dir.file(name);
+    std::filesystem::copy_file(corpusPng(relative), path);
+    return path;
+}
+
+std::vector<std::uint8_t> pixelsOfPng(const std::string& path)
+{
+    const png::PngImage image = png::loadPngFile(path);
+    return {image.pixels.begin(), image.pixels.end()};
+}
+
+TEST(Formats, InfoDescribesPngLayouts)
+{
+    const ToolResult r = runTool({"info", corpusPng("pngsuite/iftbbn3p08.png"), corpusPng("pngsuite/basn4a16.png")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, corpusPng("pngsuite/iftbbn3p08.png") + "\t32x32\tPNG palette 8-bit, tRNS, interlaced\n" +
+                         corpusPng("pngsuite/basn4a16.png") + "\t32x32\tPNG grey+alpha 16-bit\n");
+}
+
+TEST(Formats, APngIsRecognisedByContentRewrittenAsPngAndInvertedBackExactly)
+{
+    TempDir dir;
+    const std::string path = copyIn(dir, "testpngs/rgb-16-sRGB.png", "picture.bmp");
+    const std::vector<std::uint8_t> original = bytesOf(path);
+    const std::vector<std::uint8_t> pixels = pixelsOfPng(path);
+    ToolResult r = runTool({"invert", "--yes", path});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("色反転モード処理しました:\tpicture.bmp"), std::string::npos) << r.out;
+    EXPECT_NE(pixelsOfPng(path), pixels);
+    r = runTool({"invert", "--yes", path});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(pixelsOfPng(path), pixels);
+    const png::PngImage before = png::decodePng(original);
+    const png::PngImage after = png::loadPngFile(path);
+    ASSERT_EQ(after.chunks.chunks.size(), before.chunks.chunks.size());
+    for (std::size_t i = 0; i < before.chunks.chunks.size(); ++i)
+        EXPECT_EQ(after.chunks.chunks[i].typeName(), before.chunks.chunks[i].typeName());
+}
+
+TEST(Formats, PaletteOnlyKeepsIndicesAndIsRefusedWithoutAPalette)
+{
+    TempDir dir;
+    const std::string palettePng = copyIn(dir, "pngsuite/basn3p04.png", "p.png");
+    const std::string rgbPng = copyIn(dir, "pngsuite/basn2c08.png", "rgb.png");
+    const std::string paletteBmp = dir.file("p.bmp");
+    writeQuad(paletteBmp, PixelFormat::Bit8);
+    const std::string rgbBmp = dir.file("rgb.bmp");
+    writeQuad(rgbBmp, PixelFormat::Bit24);
+    const std::vector<std::uint8_t> indices = pixelsOfPng(palettePng);
+    const graphics::Bitmap bitmapBefore = graphics::loadBmpFile(paletteBmp);
+    const std::vector<std::uint8_t> rgbPngBytes = bytesOf(rgbPng);
+    const std::vector<std::uint8_t> rgbBmpBytes = bytesOf(rgbBmp);
+
+    const ToolResult r = runTool({"invert", "--yes", "--palette", palettePng, rgbPng, paletteBmp, rgbBmp});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(pixelsOfPng(palettePng), indices);
+    const graphics::Bitmap bitmapAfter = graphics::loadBmpFile(paletteBmp);
+    for (int y = 0; y < bitmapBefore.height(); ++y)
+        EXPECT_TRUE(std::equal(bitmapBefore.row(y).begin(), bitmapBefore.row(y).end(), bitmapAfter.row(y).begin()));
+    EXPECT_EQ(bitmapAfter.palette()[1].red, 255 - bitmapBefore.palette()[1].red);
+    EXPECT_EQ(bytesOf(rgbPng), rgbPngBytes);
+    EXPECT_EQ(bytesOf(rgbBmp), rgbBmpBytes);
+    EXPECT_NE(r.err.find(rgbPng + ": the picture has no colour palette"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(rgbBmp + ": the picture has no colour palette"), std::string::npos) << r.err;
+}
+
+TEST(Formats, ToleranceReachesBitmapsAndStopsAtItsRange)
+{
+    TempDir dir;
+    const std::string path = dir.file("quad.bmp");
+    writeQuad(path); // white, black, red, (1, 0, 0)
+    ToolResult r = runTool({"exchange", "--yes", "--color1", "FE0000", "--color2", "00FFFF", "--tolerance", "1", path});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Red is within 1 of FE0000; (1, 0, 0) is not.
+    EXPECT_EQ(pixelsOf(path), (std::vector<graphics::TColor>{0xFFFFFF, 0x000000, 0xFFFF00, 0x000001}));
+    r = runTool({"exchange", "--yes", "--tolerance", "256", path});
+    EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST(Formats, SixteenBitColoursAreExactOnPngAndRefusedOnBitmapsUnlessEightBit)
+{
+    TempDir dir;
+    const std::string bmp = dir.file("quad.bmp");
+    writeQuad(bmp);
+    const std::vector<std::uint8_t> before = bytesOf(bmp);
+    ToolResult r = runTool({"exchange", "--yes", "--color1", "123456789ABC", bmp});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("16 bits per channel"), std::string::npos) << r.err;
+    EXPECT_EQ(bytesOf(bmp), before);
+    r = runTool({"exchange", "--yes", "--color1", "FFFFFFFFFFFF", "--color2", "0000FFFF0000", bmp});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(pixelsOf(bmp)[0], 0x00FF00u);
+    r = runTool({"exchange", "--yes", "--color1", "12345", bmp});
+    EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST(Formats, ADamagedPngGivesTheFailureLineAndTheReason)
+{
+    TempDir dir;
+    const std::string path = copyIn(dir, "testpngs/crashers/badcrc.png", "bad.png");
+    const std::vector<std::uint8_t> before = bytesOf(path);
+    const ToolResult r = runTool({"invert", "--yes", path});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("処理できませんでした:\tbad.png"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("CRC mismatch"), std::string::npos) << r.err;
+    EXPECT_EQ(bytesOf(path), before);
+}
+
+} // namespace
