@@ -36,7 +36,7 @@ int main(int argc, char** argv)
         png::EncodeChoices choices;
     };
     const Row rows[] = {
-                {"level 1, filtered, all filters", {1, Z_FILTERED, PNG_ALL_FILTERS}},
+        {"level 1, filtered, all filters", {1, Z_FILTERED, PNG_ALL_FILTERS}},
         {"level 3, filtered, all filters", {3, Z_FILTERED, PNG_ALL_FILTERS}},
         {"level 6, filtered, all filters", {6, Z_FILTERED, PNG_ALL_FILTERS}},
         {"rle, all filters", {1, Z_RLE, PNG_ALL_FILTERS}},

@@ -24,8 +24,7 @@ void store(std::uint8_t* p, std::uint32_t c)
 
 } // namespace
 
-void exchangeRowWithin(std::uint8_t* row, std::int32_t width, std::uint32_t color1, std::uint32_t color2,
-                       int tolerance)
+void exchangeRowWithin(std::uint8_t* row, std::int32_t width, std::uint32_t color1, std::uint32_t color2, int tolerance)
 {
     for (std::size_t x = 0; x < static_cast<std::size_t>(width > 0 ? width : 0); ++x) {
         std::uint8_t* p = row + 3 * x;

@@ -19,7 +19,7 @@ void processPalette(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t co
     row.reserve(3 * palette.size());
     for (const graphics::PaletteEntry& e : palette)
         row.insert(row.end(), {e.blue, e.green, e.red});
-    ProcessRow(row.data(), static_cast<std::int32_t>(palette.size()), mode, color1, color2, tolerance);
+    ProcessRowWithin(row.data(), static_cast<std::int32_t>(palette.size()), mode, color1, color2, tolerance);
     for (std::size_t i = 0; i < palette.size(); ++i)
         palette[i] = {row[3 * i], row[3 * i + 1], row[3 * i + 2]};
     bitmap.setPalette(std::move(palette));
@@ -29,11 +29,11 @@ void processPalette(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t co
 
 void processBitmap(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2)
 {
-    processBitmap(bitmap, mode, color1, color2, ProcessSettings{});
+    processBitmapWith(bitmap, mode, color1, color2, ProcessSettings{});
 }
 
-void processBitmap(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
-                   const ProcessSettings& settings)
+void processBitmapWith(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
+                       const ProcessSettings& settings)
 {
     if (settings.paletteOnly) {
         if (bitmap.bitsPerPixel() > 8)
@@ -45,16 +45,16 @@ void processBitmap(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t col
         return;
     const int tolerance = settings.tolerance;
     if (bitmap.pixelFormat() == graphics::PixelFormat::Bit24) {
-        paths::inPlace24(bitmap, mode, color1, color2, tolerance);
+        paths::inPlace24Within(bitmap, mode, color1, color2, tolerance);
         return;
     }
     if (bitmap.bitsPerPixel() <= 8) {
-        paths::indexed(bitmap, mode, color1, color2, tolerance);
+        paths::indexedWithin(bitmap, mode, color1, color2, tolerance);
         return;
     }
     // Other layouts: drawing converts them to and from 24 bits about as fast
     // as any shortcut would.
-    paths::throughWorkingCopy(bitmap, mode, color1, color2, tolerance);
+    paths::throughWorkingCopyWithin(bitmap, mode, color1, color2, tolerance);
 }
 
 } // namespace colour

@@ -3,9 +3,9 @@
 // every row, the copy drawn back, so the bitmap keeps its size, pixel format and
 // colour table and only its pixel values change.
 
-#include "engine/graphics/Bitmap.h"
 #include "engine/colour/ProcessMode.h"
 #include "engine/colour/ProcessSettings.h"
+#include "engine/graphics/Bitmap.h"
 
 #include <cstdint>
 
@@ -17,7 +17,7 @@ void processBitmap(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t col
 
 // With a tolerance for exchange, or on the palette's entries alone (every
 // index kept; ERefused for a bitmap without a palette).
-void processBitmap(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
-                   const ProcessSettings& settings);
+void processBitmapWith(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
+                       const ProcessSettings& settings);
 
 } // namespace colour

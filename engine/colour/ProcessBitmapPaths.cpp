@@ -1,7 +1,7 @@
 #include "engine/colour/ProcessBitmapPaths.h"
 
-#include "engine/graphics/Draw.h"
 #include "engine/colour/ProcessRow.h"
+#include "engine/graphics/Draw.h"
 
 #include <array>
 #include <cstddef>
@@ -17,7 +17,7 @@ namespace {
 TColor transformed(TColor c, ProcessMode mode, std::uint32_t color1, std::uint32_t color2, int tolerance)
 {
     std::uint8_t pixel[3] = {graphics::blueOf(c), graphics::greenOf(c), graphics::redOf(c)};
-    ProcessRow(pixel, 1, mode, color1, color2, tolerance);
+    ProcessRowWithin(pixel, 1, mode, color1, color2, tolerance);
     return graphics::rgb(pixel[2], pixel[1], pixel[0]);
 }
 
@@ -44,24 +44,25 @@ std::array<std::uint8_t, 256> byteTable(const std::array<std::uint8_t, 256>& ind
 
 } // namespace
 
-void throughWorkingCopy(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2, int tolerance)
+void throughWorkingCopyWithin(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
+                              int tolerance)
 {
     if (bitmap.empty())
         return;
     Bitmap work(bitmap.width(), bitmap.height(), PixelFormat::Bit24);
     graphics::draw(work, bitmap, 0, 0);
     for (int y = 0; y < work.height(); ++y)
-        ProcessRow(work.row(y).data(), work.width(), mode, color1, color2, tolerance);
+        ProcessRowWithin(work.row(y).data(), work.width(), mode, color1, color2, tolerance);
     graphics::draw(bitmap, work, 0, 0);
 }
 
-void inPlace24(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2, int tolerance)
+void inPlace24Within(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2, int tolerance)
 {
     for (int y = 0; y < bitmap.height(); ++y)
-        ProcessRow(bitmap.row(y).data(), bitmap.width(), mode, color1, color2, tolerance);
+        ProcessRowWithin(bitmap.row(y).data(), bitmap.width(), mode, color1, color2, tolerance);
 }
 
-void indexed(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2, int tolerance)
+void indexedWithin(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2, int tolerance)
 {
     if (bitmap.empty())
         return;
@@ -100,6 +101,21 @@ void indexed(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32
             last = static_cast<std::uint8_t>((table[last] & ~unused) | (last & unused));
         }
     }
+}
+
+void throughWorkingCopy(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2)
+{
+    throughWorkingCopyWithin(bitmap, mode, color1, color2, 0);
+}
+
+void inPlace24(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2)
+{
+    inPlace24Within(bitmap, mode, color1, color2, 0);
+}
+
+void indexed(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2)
+{
+    indexedWithin(bitmap, mode, color1, color2, 0);
 }
 
 } // namespace colour::paths

@@ -4,23 +4,28 @@
 // path gives the same bytes for the layouts it accepts, only faster, and the
 // tests hold each one against throughWorkingCopy.
 
-#include "engine/graphics/Bitmap.h"
 #include "engine/colour/ProcessMode.h"
+#include "engine/graphics/Bitmap.h"
 
 #include <cstdint>
 
 namespace colour::paths {
 
-void throughWorkingCopy(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
-                   int tolerance = 0);
+void throughWorkingCopy(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2);
 
 // Bit24: the bitmap's own rows are the working rows.
-void inPlace24(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
-                   int tolerance = 0);
+void inPlace24(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2);
 
 // Palette layouts (1, 2, 4, 8 bits): every possible index is sent once through the colour rule and
 // the drawing's choice of table entry; then each pixel's index is looked up.
-void indexed(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
-                   int tolerance = 0);
+void indexed(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2);
+
+// The same paths with a tolerance for exchange (ProcessRowWithin).
+void throughWorkingCopyWithin(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
+                              int tolerance);
+void inPlace24Within(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
+                     int tolerance);
+void indexedWithin(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
+                   int tolerance);
 
 } // namespace colour::paths

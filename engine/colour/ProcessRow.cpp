@@ -4,13 +4,17 @@
 
 namespace colour {
 
-void ProcessRow(std::uint8_t* row, std::int32_t width, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
-                int tolerance)
+void ProcessRowWithin(std::uint8_t* row, std::int32_t width, ProcessMode mode, std::uint32_t color1,
+                      std::uint32_t color2, int tolerance)
 {
-    if (tolerance > 0 && mode == kModeExchange) {
+    if (tolerance > 0 && mode == kModeExchange)
         kernels::exchangeRowWithin(row, width, color1, color2, tolerance);
-        return;
-    }
+    else
+        ProcessRow(row, width, mode, color1, color2);
+}
+
+void ProcessRow(std::uint8_t* row, std::int32_t width, ProcessMode mode, std::uint32_t color1, std::uint32_t color2)
+{
     if (kernels::hasSsse3())
         kernels::processRowSsse3(row, width, mode, color1, color2);
     else

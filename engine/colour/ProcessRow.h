@@ -11,9 +11,12 @@ namespace colour {
 
 // color1/color2: resolved explicit colours 0x00BBGGRR, compared with each pixel's
 // R + G*256 + B*65536 as whole 32-bit numbers (colour 1 tested first).
-// tolerance (exchange only): a pixel whose every channel lies within it of
-// colour 1 becomes colour 2, else within it of colour 2 becomes colour 1.
-void ProcessRow(std::uint8_t* row, std::int32_t width, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
-                int tolerance = 0);
+void ProcessRow(std::uint8_t* row, std::int32_t width, ProcessMode mode, std::uint32_t color1, std::uint32_t color2);
+
+// As ProcessRow, with a tolerance for exchange: a pixel whose every channel
+// lies within it of colour 1 becomes colour 2, else within it of colour 2
+// becomes colour 1. 0 is ProcessRow itself.
+void ProcessRowWithin(std::uint8_t* row, std::int32_t width, ProcessMode mode, std::uint32_t color1,
+                      std::uint32_t color2, int tolerance);
 
 } // namespace colour

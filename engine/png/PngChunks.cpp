@@ -105,10 +105,10 @@ std::vector<std::uint8_t> makeChunk(std::string_view type, std::span<const std::
 
 bool isKnownChunk(std::string_view type)
 {
-    static constexpr std::string_view known[] = {
-        "IHDR", "PLTE", "IDAT", "IEND", "cHRM", "gAMA", "iCCP", "sBIT", "sRGB", "cICP", "mDCV", "cLLI",
-        "bKGD", "hIST", "tRNS", "eXIf", "pHYs", "sPLT", "tIME", "iTXt", "tEXt", "zTXt", "oFFs", "pCAL",
-        "sCAL", "gIFg", "gIFx", "gIFt", "sTER", "fRAc", "dSIG"};
+    static constexpr std::string_view known[] = {"IHDR", "PLTE", "IDAT", "IEND", "cHRM", "gAMA", "iCCP", "sBIT",
+                                                 "sRGB", "cICP", "mDCV", "cLLI", "bKGD", "hIST", "tRNS", "eXIf",
+                                                 "pHYs", "sPLT", "tIME", "iTXt", "tEXt", "zTXt", "oFFs", "pCAL",
+                                                 "sCAL", "gIFg", "gIFx", "gIFt", "sTER", "fRAc", "dSIG"};
     return std::find(std::begin(known), std::end(known), type) != std::end(known);
 }
 

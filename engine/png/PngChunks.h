@@ -18,7 +18,7 @@ bool hasPngSignature(std::span<const std::uint8_t> bytes);
 
 struct Chunk {
     std::array<char, 4> type{};
-    std::size_t offset = 0;      // of the chunk's length field in the file
+    std::size_t offset = 0;       // of the chunk's length field in the file
     std::uint32_t dataLength = 0; // the chunk is 12 + dataLength bytes long
 
     std::string_view typeName() const { return {type.data(), type.size()}; }

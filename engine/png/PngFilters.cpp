@@ -1,9 +1,9 @@
 #include "engine/png/PngFilters.h"
 
 #include <algorithm>
-#include <emmintrin.h>
 #include <cstdlib>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace png {
 
@@ -43,8 +43,8 @@ void unpaethWide(std::uint8_t* row, const std::uint8_t* prev, std::size_t length
         const __m128i absA = absolute(pa);
         const __m128i absB = absolute(pb);
         // Ties go to a, then b, then c.
-        const __m128i predicted = select(_mm_cmplt_epi16(pc, _mm_min_epi16(absA, absB)), c,
-                                         select(_mm_cmplt_epi16(absB, absA), b, a));
+        const __m128i predicted =
+            select(_mm_cmplt_epi16(pc, _mm_min_epi16(absA, absB)), c, select(_mm_cmplt_epi16(absB, absA), b, a));
         a = _mm_and_si128(_mm_add_epi16(x, predicted), _mm_set1_epi16(0xFF));
         c = b;
         const std::uint64_t out = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(a, zero)));

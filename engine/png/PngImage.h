@@ -31,7 +31,7 @@ struct PngImage {
     // file (packed below 8 bits, most significant first; 16 bits big-endian).
     graphics::PixelBytes pixels;
 
-    std::vector<PaletteColour> palette;    // PLTE
+    std::vector<PaletteColour> palette;     // PLTE
     std::vector<std::uint8_t> paletteAlpha; // tRNS of a palette picture: alpha per index
     // tRNS of a grey or RGB picture: the one colour that is transparent (grey in [0]).
     std::optional<std::array<std::uint16_t, 3>> transparentKey;

@@ -44,8 +44,8 @@ PngLayout parseHeader(std::span<const std::uint8_t> ihdr)
     if (ihdr.size() != 13)
         throw graphics::EInvalidGraphic("PNG: IHDR is not 13 bytes long");
     const auto be32 = [&](std::size_t i) {
-        return (std::uint32_t(ihdr[i]) << 24) | (std::uint32_t(ihdr[i + 1]) << 16) |
-               (std::uint32_t(ihdr[i + 2]) << 8) | ihdr[i + 3];
+        return (std::uint32_t(ihdr[i]) << 24) | (std::uint32_t(ihdr[i + 1]) << 16) | (std::uint32_t(ihdr[i + 2]) << 8) |
+               ihdr[i + 3];
     };
     PngLayout layout;
     layout.width = be32(0);

@@ -86,8 +86,8 @@ class ColourRule {
         const bool exact = c.red % unit_ == 0 && c.green % unit_ == 0 && c.blue % unit_ == 0;
         const bool grey = c.red == c.green && c.green == c.blue;
         if (!exact || (n == 1 && !grey))
-            throw ERefused("colour " + colourText(c) + " cannot be stored exactly in a " +
-                           (n == 1 ? "grey " : "") + std::to_string(depth_) + "-bit picture");
+            throw ERefused("colour " + colourText(c) + " cannot be stored exactly in a " + (n == 1 ? "grey " : "") +
+                           std::to_string(depth_) + "-bit picture");
         ch[0] = c.red / unit_;
         if (n == 3) {
             ch[1] = c.green / unit_;
@@ -110,13 +110,12 @@ bool processRgb8Rows(PngImage& image, ProcessMode mode, DeepColour color1, DeepC
 {
     const std::optional<std::uint32_t> c1 = colour::shallowOf(color1);
     const std::optional<std::uint32_t> c2 = colour::shallowOf(color2);
-    if (image.layout.colourType != ColourType::Rgb || image.layout.bitDepth != 8 || image.transparentKey || !c1 ||
-        !c2)
+    if (image.layout.colourType != ColourType::Rgb || image.layout.bitDepth != 8 || image.transparentKey || !c1 || !c2)
         return false;
     const auto redFirst = [](std::uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); };
     const auto width = static_cast<std::int32_t>(image.layout.width);
     for (std::uint32_t y = 0; y < image.layout.height; ++y)
-        colour::ProcessRow(image.row(y), width, mode, redFirst(*c1), redFirst(*c2), tolerance);
+        colour::ProcessRowWithin(image.row(y), width, mode, redFirst(*c1), redFirst(*c2), tolerance);
     return true;
 }
 

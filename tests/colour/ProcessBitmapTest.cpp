@@ -310,3 +310,55 @@ TEST(ProcessBitmap, FailureBeforeDrawingBackLeavesTheSourceUnchanged)
 }
 
 } // namespace
+
+namespace {
+
+// Exchange with a tolerance, on each path: a pixel within N of colour 1 (in
+// every channel) becomes colour 2, one a step further stays.
+TEST(ProcessBitmapTolerance, WithinNIsTakenAndNPlusOneIsNot)
+{
+    for (const int n : {0, 1, 17, 40})
+        for (const PixelFormat format : {PixelFormat::Bit24, PixelFormat::Bit32, PixelFormat::Bit8}) {
+            Bitmap b(4, 1, format);
+            const auto u = [](int v) { return static_cast<std::uint8_t>(v); };
+            const graphics::TColor pixels[] = {graphics::rgb(u(100 + n), 100, u(100 - n)),
+                                               graphics::rgb(u(100 + n + 1), 100, 100), graphics::rgb(u(n), 0, u(n)),
+                                               graphics::rgb(u(n + 1), 0, 0)};
+            if (format == PixelFormat::Bit8) // the pixels' own colours in the table, and the two colours
+                b.setPalette({{u(100 - n), 100, u(100 + n)},
+                              {100, 100, u(100 + n + 1)},
+                              {u(n), 0, u(n)},
+                              {0, 0, u(n + 1)},
+                              {100, 100, 100},
+                              {0, 0, 0}});
+            for (int x = 0; x < 4; ++x)
+                graphics::setPixel(b, x, 0, pixels[x]);
+            ProcessSettings settings;
+            settings.tolerance = n;
+            processBitmapWith(b, kModeExchange, 0x646464, 0x000000, settings);
+            const std::vector<graphics::TColor> expected = {0x000000, pixels[1], 0x646464, pixels[3]};
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(b.pixel(x, 0), expected[std::size_t(x)]) << "tolerance " << n << " pixel " << x
+                                                                    << " format " << int(graphics::ordinal(format));
+        }
+}
+
+TEST(ProcessBitmapPaletteOnly, ChangesTheTableAndKeepsEveryIndex)
+{
+    Bitmap b(5, 3, PixelFormat::Bit4);
+    b.setPalette(randomPalette(16, 5));
+    fillRandom(b, 6);
+    const Bitmap before = b;
+    ProcessSettings settings;
+    settings.paletteOnly = true;
+    processBitmapWith(b, kModeInvert, 0, 0, settings);
+    for (int y = 0; y < b.height(); ++y)
+        EXPECT_TRUE(std::equal(b.row(y).begin(), b.row(y).end(), before.row(y).begin()));
+    for (std::size_t i = 0; i < 16; ++i)
+        EXPECT_EQ(b.palette()[i].green, 255 - before.palette()[i].green);
+
+    Bitmap rgb(2, 2, PixelFormat::Bit24);
+    EXPECT_THROW(processBitmapWith(rgb, kModeInvert, 0, 0, settings), ERefused);
+}
+
+} // namespace

@@ -22,10 +22,10 @@ struct LayoutCase {
 };
 
 const LayoutCase kLayouts[] = {
-    {ColourType::Grey, 1},      {ColourType::Grey, 2},      {ColourType::Grey, 4},    {ColourType::Grey, 8},
-    {ColourType::Grey, 16},     {ColourType::Rgb, 8},       {ColourType::Rgb, 16},    {ColourType::Palette, 1},
-    {ColourType::Palette, 2},   {ColourType::Palette, 4},   {ColourType::Palette, 8}, {ColourType::GreyAlpha, 8},
-    {ColourType::GreyAlpha, 16}, {ColourType::Rgba, 8},     {ColourType::Rgba, 16},
+    {ColourType::Grey, 1},       {ColourType::Grey, 2},    {ColourType::Grey, 4},    {ColourType::Grey, 8},
+    {ColourType::Grey, 16},      {ColourType::Rgb, 8},     {ColourType::Rgb, 16},    {ColourType::Palette, 1},
+    {ColourType::Palette, 2},    {ColourType::Palette, 4}, {ColourType::Palette, 8}, {ColourType::GreyAlpha, 8},
+    {ColourType::GreyAlpha, 16}, {ColourType::Rgba, 8},    {ColourType::Rgba, 16},
 };
 
 // Random samples; bits past the last pixel of a row stay zero.

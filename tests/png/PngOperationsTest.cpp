@@ -69,10 +69,10 @@ TEST(PngOperations, EachOperationIsItsDefinitionOnEveryLayout)
         ColourType type;
         int depth;
     };
-    const LayoutCase layouts[] = {{ColourType::Grey, 1},      {ColourType::Grey, 2},  {ColourType::Grey, 4},
-                                  {ColourType::Grey, 8},      {ColourType::Grey, 16}, {ColourType::Rgb, 8},
-                                  {ColourType::Rgb, 16},      {ColourType::GreyAlpha, 8}, {ColourType::GreyAlpha, 16},
-                                  {ColourType::Rgba, 8},      {ColourType::Rgba, 16}};
+    const LayoutCase layouts[] = {{ColourType::Grey, 1}, {ColourType::Grey, 2},      {ColourType::Grey, 4},
+                                  {ColourType::Grey, 8}, {ColourType::Grey, 16},     {ColourType::Rgb, 8},
+                                  {ColourType::Rgb, 16}, {ColourType::GreyAlpha, 8}, {ColourType::GreyAlpha, 16},
+                                  {ColourType::Rgba, 8}, {ColourType::Rgba, 16}};
     std::uint32_t seed = 10;
     for (const LayoutCase& c : layouts)
         for (const colour::ProcessMode mode :
@@ -133,24 +133,24 @@ pngtest::PngSpec rgbRow(int depth, const std::vector<std::array<unsigned, 3>>& p
 TEST(PngOperations, ToleranceTakesPixelsWithinNAndLeavesThoseAtNPlusOne)
 {
     for (const int depth : {8, 16})
-        for (const int n : {0, 1, 17, 40}) { // below 50: the two ranges stay apart
+        for (const int n : {0, 1, 17, 40}) {            // below 50: the two ranges stay apart
             const unsigned step = depth == 8 ? 1 : 257; // n counts 8-bit steps
             const unsigned one = depth == 8 ? 1 : 1;    // the smallest step past the edge
             const unsigned base = 100 * step;
             const unsigned edge = unsigned(n) * step;
             const std::vector<std::array<unsigned, 3>> pixels = {
-                {base + edge, base, base - edge},          // within n of colour 1
-                {base + edge + one, base, base},           // just past it
-                {edge, 0, edge},                           // within n of colour 2
-                {edge + one, 0, 0},                        // just past it
+                {base + edge, base, base - edge}, // within n of colour 1
+                {base + edge + one, base, base},  // just past it
+                {edge, 0, edge},                  // within n of colour 2
+                {edge + one, 0, 0},               // just past it
             };
             png::PngImage image = pictureOf(rgbRow(depth, pixels));
             colour::ProcessSettings settings;
             settings.tolerance = n;
             png::processPng(image, colour::kModeExchange, colour::deepOf(0x646464), colour::deepOf(0), settings);
             const std::vector<unsigned> after = samplesOf(image);
-            const std::vector<unsigned> expected = {0,       0, 0,           base + edge + one, base, base,
-                                                    base,    base, base,     edge + one,        0,    0};
+            const std::vector<unsigned> expected = {0,    0,    0,    base + edge + one, base, base,
+                                                    base, base, base, edge + one,        0,    0};
             EXPECT_EQ(after, expected) << depth << "-bit, tolerance " << n;
         }
 }

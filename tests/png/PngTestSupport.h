@@ -12,10 +12,10 @@ namespace pngtest {
 
 struct PngSpec {
     png::PngLayout layout;
-    std::vector<std::uint8_t> rows;    // height * rowBytes, as stored in the file
-    std::vector<std::uint8_t> palette; // R G B per entry
+    std::vector<std::uint8_t> rows;         // height * rowBytes, as stored in the file
+    std::vector<std::uint8_t> palette;      // R G B per entry
     std::vector<std::uint8_t> transparency; // tRNS data as in the file
-    int filter = -1;                   // one PNG_FILTER_* to force, or libpng's choice
+    int filter = -1;                        // one PNG_FILTER_* to force, or libpng's choice
     // Whole chunks (makeChunk) placed right after IHDR, and right before IEND.
     std::vector<std::vector<std::uint8_t>> early;
     std::vector<std::vector<std::uint8_t>> late;

@@ -57,11 +57,11 @@ void processBmpFile(const FileJob& job, const std::string& name, FileOutcome& ou
     const std::uint8_t before = graphics::ordinal(bitmap.pixelFormat());
     if (job.dryRun) {
         graphics::Bitmap processed = bitmap;
-        colour::processBitmap(processed, job.mode, color1, color2, job.settings);
+        colour::processBitmapWith(processed, job.mode, color1, color2, job.settings);
         outcome.line = dryRunLine(name, countChangedPixels(bitmap, processed));
         return;
     }
-    colour::processBitmap(bitmap, job.mode, color1, color2, job.settings);
+    colour::processBitmapWith(bitmap, job.mode, color1, color2, job.settings);
     graphics::TempFile temp(job.output);
     outcome.stagedBytes = graphics::writeBmpTo(bitmap, temp);
     // Write-back starts now, while other files are processed; the group's

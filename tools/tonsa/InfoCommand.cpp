@@ -1,8 +1,8 @@
 #include "tools/tonsa/InfoCommand.h"
 
+#include "engine/colour/PixelFormatLabel.h"
 #include "engine/graphics/BmpCodec.h"
 #include "engine/graphics/Errors.h"
-#include "engine/colour/PixelFormatLabel.h"
 #include "engine/png/PngImage.h"
 #include "tools/tonsa/FailureText.h"
 #include "tools/tonsa/LogEscape.h"
