@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang 14 and runs the chosen ones one after
 # another, each for the given seconds, seeded from the shared corpus and our
 # own regression files.
-#   scripts/fuzz.sh [seconds] [bmp|wmf|emf ...]   (default 60 seconds, all three)
+#   scripts/fuzz.sh [seconds] [bmp|wmf|emf|png ...]   (default 60 seconds, all four)
 # Crashes land in build-fuzz/artifacts/<target>/; grown corpora in
 # build-fuzz/corpus/<target>/. The time-out is generous because it is
 # wall-clock time on a shared machine.
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(bmp wmf emf)
+[ ${#targets[@]} -eq 0 ] && targets=(bmp wmf emf png)
 build=build-fuzz
 corpus_dir=${TONSA_CORPUS_DIR:-../shared/corpus}
 
@@ -25,6 +25,7 @@ seed_files() {
   bmp) printf '%s\n' "$corpus_dir"/bmpsuite/{g,q,b}/*.bmp tests/graphics/fixtures/*.bmp ;;
   wmf) printf '%s\n' "$corpus_dir"/wmf/*.wmf tests/metafile/fixtures/*.wmf ;;
   emf) printf '%s\n' "$corpus_dir"/emf/{good,corrupted}/*.emf tests/metafile/fixtures/*.emf ;;
+  png) find "$corpus_dir/png" -name '*.png' -size -64k ;;
   *) echo "unknown fuzz target: $1" >&2; exit 2 ;;
   esac
 }

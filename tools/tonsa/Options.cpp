@@ -121,8 +121,9 @@ ParseResult parseCommandLine(int argc, char** argv)
 {
     CLI::App app{"Recolours Windows bitmap (BMP) and PNG files: exchange two colours, invert, grayscale, or "
                  "inverted grayscale. The format is recognised by content and kept; a PNG keeps its layout, "
-                 "palette, transparency and every other chunk, only the pixels change. Prints the run's log on "
-                 "standard output.",
+                 "palette, transparency and every other chunk, only the pixels change (alpha never does). A "
+                 "palette picture takes each result's nearest palette entry unless --palette is given. Prints the "
+                 "run's log on standard output.",
                  "tonsa"};
     app.set_version_flag("--version", versionText(), "Show the version of tonsa and of its libraries");
     app.require_subcommand(1);
