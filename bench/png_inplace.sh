@@ -9,6 +9,8 @@
 #   bench/png_inplace.sh [RUNS] [PICTURE.png]   (default 3 runs; default picture:
 #       make_bench_bitmaps' gradients with noise, written as PNG by ImageMagick)
 # Environment: BUILD_DIR (default build-bench), WORK_DIR (default a temporary folder).
+# Needs hyperfine, imagemagick, graphicsmagick and libvips-tools (not installed by
+# scripts/install-deps.sh: benchmarks are not part of the tests).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-3}"
