@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <system_error>
 #include <thread>
 
 namespace png {
@@ -179,9 +180,17 @@ std::optional<graphics::PixelBytes> encodeInBands(const PngImage& image)
         bands[i].last = i + 1 == bandCount;
     }
     std::vector<std::thread> workers;
-    for (std::uint32_t i = 1; i < bandCount; ++i)
-        workers.emplace_back(compressBand, std::cref(image), std::ref(bands[i]));
+    workers.reserve(bandCount);
+    std::uint32_t started = 1;
+    try {
+        for (; started < bandCount; ++started)
+            workers.emplace_back(compressBand, std::cref(image), std::ref(bands[started]));
+    } catch (const std::system_error&) {
+        // No thread to be had: the bands left are done here.
+    }
     compressBand(image, bands[0]);
+    for (std::uint32_t i = started; i < bandCount; ++i)
+        compressBand(image, bands[i]);
     for (std::thread& worker : workers)
         worker.join();
 
