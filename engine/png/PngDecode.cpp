@@ -1,7 +1,8 @@
 #include "engine/png/PngImage.h"
 
 #include "engine/graphics/Errors.h"
-#include "engine/graphics/SafeFile.h"
+#include "engine/graphics/PixelMemory.h"
+#include "engine/graphics/ReadFile.h"
 #include "engine/png/PngFastPath.h"
 
 #include <png.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace png {
@@ -179,6 +181,8 @@ PngImage decodePng(std::vector<std::uint8_t> file)
     }
     if (pixelBytes > kMaxInflateRatio * compressed + 65536)
         throw graphics::EInvalidGraphic("PNG: the image data is too short for the picture's size");
+    // The rows with their filter bytes are what either path below holds at most.
+    graphics::checkPixelMemoryBudget(pixelBytes + image.layout.height);
     if (decodeWhole(image, imageData))
         return image;
 
@@ -200,16 +204,19 @@ PngImage decodePng(std::vector<std::uint8_t> file)
 
 PngImage loadPngFile(const std::string& path)
 {
-    return decodePng(graphics::readWholeFile(path));
+    // The file is held whole; one larger than a picture may be is not read.
+    return decodePng(graphics::readWholeFile(path, graphics::pixelMemoryBudget()));
 }
 
 bool isPngFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a named pipe is no PNG (the BMP reader then refuses it).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
+    struct stat st {};
     std::uint8_t head[kSignature.size()] = {};
-    const ssize_t got = ::pread(fd, head, sizeof head, 0);
+    const ssize_t got = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::pread(fd, head, sizeof head, 0) : -1;
     ::close(fd);
     return got == ssize_t(sizeof head) && hasPngSignature(head);
 }

@@ -27,6 +27,8 @@ std::string copyIn(const TempDir& dir, const std::string& relative, const std::s
 {
     const std::string path = dir.file(name);
     std::filesystem::copy_file(corpusPng(relative), path);
+    // The corpus is read-only; the copy is ours to rewrite.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
     return path;
 }
 
@@ -81,6 +83,8 @@ TEST(Formats, PaletteOnlyKeepsIndicesAndIsRefusedWithoutAPalette)
     const ToolResult r = runTool({"invert", "--yes", "--palette", palettePng, rgbPng, paletteBmp, rgbBmp});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(pixelsOfPng(palettePng), indices);
+    EXPECT_NE(png::loadPngFile(palettePng).palette,
+              png::decodePng(bytesOf(corpusPng("pngsuite/basn3p04.png"))).palette);
     const graphics::Bitmap bitmapAfter = graphics::loadBmpFile(paletteBmp);
     for (int y = 0; y < bitmapBefore.height(); ++y)
         EXPECT_TRUE(std::equal(bitmapBefore.row(y).begin(), bitmapBefore.row(y).end(), bitmapAfter.row(y).begin()));
