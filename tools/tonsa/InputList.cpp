@@ -1,5 +1,7 @@
 #include "tools/tonsa/InputList.h"
 
+#include "engine/png/PngImage.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -32,8 +34,8 @@ bool looksLikePicture(const std::string& path)
     std::array<char, 2> head{};
     const ssize_t got = ::read(fd, head.data(), head.size());
     ::close(fd);
-    // A BMP file begins with "BM"; the reader decides the rest.
-    return got == 2 && std::memcmp(head.data(), "BM", 2) == 0;
+    // A BMP file begins with "BM", a PNG file with its signature; the readers decide the rest.
+    return (got >= 2 && std::memcmp(head.data(), "BM", 2) == 0) || png::isPngFile(path);
 }
 
 namespace {
