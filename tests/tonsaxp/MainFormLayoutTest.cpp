@@ -230,4 +230,4 @@ class MainFormLayoutTest : public QObject {
 };
 
 TONSA_FORM_TEST_MAIN(MainFormLayoutTest)
-#include "test_main_form_layout.moc"
+#include "MainFormLayoutTest.moc"

@@ -176,4 +176,4 @@ class MainFormProcessingTest : public QObject {
 };
 
 TONSA_FORM_TEST_MAIN(MainFormProcessingTest)
-#include "test_main_form_processing.moc"
+#include "MainFormProcessingTest.moc"

@@ -185,4 +185,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(BatchInterruptedTest)
-#include "test_batch_interrupted.moc"
+#include "BatchInterruptedTest.moc"

@@ -343,4 +343,4 @@ private slots:
 };
 
 QTEST_MAIN(BatchRunTest)
-#include "test_batch_run.moc"
+#include "BatchRunTest.moc"

@@ -453,4 +453,4 @@ class MainFormDocumentTest : public QObject {
 };
 
 TONSA_FORM_TEST_MAIN(MainFormDocumentTest)
-#include "test_main_form_document.moc"
+#include "MainFormDocumentTest.moc"
