@@ -11,6 +11,10 @@ namespace {
 constexpr QKeyCombination kNone{};
 constexpr HelpType K = HelpType::Keyword;
 constexpr HelpType C = HelpType::Context;
+constexpr int kGlyphExchange = glyphOf(colour::Operation::Exchange);
+constexpr int kGlyphInvert = glyphOf(colour::Operation::Invert);
+constexpr int kGlyphGray = glyphOf(colour::Operation::Gray);
+constexpr int kGlyphInvertGray = glyphOf(colour::Operation::InvertGray);
 
 const std::array<ActionDescription, 22> kActions{{
     {"ColorProcRun", "ColorChange1", "", kNone, kGlyphExchange, 1209, K, "連続モード", true},

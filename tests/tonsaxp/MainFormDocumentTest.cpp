@@ -89,7 +89,7 @@ class MainFormDocumentTest : public QObject {
         QVERIFY(!form.EditPaste1->isEnabled()); // nothing on the clipboard
         QVERIFY(form.ColorProcRun->isEnabled());
         QVERIFY(form.OpenPicture1->isEnabled());
-        QCOMPARE(form.processMode(), colour::kModeExchange);
+        QCOMPARE(form.processMode(), colour::modeOf(colour::Operation::Exchange));
         QCOMPARE(form.ColorPanel1->color(), graphics::clWhite);
         QCOMPARE(form.ColorPanel2->color(), graphics::clBlack);
     }
@@ -454,3 +454,4 @@ class MainFormDocumentTest : public QObject {
 
 TONSA_FORM_TEST_MAIN(MainFormDocumentTest)
 #include "MainFormDocumentTest.moc"
+#include "engine/colour/Operation.h"

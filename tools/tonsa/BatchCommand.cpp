@@ -55,7 +55,7 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
             : static_cast<unsigned>(std::min<std::size_t>(options.jobs, std::max<std::size_t>(count, 1)));
     OrderedWorkers workers(threads, count, [&](std::size_t i) {
         return runFileJob(
-            {options.files[i], plan.outputs[i], options.mode, options.color1, options.color2, options.dryRun});
+            {options.files[i], plan.outputs[i], options.operation, options.color1, options.color2, options.dryRun});
     });
 
     std::vector<bool> submitted(count, false);

@@ -1,9 +1,9 @@
 #include "tools/tonsa/FileJob.h"
 
-#include "engine/graphics/BmpCodec.h"
-#include "engine/graphics/Errors.h"
 #include "engine/batch/PathParts.h"
 #include "engine/colour/ProcessBitmap.h"
+#include "engine/graphics/BmpCodec.h"
+#include "engine/graphics/Errors.h"
 #include "tools/tonsa/ChangedPixels.h"
 #include "tools/tonsa/FailureText.h"
 
@@ -42,16 +42,16 @@ FileOutcome runFileJob(const FileJob& job)
         const std::uint8_t before = graphics::ordinal(bitmap.pixelFormat());
         if (job.dryRun) {
             graphics::Bitmap processed = bitmap;
-            colour::processBitmap(processed, job.mode, job.color1, job.color2);
+            colour::processBitmap(processed, colour::modeOf(job.operation), job.color1, job.color2);
             outcome.line = dryRunLine(name, countChangedPixels(bitmap, processed));
             return outcome;
         }
-        colour::processBitmap(bitmap, job.mode, job.color1, job.color2);
+        colour::processBitmap(bitmap, colour::modeOf(job.operation), job.color1, job.color2);
         outcome.warning = otherLinksWarning(job.output);
         graphics::saveBmpFile(bitmap, job.output);
         const std::uint8_t after = graphics::ordinal(bitmap.pixelFormat());
-        outcome.line =
-            before == after ? batch::doneLine(job.mode, name) : batch::formatChangeLine(name, before, after);
+        outcome.line = before == after ? batch::doneLine(colour::modeOf(job.operation), name)
+                                       : batch::formatChangeLine(name, before, after);
     } catch (const graphics::EInvalidGraphic&) {
         outcome.line = batch::failureLine(name);
         outcome.failed = true;

@@ -3,7 +3,7 @@
 // compared). Runs on a worker thread; touches nothing shared.
 
 #include "engine/batch/BatchLog.h"
-#include "engine/colour/ProcessMode.h"
+#include "engine/colour/Operation.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +14,7 @@ namespace tonsa {
 struct FileJob {
     std::string input;
     std::string output; // the input itself when processing in place
-    colour::ProcessMode mode = colour::kModeInvert;
+    colour::Operation operation = colour::Operation::Invert;
     std::uint32_t color1 = 0;
     std::uint32_t color2 = 0;
     bool dryRun = false;

@@ -68,7 +68,7 @@ ParseResult parseCommandLine(int argc, char** argv)
     addPixelMemory(info);
     info->add_option("FILE", options.files, "Bitmap files")->required();
 
-    std::vector<std::pair<CLI::App*, colour::ProcessMode>> processing;
+    std::vector<std::pair<CLI::App*, colour::Operation>> processing;
     for (const colour::OperationInfo& op : colour::kOperations) {
         CLI::App* sub = app.add_subcommand(std::string(op.commandWord), std::string(op.summary));
         if (op.operation == colour::Operation::Exchange) {
@@ -89,7 +89,7 @@ ParseResult parseCommandLine(int argc, char** argv)
             ->capture_default_str();
         addPixelMemory(sub);
         sub->add_option("FILE", options.files, "Bitmap files")->required();
-        processing.emplace_back(sub, colour::modeOf(op.operation));
+        processing.emplace_back(sub, op.operation);
     }
 
     try {
@@ -103,9 +103,9 @@ ParseResult parseCommandLine(int argc, char** argv)
         options.command = Command::Info;
     } else {
         options.command = Command::Process;
-        for (const auto& [sub, mode] : processing)
+        for (const auto& [sub, operation] : processing)
             if (sub->parsed())
-                options.mode = mode;
+                options.operation = operation;
         options.color1 = *parseWebColor(color1);
         options.color2 = *parseWebColor(color2);
     }

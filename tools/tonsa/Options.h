@@ -1,7 +1,7 @@
 #pragma once
 // What the command line asked for.
 
-#include "engine/colour/ProcessMode.h"
+#include "engine/colour/Operation.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +14,7 @@ enum class Command { Info, Process };
 
 struct Options {
     Command command = Command::Process;
-    colour::ProcessMode mode = colour::kModeInvert;
+    colour::Operation operation = colour::Operation::Invert;
     std::uint32_t color1 = 0x00FFFFFF; // explicit colours 0x00BBGGRR
     std::uint32_t color2 = 0x00000000;
     bool yes = false;
