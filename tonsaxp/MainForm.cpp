@@ -198,6 +198,11 @@ void TMainForm::ColorInvGrayExecute()
     processShownPicture(colour::modeOf(colour::Operation::InvertGray));
 }
 
+void TMainForm::ColorSelect1Execute()
+{
+    ColorSelect1Dialog.execute(this);
+}
+
 void TMainForm::ColorProcRunExecute()
 {
     if (pictureShown())
