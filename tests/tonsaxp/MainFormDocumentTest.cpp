@@ -8,6 +8,7 @@
 #include "platform/qt/BitmapImage.h"
 #include "tonsaxp/PaintBox.h"
 #include "tonsaxp/PictureView.h"
+#include "engine/colour/Operation.h"
 #include "engine/colour/PixelFormatLabel.h"
 
 #include <QAction>
@@ -454,4 +455,3 @@ class MainFormDocumentTest : public QObject {
 
 TONSA_FORM_TEST_MAIN(MainFormDocumentTest)
 #include "MainFormDocumentTest.moc"
-#include "engine/colour/Operation.h"

@@ -344,4 +344,3 @@ private slots:
 
 QTEST_MAIN(BatchRunTest)
 #include "BatchRunTest.moc"
-#include "engine/colour/Operation.h"
