@@ -42,7 +42,8 @@ function(tonsa_add_program)
   add_executable(${ARG_NAME} main.cpp)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARY})
   include(GNUInstallDirs)
-  install(TARGETS ${ARG_NAME} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # Each program is its own install component (cmake --install --component NAME).
+  install(TARGETS ${ARG_NAME} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${ARG_NAME})
 endfunction()
 
 # Tests may include the test folders' helpers by their path from the source root.

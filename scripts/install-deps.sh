@@ -11,6 +11,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   fonts-ipafont-gothic
   xvfb xauth xdotool x11-utils imagemagick graphicsmagick hyperfine
+  groff-base
 )
 missing=()
 for p in "${packages[@]}"; do

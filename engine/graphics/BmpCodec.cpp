@@ -260,4 +260,22 @@ void saveBmpFile(const Bitmap& bitmap, const std::string& path)
     }
 }
 
+std::uint64_t writeBmpTo(const Bitmap& bitmap, TempFile& temp)
+{
+    std::vector<std::uint8_t> head;
+    std::vector<std::uint8_t> stream;
+    const auto pieces = filePieces(bitmap, head, stream);
+    std::uint64_t bytes = 0;
+    for (const auto& piece : pieces)
+        bytes += piece.size();
+    try {
+        temp.write(pieces);
+    } catch (const EFCreateError&) {
+        throw;
+    } catch (const std::exception&) {
+        throw EFCreateError(temp.target());
+    }
+    return bytes;
+}
+
 } // namespace graphics

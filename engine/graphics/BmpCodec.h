@@ -4,6 +4,7 @@
 // in its own pixel format.
 
 #include "engine/graphics/Bitmap.h"
+#include "engine/graphics/SafeFile.h"
 
 #include <cstdint>
 #include <span>
@@ -29,6 +30,12 @@ std::vector<std::uint8_t> encodeBmp(const Bitmap& bitmap);
 // Encodes and replaces the file safely (see SafeFile.h). EFCreateError on failure.
 // The rows are written straight from the bitmap, without an encoded copy.
 void saveBmpFile(const Bitmap& bitmap, const std::string& path);
+
+// Writes what saveBmpFile would write into a temporary file of a safe
+// replacement (see SafeFile.h), rows straight from the bitmap; the caller
+// syncs and renames.
+// Returns the bytes written. EFCreateError on failure.
+std::uint64_t writeBmpTo(const Bitmap& bitmap, TempFile& temp);
 
 // The headers, masks and palette that encodeBmp puts before the rows; the rows
 // follow as they are in the bitmap, bottom row first.

@@ -2,6 +2,10 @@
 #include "Fixtures.h"
 
 #include "tools/tonsa/ChangedPixels.h"
+#include "tools/tonsa/CommitPipeline.h"
+#include "tools/tonsa/GroupCommit.h"
+#include "tools/tonsa/InputList.h"
+#include "tools/tonsa/LogEscape.h"
 #include "tools/tonsa/Options.h"
 #include "tools/tonsa/Prompt.h"
 #include "tools/tonsa/RunPlan.h"
@@ -10,8 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -137,6 +145,172 @@ TEST(RunPlan, NoticesTheSameFileUnderTwoNames)
     EXPECT_TRUE(planRun(o, false).sameFileTwice);
     o.outputDir = dir.path() + "/elsewhere";
     EXPECT_FALSE(planRun(o, false).sameFileTwice);
+}
+
+TEST(LogEscape, ControlCharactersAndBackslashesBecomeEscapesAndTheRestStays)
+{
+    const struct {
+        std::string raw;
+        std::string shown;
+    } cases[] = {
+        {"plain.bmp", "plain.bmp"},
+        {"表.bmp", "表.bmp"},
+        {"a\nb", "a\\nb"},
+        {"line\nfeed", "line\\nfeed"},
+        {std::string("nul\0here", 8), "nul\\x00here"},
+        {"cr\rtab\t", "cr\\rtab\\t"},
+        {"\x01\x1f\x7f", "\\x01\\x1f\\x7f"},
+        {"back\\slash", "back\\\\slash"},
+        {"\xe8\xa1\xa8", "\xe8\xa1\xa8"}, // UTF-8 bytes are no control characters
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(escapeForLog(c.raw), c.shown) << c.shown;
+}
+
+TEST(InputList, ListsSplitAtLineFeedsOrNulsAndDropEmptyEntries)
+{
+    const struct {
+        std::string text;
+        bool nul;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"a.bmp\nb.bmp\n", false, {"a.bmp", "b.bmp"}},
+        {"a.bmp\n\nb.bmp", false, {"a.bmp", "b.bmp"}},
+        {"with space.bmp\r\n", false, {"with space.bmp\r"}},
+        {std::string("a\nb\0c\0\0", 8), true, {"a\nb", "c"}},
+        {"", false, {}},
+        {"no end", true, {"no end"}},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.text);
+        EXPECT_EQ(splitList(in, c.nul), c.names) << c.text;
+    }
+}
+
+TEST(InputList, PicturesAreKnownByTheirFirstBytes)
+{
+    tonsatest::TempDir dir;
+    const struct {
+        const char* name;
+        std::string content;
+        bool picture;
+    } cases[] = {
+        {"bitmap.txt", "BM rest does not matter here", true},
+        {"text.bmp", "hello", false},
+        {"one-byte.bmp", "B", false},
+        {"empty.bmp", "", false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file(c.name);
+        tonsatest::writeText(path, c.content);
+        EXPECT_EQ(looksLikePicture(path), c.picture) << c.name;
+    }
+    EXPECT_FALSE(looksLikePicture(dir.path() + "/missing.bmp"));
+}
+
+FileOutcome stagedOutcome(const std::string& target, const std::string& content)
+{
+    FileOutcome outcome;
+    graphics::TempFile temp(target);
+    const std::span<const std::uint8_t> piece(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
+    temp.write(std::span<const std::span<const std::uint8_t>>(&piece, 1));
+    outcome.stagedBytes = content.size();
+    outcome.staged = std::move(temp);
+    outcome.line = batch::LogLine{batch::LineStyle::Plain, target};
+    return outcome;
+}
+
+std::size_t temporaryFilesIn(const std::string& folder)
+{
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        count += entry.path().filename().string().ends_with(".tonsa-part");
+    return count;
+}
+
+TEST(GroupCommit, EachFileIsPutInPlaceAndOneThatCannotBeFailsAloneLeavingItsTarget)
+{
+    tonsatest::TempDir dir;
+    const std::string a = dir.file("one/a.bmp");
+    const std::string b = dir.file("one/b.bmp");
+    const std::string c = dir.file("two/c.bmp");
+    for (const auto& p : {a, b, c})
+        tonsatest::writeText(p, "old");
+    FileOutcome skipped; // a file that failed before: passes through
+    skipped.failed = true;
+    skipped.message = "earlier failure";
+    std::vector<FileOutcome> outcomes;
+    outcomes.push_back(stagedOutcome(a, "new a"));
+    outcomes.push_back(std::move(skipped));
+    outcomes.push_back(stagedOutcome(b, "new b"));
+    outcomes.push_back(stagedOutcome(c, "new c"));
+    // b's rename cannot happen: its name is now a folder with something in it.
+    std::filesystem::remove(b);
+    tonsatest::writeText(dir.file("one/b.bmp/inside"), "x");
+
+    std::vector<FileOutcome*> group;
+    for (FileOutcome& o : outcomes)
+        group.push_back(&o);
+    for (const int held : commitGroup(group))
+        ::close(held);
+
+    const auto text = [](const std::string& path) {
+        const auto bytes = tonsatest::bytesOf(path);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    EXPECT_EQ(text(a), "new a");
+    EXPECT_EQ(text(c), "new c");
+    EXPECT_TRUE(std::filesystem::is_directory(b));
+    EXPECT_FALSE(outcomes[0].failed);
+    EXPECT_TRUE(outcomes[0].line.has_value());
+    EXPECT_EQ(outcomes[1].message, "earlier failure");
+    EXPECT_TRUE(outcomes[2].failed);
+    EXPECT_FALSE(outcomes[2].line.has_value()) << "no done line for a file that is not in place";
+    ASSERT_TRUE(outcomes[2].message.has_value());
+    EXPECT_NE(outcomes[2].message->find(b), std::string::npos) << *outcomes[2].message;
+    for (const FileOutcome& o : outcomes)
+        EXPECT_FALSE(o.staged.has_value());
+    EXPECT_EQ(temporaryFilesIn(dir.path() + "/one"), 0u);
+    EXPECT_EQ(temporaryFilesIn(dir.path() + "/two"), 0u);
+}
+
+TEST(CommitPipeline, OutcomesComeBackInPlaceForEveryJobGivenWhateverOrderTheyFinishIn)
+{
+    tonsatest::TempDir dir;
+    constexpr std::size_t kJobs = 23;
+    std::vector<std::string> targets;
+    for (std::size_t i = 0; i < kJobs; ++i)
+        targets.push_back(dir.file("f" + std::to_string(i)));
+    const auto work = [&](std::size_t i) {
+        // Later jobs finish first now and then; every third has nothing to commit.
+        std::this_thread::sleep_for(std::chrono::milliseconds((kJobs - i) % 4));
+        if (i % 3 == 0) {
+            FileOutcome failed;
+            failed.failed = true;
+            failed.message = std::to_string(i);
+            return failed;
+        }
+        return stagedOutcome(targets[i], std::to_string(i));
+    };
+    for (const std::size_t groupFiles : {std::size_t{1}, std::size_t{4}, std::size_t{64}}) {
+        SCOPED_TRACE(groupFiles);
+        CommitPipeline pipeline(3, kJobs, work, {groupFiles, 1u << 20});
+        for (std::size_t i = 0; i < kJobs; i += 2) // jobs skipped by an answer are never given
+            pipeline.submit(i);
+        for (std::size_t i = 0; i < kJobs; i += 2) {
+            const FileOutcome outcome = pipeline.take(i, [] {});
+            if (i % 3 == 0) {
+                EXPECT_EQ(outcome.message, std::to_string(i));
+                continue;
+            }
+            EXPECT_FALSE(outcome.failed) << i;
+            const auto bytes = tonsatest::bytesOf(targets[i]);
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::to_string(i)) << "in place when taken";
+        }
+        for (const std::string& target : targets)
+            std::filesystem::remove(target);
+    }
+    EXPECT_EQ(temporaryFilesIn(dir.path()), 0u);
 }
 
 } // namespace

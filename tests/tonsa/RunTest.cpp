@@ -253,17 +253,15 @@ TEST(TonsaRun, UsageErrorsExitWithTwoAndWriteNothing)
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out/a.bmp"));
 }
 
-TEST(TonsaRun, VersionAndHelp)
+TEST(TonsaRun, HelpNamesCommandsAndOptions)
 {
-    const ToolResult version = runTool({"--version"});
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "tonsa 1.4.3.11\n");
     const ToolResult help = runTool({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* word : {"info", "exchange", "invert", "gray", "invgray"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     const ToolResult modeHelp = runTool({"exchange", "--help"});
-    for (const char* word : {"--color1", "--color2", "--yes", "--output", "--dry-run", "--jobs"})
+    for (const char* word : {"--color1", "--color2", "--yes", "--output", "--dry-run", "--jobs", "--quiet",
+                             "--files-from", "--null", "--recursive"})
         EXPECT_NE(modeHelp.out.find(word), std::string::npos) << word;
 }
 

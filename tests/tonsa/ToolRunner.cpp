@@ -65,18 +65,22 @@ void drain(pid_t pid, std::vector<std::pair<int, std::string*>> fds)
 
 } // namespace
 
-ToolResult runTool(const std::vector<std::string>& args, const std::string& workingDir)
+namespace {
+
+ToolResult runPiped(const std::vector<std::string>& args, const std::string* input, const std::string& workingDir)
 {
     int outPipe[2];
     int errPipe[2];
-    if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0)
+    int inPipe[2];
+    if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0 || ::pipe(inPipe) != 0)
         throw std::runtime_error("pipe");
     std::string tool;
     std::vector<char*> argv = argvOf(args, tool);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int null = ::open("/dev/null", O_RDONLY);
-        ::dup2(null, 0);
+        ::dup2(input ? inPipe[0] : null, 0);
+        ::close(inPipe[1]);
         ::dup2(outPipe[1], 1);
         ::dup2(errPipe[1], 2);
         ::close(outPipe[0]);
@@ -88,10 +92,31 @@ ToolResult runTool(const std::vector<std::string>& args, const std::string& work
     }
     ::close(outPipe[1]);
     ::close(errPipe[1]);
+    ::close(inPipe[0]);
+    // Small inputs fit the pipe's buffer. A tool that ends without reading its
+    // input must not take the test down with SIGPIPE.
+    if (input && !input->empty()) {
+        ::signal(SIGPIPE, SIG_IGN);
+        (void)!::write(inPipe[1], input->data(), input->size());
+    }
+    ::close(inPipe[1]);
     ToolResult result;
     drain(pid, {{outPipe[0], &result.out}, {errPipe[0], &result.err}});
     result.exitCode = waitExit(pid);
     return result;
+}
+
+} // namespace
+
+ToolResult runTool(const std::vector<std::string>& args, const std::string& workingDir)
+{
+    return runPiped(args, nullptr, workingDir);
+}
+
+ToolResult runToolWithInput(const std::vector<std::string>& args, const std::string& input,
+                            const std::string& workingDir)
+{
+    return runPiped(args, &input, workingDir);
 }
 
 ToolResult runToolOnTerminal(const std::vector<std::string>& args, const std::string& typed)

@@ -1,8 +1,9 @@
 #include "tools/tonsa/BatchCommand.h"
 
 #include "engine/batch/PathParts.h"
+#include "tools/tonsa/CommitPipeline.h"
 #include "tools/tonsa/FileJob.h"
-#include "tools/tonsa/OrderedWorkers.h"
+#include "tools/tonsa/LogEscape.h"
 #include "tools/tonsa/Prompt.h"
 #include "tools/tonsa/RunPlan.h"
 
@@ -44,7 +45,7 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
     for (std::size_t i = 0; i < count; ++i) {
         std::string folder = batch::folderPart(fullPath(options.files[i]));
         if (folder != lastFolder) {
-            folderLines[i] = batch::folderLine(folder);
+            folderLines[i] = batch::folderLine(escapeForLog(folder));
             lastFolder = std::move(folder);
         }
     }
@@ -53,10 +54,21 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
         plan.sameFileTwice
             ? 1u
             : static_cast<unsigned>(std::min<std::size_t>(options.jobs, std::max<std::size_t>(count, 1)));
-    OrderedWorkers workers(threads, count, [&](std::size_t i) {
-        return runFileJob(
-            {options.files[i], plan.outputs[i], options.operation, options.color1, options.color2, options.dryRun});
-    });
+    // Files that share a file are committed one by one: a later job must read
+    // what the earlier one put in place.
+    GroupBounds bounds;
+    if (plan.sameFileTwice)
+        bounds.files = 1;
+    // Jobs run at most this far ahead of the log, so that open temporary files
+    // stay bounded; two groups let one be processed while the other is synced.
+    const std::size_t window = plan.sameFileTwice ? 1 : 2 * bounds.files;
+    CommitPipeline pipeline(
+        threads, count,
+        [&](std::size_t i) {
+            return runFileJob(
+                {options.files[i], plan.outputs[i], options.operation, options.color1, options.color2, options.dryRun});
+        },
+        bounds);
 
     std::vector<bool> submitted(count, false);
     std::size_t printed = 0;  // entries whose lines are out
@@ -67,24 +79,31 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
         if (!asking)
             console.progress(finished, toProcess);
     };
+    const auto printEntry = [&](std::size_t i) {
+        if (folderLines[i])
+            console.logFolder(*folderLines[i]);
+        if (!submitted[i])
+            return;
+        const FileOutcome outcome = pipeline.take(i, tick);
+        ++finished;
+        failed = failed || outcome.failed;
+        if (outcome.line)
+            console.log(*outcome.line);
+        if (outcome.warning)
+            console.error(*outcome.warning);
+        if (outcome.message)
+            console.error(*outcome.message);
+        tick();
+    };
     // Writes the lines of every entry before `end`, waiting for their outcomes.
     const auto printUpTo = [&](std::size_t end) {
-        for (; printed < end; ++printed) {
-            if (folderLines[printed])
-                console.log(*folderLines[printed]);
-            if (!submitted[printed])
-                continue;
-            const FileOutcome outcome = workers.take(printed, tick);
-            ++finished;
-            failed = failed || outcome.failed;
-            if (outcome.line)
-                console.log(*outcome.line);
-            if (outcome.warning)
-                console.error(*outcome.warning);
-            if (outcome.message)
-                console.error(*outcome.message);
-            tick();
-        }
+        for (; printed < end; ++printed)
+            printEntry(printed);
+    };
+    // Writes the lines whose files are in place already, without waiting.
+    const auto printReady = [&](std::size_t end) {
+        for (; printed < end && (!submitted[printed] || pipeline.ready(printed)); ++printed)
+            printEntry(printed);
     };
 
     console.log({batch::LineStyle::Plain, std::string(batch::kBatchHeading)});
@@ -93,16 +112,24 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
         toProcess = count;
     for (std::size_t i = 0; i < count; ++i) {
         if (last != BatchAnswer::Abort && last != BatchAnswer::YesToAll) {
-            printUpTo(i);
-            if (folderLines[i]) {
-                console.log(*folderLines[i]);
+            // Earlier files go on being processed and put in place while the
+            // question waits. Only a new folder waits for the lines before it,
+            // so that its folder line stands before the question, in order.
+            if (folderLines[i])
+                printUpTo(i);
+            else
+                printReady(i);
+            if (printed == i && folderLines[i]) {
+                console.logFolder(*folderLines[i]);
                 folderLines[i].reset();
             }
             last = askConfirmation(answers, questions, batch::fileNamePart(options.files[i]));
         }
         if (last == BatchAnswer::Yes || last == BatchAnswer::YesToAll) {
+            if (i >= printed + window)
+                printUpTo(i + 1 - window);
             submitted[i] = true;
-            workers.submit(i);
+            pipeline.submit(i);
             if (asking)
                 ++toProcess;
         }

@@ -1,5 +1,7 @@
 #include "tools/tonsa/Console.h"
 
+#include "tools/tonsa/LogEscape.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -31,6 +33,27 @@ Console::Console()
 
 void Console::log(const batch::LogLine& line)
 {
+    if (quiet_) {
+        if (line.style != batch::LineStyle::Error)
+            return;
+        if (heldFolder_) {
+            write(*heldFolder_);
+            heldFolder_.reset();
+        }
+    }
+    write(line);
+}
+
+void Console::logFolder(const batch::LogLine& line)
+{
+    if (quiet_)
+        heldFolder_ = line;
+    else
+        write(line);
+}
+
+void Console::write(const batch::LogLine& line)
+{
     clearBar();
     const char* on = "";
     const char* off = "";
@@ -50,15 +73,21 @@ void Console::log(const batch::LogLine& line)
 void Console::error(const std::string& message)
 {
     clearBar();
-    std::fprintf(stderr, "tonsa: %s\n", message.c_str());
+    std::fprintf(stderr, "tonsa: %s\n", escapeForLog(message).c_str());
     std::fflush(stderr);
+}
+
+void Console::note(const std::string& message)
+{
+    if (!quiet_)
+        error(message);
 }
 
 void Console::progress(std::size_t done, std::size_t total)
 {
     barDone_ = done;
     barTotal_ = total;
-    if (!barPossible_ || total == 0)
+    if (!barPossible_ || quiet_ || total == 0)
         return;
     const auto now = std::chrono::steady_clock::now();
     if (now - start_ < kBarDelay)

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace tonsa {
@@ -17,9 +18,17 @@ class Console {
 
     bool stdinIsTerminal() const { return stdinTerminal_; }
 
+    // Quiet: the log shows error lines only, each after the folder line of
+    // its folder; no progress bar. Messages on stderr stay.
+    void setQuiet(bool quiet) { quiet_ = quiet; }
+
     void log(const batch::LogLine& line);
-    // A message on stderr, prefixed "tonsa: ".
+    // A folder line: in a quiet log held back until an error line needs it.
+    void logFolder(const batch::LogLine& line);
+    // A message on stderr, prefixed "tonsa: ", control characters escaped.
     void error(const std::string& message);
+    // A note on stderr (counts, hints); left out when quiet.
+    void note(const std::string& message);
 
     // done of total files finished. The bar appears once a run has lasted a
     // second, and only when stderr is a terminal.
@@ -29,11 +38,14 @@ class Console {
   private:
     void clearBar();
     void drawBar();
+    void write(const batch::LogLine& line);
 
     bool stdinTerminal_ = false;
     bool colourLog_ = false;
     bool barPossible_ = false;
     bool barShown_ = false;
+    bool quiet_ = false;
+    std::optional<batch::LogLine> heldFolder_;
     std::size_t barDone_ = 0;
     std::size_t barTotal_ = 0;
     std::size_t drawnDone_ = 0;

@@ -6,8 +6,11 @@
 #include "engine/graphics/Errors.h"
 #include "tools/tonsa/ChangedPixels.h"
 #include "tools/tonsa/FailureText.h"
+#include "tools/tonsa/LogEscape.h"
 
 #include <exception>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace tonsa {
@@ -35,7 +38,7 @@ batch::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels)
 
 FileOutcome runFileJob(const FileJob& job)
 {
-    const std::string name = batch::fileNamePart(job.input);
+    const std::string name = escapeForLog(batch::fileNamePart(job.input));
     FileOutcome outcome;
     try {
         graphics::Bitmap bitmap = graphics::loadBmpFile(job.input);
@@ -48,7 +51,12 @@ FileOutcome runFileJob(const FileJob& job)
         }
         colour::processBitmap(bitmap, colour::modeOf(job.operation), job.color1, job.color2);
         outcome.warning = otherLinksWarning(job.output);
-        graphics::saveBmpFile(bitmap, job.output);
+        graphics::TempFile temp(job.output);
+        outcome.stagedBytes = graphics::writeBmpTo(bitmap, temp);
+        // Write-back starts now, while other files are processed; the group's
+        // sync then has less left to wait for.
+        ::sync_file_range(temp.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        outcome.staged = std::move(temp);
         const std::uint8_t after = graphics::ordinal(bitmap.pixelFormat());
         outcome.line = before == after ? batch::doneLine(colour::modeOf(job.operation), name)
                                        : batch::formatChangeLine(name, before, after);

@@ -1,9 +1,12 @@
 #pragma once
-// One file of a run: read once, processed, written once (or, in a dry run,
-// compared). Runs on a worker thread; touches nothing shared.
+// One file of a run: read once, processed, written once into a temporary file
+// beside its target (or, in a dry run, compared). Runs on a worker thread;
+// touches nothing shared. Making the result durable and putting it in place
+// is the group commit's part (GroupCommit.h).
 
 #include "engine/batch/BatchLog.h"
 #include "engine/colour/Operation.h"
+#include "engine/graphics/SafeFile.h"
 
 #include <cstdint>
 #include <optional>
@@ -25,6 +28,10 @@ struct FileOutcome {
     std::optional<std::string> message; // for stderr: a file that could not be read or written
     std::optional<std::string> warning; // for stderr: written, but other names keep the old content
     bool failed = false;
+    // The new content, written but neither durable nor in place yet; removed
+    // unless committed.
+    std::optional<graphics::TempFile> staged;
+    std::uint64_t stagedBytes = 0;
 };
 
 FileOutcome runFileJob(const FileJob& job);

@@ -1,11 +1,15 @@
 #include "tools/tonsa/Options.h"
 
 #include "engine/colour/Operation.h"
+#include "tools/tonsa/LogEscape.h"
+#include "tools/tonsa/VersionText.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <iostream>
 #include <thread>
 
 namespace tonsa {
@@ -40,6 +44,62 @@ unsigned defaultJobs()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+constexpr const char* kFooter = R"(Files come from the command line, from --files-from, or both, in that order.
+A name that begins with "-" goes after "--" (or is written ./-name).
+
+Exit status:
+  0  every file was handled (a file skipped by an answer counts as handled)
+  1  a file could not be read, processed or written; the others were handled
+  2  the run did not start: a usage error, or a refusal (nothing written)
+
+Run "tonsa COMMAND --help" for a command's options; "man tonsa" for more.
+)";
+
+// The options every command that takes files has.
+void addInputOptions(CLI::App& sub, Options& options)
+{
+    sub.add_option("--files-from", options.filesFrom, "Read more names from FILE, one a line (\"-\": standard input)")
+        ->type_name("FILE");
+    sub.add_flag("-0,--null", options.nullSeparated, "Names in the --files-from list end in NUL (find -print0)");
+    sub.add_flag("-r,--recursive", options.recursive,
+                 "A folder stands for every picture in it and below (recognised by content; others skipped)");
+    sub.add_option("FILE", options.files, "Picture files (folders with -r)");
+    // Unknown options are caught after parsing, to say what to do about a
+    // file whose name begins with "-".
+    sub.allow_extras();
+}
+
+// The argument as typed for an unknown option CLI11 left over ("-es.bmp" of
+// "-yes.bmp" is shown as "-yes.bmp").
+std::string typedArgument(const std::string& left, int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (left == argv[i])
+            return left;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.size() > left.size() && arg[0] == '-' &&
+            arg.compare(arg.size() + 1 - left.size(), std::string::npos, left, 1, std::string::npos) == 0)
+            return arg;
+    }
+    return left;
+}
+
+// An error for what CLI11 could not place; empty when nothing is left.
+std::string leftOverError(const CLI::App& sub, int argc, char** argv)
+{
+    for (const std::string& left : sub.remaining()) {
+        if (left == "--")
+            continue;
+        const std::string typed = escapeForLog(typedArgument(left, argc, argv));
+        if (!left.empty() && left[0] == '-')
+            return "unknown option " + typed + "; a file whose name begins with \"-\" goes after \"--\" (tonsa " +
+                   sub.get_name() + " [OPTIONS] -- " + typed + ") or is written ./" + typed;
+        return "unexpected argument " + typed;
+    }
+    return {};
+}
+
 } // namespace
 
 ParseResult parseCommandLine(int argc, char** argv)
@@ -47,8 +107,9 @@ ParseResult parseCommandLine(int argc, char** argv)
     CLI::App app{"Recolours Windows bitmap (BMP) files: exchange two colours, invert, grayscale, or inverted "
                  "grayscale. Prints the run's log on standard output.",
                  "tonsa"};
-    app.set_version_flag("--version", std::string("tonsa ") + TONSA_VERSION);
+    app.set_version_flag("--version", versionText(), "Show the version of tonsa and of its libraries");
     app.require_subcommand(1);
+    app.footer(kFooter);
 
     Options options;
     options.jobs = defaultJobs();
@@ -66,7 +127,7 @@ ParseResult parseCommandLine(int argc, char** argv)
 
     CLI::App* info = app.add_subcommand("info", "One line per file: path, size and pixel format");
     addPixelMemory(info);
-    info->add_option("FILE", options.files, "Bitmap files")->required();
+    addInputOptions(*info, options);
 
     std::vector<std::pair<CLI::App*, colour::Operation>> processing;
     for (const colour::OperationInfo& op : colour::kOperations) {
@@ -88,7 +149,9 @@ ParseResult parseCommandLine(int argc, char** argv)
             ->check(CLI::Range(1u, 1024u))
             ->capture_default_str();
         addPixelMemory(sub);
-        sub->add_option("FILE", options.files, "Bitmap files")->required();
+        sub->add_flag("-q,--quiet", options.quiet,
+                      "Print only failures (with their folder lines) and messages; no progress bar");
+        addInputOptions(*sub, options);
         processing.emplace_back(sub, op.operation);
     }
 
@@ -97,6 +160,17 @@ ParseResult parseCommandLine(int argc, char** argv)
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return {std::nullopt, code == 0 ? 0 : 2};
+    }
+
+    for (CLI::App* sub : app.get_subcommands()) {
+        if (const std::string error = leftOverError(*sub, argc, argv); !error.empty()) {
+            std::cerr << "tonsa: " << error << "\n";
+            return {std::nullopt, 2};
+        }
+        if (options.files.empty() && !options.filesFrom) {
+            std::cerr << "tonsa: no files: name them, or give --files-from\nRun with --help for more information.\n";
+            return {std::nullopt, 2};
+        }
     }
 
     if (info->parsed()) {

@@ -22,7 +22,11 @@ struct Options {
     std::optional<std::string> outputDir;
     unsigned jobs = 1;
     std::uint64_t pixelMemoryMiB = 1024; // most pixel memory one picture may take
-    std::vector<std::string> files;
+    bool quiet = false;                   // errors only on stdout, no progress bar
+    std::vector<std::string> files;       // named on the command line; see `sources` for the run's list
+    std::optional<std::string> filesFrom; // --files-from: a list file, "-" for standard input
+    bool nullSeparated = false;           // -0: the list's names end in NUL
+    bool recursive = false;               // -r: folders stand for the pictures in them
 };
 
 // Parses the arguments. Returns the options, or the exit code when the run

@@ -1,5 +1,7 @@
 #include "tools/tonsa/Prompt.h"
 
+#include "tools/tonsa/LogEscape.h"
+
 #include <string>
 
 namespace tonsa {
@@ -46,7 +48,7 @@ std::optional<BatchAnswer> answerOf(std::string_view typed)
 
 BatchAnswer askConfirmation(std::istream& in, std::ostream& out, std::string_view name)
 {
-    out << "警告: " << batch::confirmationText(name) << '\n';
+    out << "警告: " << batch::confirmationText(escapeForLog(name)) << '\n';
     for (;;) {
         out << kChoices << std::flush;
         std::string line;

@@ -28,6 +28,11 @@ RunPlan planRun(const Options& options, bool answersPossible)
 {
     RunPlan plan;
     const bool inPlace = !options.outputDir && !options.dryRun;
+    if (inPlace && !options.yes && options.filesFrom == "-") {
+        plan.refusal = "the list of files comes from standard input, so the answers cannot; "
+                       "use --yes, --output DIR or --dry-run";
+        return plan;
+    }
     if (inPlace && !options.yes && !answersPossible) {
         plan.refusal = "no terminal to ask on before overwriting files in place; "
                        "use --yes, --output DIR or --dry-run";

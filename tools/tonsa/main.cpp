@@ -3,10 +3,12 @@
 #include "tools/tonsa/BatchCommand.h"
 #include "tools/tonsa/Console.h"
 #include "tools/tonsa/InfoCommand.h"
+#include "tools/tonsa/InputList.h"
 #include "tools/tonsa/Options.h"
 
 #include "engine/graphics/PixelMemory.h"
 
+#include <algorithm>
 #include <csignal>
 #include <exception>
 #include <iostream>
@@ -23,14 +25,26 @@ int main(int argc, char** argv)
     const tonsa::ParseResult parsed = tonsa::parseCommandLine(argc, argv);
     if (!parsed.options)
         return parsed.exitCode;
-    const tonsa::Options& options = *parsed.options;
+    tonsa::Options options = *parsed.options;
     graphics::setPixelMemoryBudget(static_cast<std::size_t>(options.pixelMemoryMiB) << 20);
 
     tonsa::Console console;
+    console.setQuiet(options.quiet);
     try {
-        if (options.command == tonsa::Command::Info)
-            return tonsa::runInfo(options, console);
-        return tonsa::runBatch(options, console, std::cin, std::cerr);
+        const tonsa::InputList inputs =
+            tonsa::gatherInputs({options.files, options.filesFrom, options.nullSeparated, options.recursive}, std::cin);
+        for (const std::string& problem : inputs.problems)
+            console.error(problem);
+        if (inputs.listUnreadable)
+            return 2; // nothing to run
+        if (inputs.skipped != 0)
+            console.note(std::to_string(inputs.skipped) + (inputs.skipped == 1 ? " file" : " files") +
+                         " in the folders skipped: not pictures");
+        options.files = inputs.files;
+        const int code = options.command == tonsa::Command::Info
+                             ? tonsa::runInfo(options, console)
+                             : tonsa::runBatch(options, console, std::cin, std::cerr);
+        return inputs.problems.empty() ? code : std::max(code, 1);
     } catch (const std::exception& e) {
         console.error(e.what());
         return 1;
