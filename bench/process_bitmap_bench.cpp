@@ -2,6 +2,7 @@
 // working-copy path it must agree with: what the fast paths save.
 #include "engine/colour/ProcessBitmap.h"
 #include "engine/colour/ProcessBitmapPaths.h"
+#include "engine/colour/Operation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,9 +28,9 @@ template <bool Generic> void ProcessBitmapInvert(benchmark::State& state)
     Bitmap b = picture(format);
     for (auto _ : state) {
         if constexpr (Generic)
-            colour::paths::throughWorkingCopy(b, colour::kModeInvert, 0, 0);
+            colour::paths::throughWorkingCopy(b, colour::modeOf(colour::Operation::Invert), 0, 0);
         else
-            colour::processBitmap(b, colour::kModeInvert, 0, 0);
+            colour::processBitmap(b, colour::modeOf(colour::Operation::Invert), 0, 0);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * b.width() * b.height());

@@ -1,6 +1,7 @@
 // ProcessRow throughput per mode, in bytes of row per second, on one thread:
 // a single 6000-pixel row (in cache), and a whole 6000 x 4000 picture (from
 // memory). The scalar kernel is measured beside it for comparison.
+#include "engine/colour/Operation.h"
 #include "engine/colour/ProcessRow.h"
 #include "engine/colour/ProcessRowKernels.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -42,7 +44,7 @@ void runRows(benchmark::State& state, Kernel kernel, std::int32_t rows)
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(rowBytes) * rows);
-    state.SetLabel(mode == 19 ? "exchange" : mode == 20 ? "invert" : mode == 21 ? "gray" : "invgray");
+    state.SetLabel(std::string(colour::findOperation(mode)->commandWord));
 }
 
 void ProcessRowOneRow(benchmark::State& state)
@@ -58,9 +60,13 @@ void ScalarKernelOneRow(benchmark::State& state)
     runRows(state, &colour::kernels::processRowScalar, 1);
 }
 
-BENCHMARK(ProcessRowOneRow)->DenseRange(19, 22);
-BENCHMARK(ProcessRowWholePicture)->DenseRange(19, 22)->Unit(benchmark::kMillisecond);
-BENCHMARK(ScalarKernelOneRow)->DenseRange(19, 22);
+// Every operation of the table, by its mode number.
+constexpr int kFirstMode = colour::modeOf(colour::kOperations.front().operation);
+constexpr int kLastMode = colour::modeOf(colour::kOperations.back().operation);
+
+BENCHMARK(ProcessRowOneRow)->DenseRange(kFirstMode, kLastMode);
+BENCHMARK(ProcessRowWholePicture)->DenseRange(kFirstMode, kLastMode)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScalarKernelOneRow)->DenseRange(kFirstMode, kLastMode);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // inverting twice must give the pixels back.
 
 #include "engine/colour/ProcessMode.h"
+#include "engine/colour/Operation.h"
 #include "engine/colour/ProcessSettings.h"
 #include "engine/graphics/Errors.h"
 #include "engine/png/PngImage.h"
@@ -43,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     colour::ProcessSettings settings;
     settings.paletteOnly = image.layout.colourType == png::ColourType::Palette;
     png::PngImage inverted = image;
-    png::processPng(inverted, colour::kModeInvert, {}, {}, settings);
-    png::processPng(inverted, colour::kModeInvert, {}, {}, settings);
+    png::processPng(inverted, colour::modeOf(colour::Operation::Invert), {}, {}, settings);
+    png::processPng(inverted, colour::modeOf(colour::Operation::Invert), {}, {}, settings);
     check(samePixels(image, inverted));
     return 0;
 }

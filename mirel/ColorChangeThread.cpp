@@ -1,19 +1,10 @@
 #include "mirel/ColorChangeThread.h"
 
-#include "platform/widgets/ColorPanel.h"
 #include "mirel/ColorSwap.h"
-#include "mirel/Form1.h"
-#include "mirel/ImageControl.h"
-#include "mirel/NewBitmap.h"
-#include "platform/qt/Application.h"
-
-#include <QAction>
-
-#include <exception>
 
 namespace mirel {
 
-TColorChangeThread::TColorChangeThread(TForm1& form) : form_(form)
+TColorChangeThread::TColorChangeThread(QObject* parent) : QThread(parent)
 {
     // Free on end: once the body has returned the object goes, on the GUI thread.
     connect(this, &QThread::finished, this, &QObject::deleteLater);
@@ -24,21 +15,12 @@ void TColorChangeThread::Resume()
     start();
 }
 
-void TColorChangeThread::Synchronize(void (TColorChangeThread::*step)())
+void TColorChangeThread::Synchronize(void (TColorChangeThread::*step)(StepHandover*))
 {
-    std::exception_ptr failure;
-    QMetaObject::invokeMethod(
-        &form_,
-        [&] {
-            try {
-                (this->*step)();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        },
-        Qt::BlockingQueuedConnection);
-    if (failure)
-        std::rethrow_exception(failure);
+    StepHandover handover{WorkBitmap ? &*WorkBitmap : nullptr, {}};
+    emit(this->*step)(&handover);
+    if (handover.failure)
+        std::rethrow_exception(handover.failure);
 }
 
 void TColorChangeThread::run()
@@ -76,13 +58,7 @@ void TColorChangeThread::run()
     }
     // The report is posted, not waited for: UnlockControls stays the last step.
     if (!failure.isEmpty())
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [failure] {
-                if (auto* app = platform::Application::instance())
-                    app->showException(failure);
-            },
-            Qt::QueuedConnection);
+        emit failed(failure);
 }
 
 bool TColorChangeThread::swapPass()
@@ -95,41 +71,6 @@ bool TColorChangeThread::swapPass()
             return false;
     }
     return true;
-}
-
-void TColorChangeThread::LockControls()
-{
-    form_.SetWorking(true);
-    form_.ChangeCancel->setEnabled(true);
-    for (QAction* action : {form_.FileOpen, form_.ExitAp, form_.FileSave, form_.FileSaveAs, form_.ColorSelect1,
-                            form_.ColorSelect2, form_.ColorChange, form_.Undo, form_.Paste, form_.Copy})
-        action->setEnabled(false);
-    form_.Color1->setEnabled(false);
-    form_.Color2->setEnabled(false);
-}
-
-void TColorChangeThread::CopyShownPicture()
-{
-    // The image area's size, white; the picture at its own size from the corner.
-    *WorkBitmap = newWhiteBitmap(form_.Image1->width(), form_.Image1->height());
-    form_.Image1->picture().drawOn(*WorkBitmap);
-}
-
-void TColorChangeThread::PublishResult()
-{
-    // The shown picture takes the result over; the working bitmap is done with.
-    form_.Image1->setPicture(std::move(*WorkBitmap));
-}
-
-void TColorChangeThread::UnlockControls()
-{
-    form_.SetWorking(false);
-    form_.ChangeCancel->setEnabled(false);
-    for (QAction* action : {form_.FileOpen, form_.ExitAp, form_.FileSave, form_.FileSaveAs, form_.ColorSelect1,
-                            form_.ColorSelect2, form_.ColorChange, form_.Undo, form_.Paste, form_.Copy})
-        action->setEnabled(true);
-    form_.Color1->setEnabled(true);
-    form_.Color2->setEnabled(true);
 }
 
 } // namespace mirel

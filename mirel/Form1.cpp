@@ -82,19 +82,6 @@ void TForm1::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
-void TForm1::abandonRun()
-{
-    if (!Worker)
-        return;
-    Worker->Terminate();
-    // The worker's remaining steps run on this thread, so events are handled
-    // while it finishes its row, instead of blocking on it.
-    while (Worker && !Worker->isFinished()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(200);
-    }
-}
-
 void TForm1::FormCreate()
 {
     UpdateTitle(QString());
@@ -232,20 +219,6 @@ void TForm1::ColorSelect1Execute()
 void TForm1::ColorSelect2Execute()
 {
     selectColor(Color2);
-}
-
-void TForm1::ColorChangeExecute()
-{
-    SetWorking(true);
-    Worker = new TColorChangeThread(*this);
-    Worker->SetSwapColor1(Color1->color());
-    Worker->SetSwapColor2(Color2->color());
-    Worker->Resume();
-}
-
-void TForm1::ChangeCancelExecute()
-{
-    SetWorking(false);
 }
 
 void TForm1::FileSaveUpdate()

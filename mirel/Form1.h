@@ -2,7 +2,7 @@
 // TForm1, Mirel's one window: it opens, pastes, copies, undoes and saves its
 // picture, holds the two colour slots, and starts and cancels the colour-swap
 // worker. Everything here runs on the GUI thread, including the worker's four
-// steps, which reach the window only through the members marked below.
+// steps, which the window runs when the worker signals them.
 
 #include "platform/dialogs/ColorSelectDialog.h"
 #include "engine/graphics/Color.h"
@@ -39,7 +39,7 @@ class TForm1 : public QMainWindow {
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Components (also what the worker's GUI-thread steps use).
+    // Components.
     QAction* FileOpen = nullptr;
     QAction* FileSave = nullptr;
     QAction* FileSaveAs = nullptr;
@@ -66,6 +66,9 @@ class TForm1 : public QMainWindow {
     void SetWorking(bool value);
     bool HasPicture() const;
     void WriteImage();
+    // Locks (true) or unlocks (false) the window for a run, in this order:
+    // SetWorking, the cancel command, the ten other commands, the two panels.
+    void setControlsLocked(bool locked);
 
     // Handlers.
     void FormCreate();
@@ -112,6 +115,10 @@ class TForm1 : public QMainWindow {
     void showDocument();
     void takeAsDocument(const platform::Picture& picture);
     void selectColor(ColorPanel* panel);
+    // The worker's GUI-thread steps, each run while the worker waits.
+    void connectWorker(TColorChangeThread& worker);
+    void copyShownPicture(graphics::Bitmap& into) const;
+    void publishResult(graphics::Bitmap& result);
     // Stops a running worker and lets it finish its steps before the window goes.
     void abandonRun();
 

@@ -1,6 +1,6 @@
 #include "mirel/PictureDialogs.h"
 
-#include "mirel/PicturePreviewPane.h"
+#include "platform/dialogs/PicturePreview.h"
 #include "platform/dialogs/DialogHooks.h"
 
 #include <QFileDialog>
@@ -37,11 +37,11 @@ void prepare(QFileDialog& dialog, const QString& fileName, const QString& filter
         dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
     }
-    auto* preview = new PicturePreviewPane(&dialog);
+    auto* preview = new platform::PicturePreview(&dialog);
     preview->setObjectName(QStringLiteral("preview"));
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
         grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
-    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreviewPane::showFile);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &platform::PicturePreview::showFile);
 }
 
 std::optional<QString> chosen(QFileDialog& dialog)

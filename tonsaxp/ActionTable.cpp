@@ -1,6 +1,7 @@
 #include "tonsaxp/ActionTable.h"
 
 #include "tonsaxp/ImageList.h"
+#include "tonsaxp/MainForm.h"
 
 #include <array>
 
@@ -11,41 +12,66 @@ namespace {
 constexpr QKeyCombination kNone{};
 constexpr HelpType K = HelpType::Keyword;
 constexpr HelpType C = HelpType::Context;
+constexpr int kGlyphExchange = glyphOf(colour::Operation::Exchange);
+constexpr int kGlyphInvert = glyphOf(colour::Operation::Invert);
+constexpr int kGlyphGray = glyphOf(colour::Operation::Gray);
+constexpr int kGlyphInvertGray = glyphOf(colour::Operation::InvertGray);
+
+// The window's member and, spelt the same, the action's object name.
+#define FORM_ACTION(member) &TMainForm::member, #member
 
 const std::array<ActionDescription, 22> kActions{{
-    {"ColorProcRun", "ColorChange1", "", kNone, kGlyphExchange, 1209, K, "連続モード", true},
-    {"ColorPick1", "画像から色1を抽出", "色抽出|画像から色1を抽出する", kNone, kGlyphPick, 1203, C, "編集", false},
-    {"ColorPick2", "画像から色2を抽出", "色抽出|画像から色2を抽出する", kNone, kGlyphPick, 1203, C, "編集", false},
-    {"FileExit1", "終了(&X)", "終了|アプリケーションの終了", kNone, -1, 1104, C, "ファイル", true},
-    {"HelpAbout1", "バージョン情報(&A)...", "バージョン情報|プログラム情報，バージョン番号，および著作権を表示", kNone,
-     -1, 1302, C, "Help", true},
-    {"OpenPicture1", "画像を開く(&O)...", "画像を開く", Qt::CTRL | Qt::Key_O, kGlyphOpen, 1101, C, "ダイアログ", true},
-    {"SavePicture1", "画像の保存(&S)...", "画像の保存", Qt::CTRL | Qt::Key_S, kGlyphSave, 1102, C, "ダイアログ", false},
-    {"ColorSelect1", "色の指定(&C)...", "色の指定", kNone, -1, 0, K, "ダイアログ", true},
-    {"modeChange", "色交換モード", "交換モード|画像の色1と色2を交換する", kNone, kGlyphExchange, 1209, C, "連続モード",
-     true},
-    {"modeInv", "色反転モード", "反転モード|画像の色域を反転する", kNone, kGlyphInvert, 1209, K, "連続モード", true},
-    {"modeGray", "グレースケールモード", "グレースケールモード|画像をグレースケール|グレースケール(モノトーン)化する",
-     kNone, kGlyphGray, 1209, K, "連続モード", true},
-    {"modeInvGray", "反転＆グレースケール",
+    {FORM_ACTION(ColorProcRun), "ColorChange1", "", kNone, kGlyphExchange, 1209, K, "連続モード", true,
+     &TMainForm::ColorProcRunExecute},
+    {FORM_ACTION(ColorPick1), "画像から色1を抽出", "色抽出|画像から色1を抽出する", kNone, kGlyphPick, 1203, C, "編集",
+     false, &TMainForm::ColorPick1Execute},
+    {FORM_ACTION(ColorPick2), "画像から色2を抽出", "色抽出|画像から色2を抽出する", kNone, kGlyphPick, 1203, C, "編集",
+     false, &TMainForm::ColorPick2Execute},
+    {FORM_ACTION(FileExit1), "終了(&X)", "終了|アプリケーションの終了", kNone, -1, 1104, C, "ファイル", true,
+     &TMainForm::FileExit1Execute},
+    {FORM_ACTION(HelpAbout1), "バージョン情報(&A)...",
+     "バージョン情報|プログラム情報，バージョン番号，および著作権を表示", kNone, -1, 1302, C, "Help", true,
+     &TMainForm::HelpAbout1Execute},
+    {FORM_ACTION(OpenPicture1), "画像を開く(&O)...", "画像を開く", Qt::CTRL | Qt::Key_O, kGlyphOpen, 1101, C,
+     "ダイアログ", true, &TMainForm::OpenPicture1Accept, &TMainForm::OpenPicture1Dialog},
+    {FORM_ACTION(SavePicture1), "画像の保存(&S)...", "画像の保存", Qt::CTRL | Qt::Key_S, kGlyphSave, 1102, C,
+     "ダイアログ", false, &TMainForm::SavePicture1Accept, &TMainForm::SavePicture1Dialog},
+    {FORM_ACTION(ColorSelect1), "色の指定(&C)...", "色の指定", kNone, -1, 0, K, "ダイアログ", true,
+     &TMainForm::ColorSelect1Execute},
+    {FORM_ACTION(modeChange), "色交換モード", "交換モード|画像の色1と色2を交換する", kNone, kGlyphExchange, 1209, C,
+     "連続モード", true, &TMainForm::modeChangeExecute},
+    {FORM_ACTION(modeInv), "色反転モード", "反転モード|画像の色域を反転する", kNone, kGlyphInvert, 1209, K,
+     "連続モード", true, &TMainForm::modeInvExecute},
+    {FORM_ACTION(modeGray), "グレースケールモード",
+     "グレースケールモード|画像をグレースケール|グレースケール(モノトーン)化する", kNone, kGlyphGray, 1209, K,
+     "連続モード", true, &TMainForm::modeGrayExecute},
+    {FORM_ACTION(modeInvGray), "反転＆グレースケール",
      "反転＆グレースケール|画像の色域を反転した上でグレースケール(モノトーン)化する", kNone, kGlyphInvertGray, 1209, K,
-     "連続モード", true},
-    {"ColorSelectAction1", "色1の設定", "色選択|色1を設定する", kNone, -1, 1204, C, "編集", true},
-    {"ColorSelectAction2", "色2の設定", "色選択|色2を設定する", kNone, -1, 1204, C, "編集", true},
-    {"EditCopy1", "コピー(&C)", "コピー|選択範囲をクリップボードにコピー", Qt::CTRL | Qt::Key_C, kGlyphCopy, 1202, C,
-     "編集", false},
-    {"EditPaste1", "貼り付け(&P)", "貼り付け|クリップボードの内容を貼り付ける", Qt::CTRL | Qt::Key_V, kGlyphPaste, 1201,
-     C, "編集", true},
-    {"ColorChange", "色交換実行", "交換実行|画像の色1と色2を交換する", kNone, kGlyphExchange, 1205, C, "編集", false},
-    {"SelectPictures", "複数画像を処理...", "複数の画像を選択し一度に処理する", kNone, -1, 1103, C, "ダイアログ", true},
-    {"HelpOpen", "ヘルプ(&H)", "", QKeyCombination(Qt::Key_F1), kGlyphHelp, 1301, C, "Help", true},
-    {"ColorInv", "色反転実行", "反転実行|画像の色域を反転する", kNone, kGlyphInvert, 1206, K, "編集", false},
-    {"ColorGray", "グレースケール実行", "画像をグレースケール|グレースケール(モノトーン)化する", kNone, kGlyphGray,
-     1207, K, "編集", false},
-    {"ColorInvGray", "反転＆グレースケール",
+     "連続モード", true, &TMainForm::modeInvGrayExecute},
+    {FORM_ACTION(ColorSelectAction1), "色1の設定", "色選択|色1を設定する", kNone, -1, 1204, C, "編集", true,
+     &TMainForm::ColorSelectAction1Execute},
+    {FORM_ACTION(ColorSelectAction2), "色2の設定", "色選択|色2を設定する", kNone, -1, 1204, C, "編集", true,
+     &TMainForm::ColorSelectAction2Execute},
+    {FORM_ACTION(EditCopy1), "コピー(&C)", "コピー|選択範囲をクリップボードにコピー", Qt::CTRL | Qt::Key_C, kGlyphCopy,
+     1202, C, "編集", false, &TMainForm::EditCopy1Execute},
+    {FORM_ACTION(EditPaste1), "貼り付け(&P)", "貼り付け|クリップボードの内容を貼り付ける", Qt::CTRL | Qt::Key_V,
+     kGlyphPaste, 1201, C, "編集", true, &TMainForm::EditPaste1Execute},
+    {FORM_ACTION(ColorChange), "色交換実行", "交換実行|画像の色1と色2を交換する", kNone, kGlyphExchange, 1205, C,
+     "編集", false, &TMainForm::ColorChangeExecute},
+    {FORM_ACTION(SelectPictures), "複数画像を処理...", "複数の画像を選択し一度に処理する", kNone, -1, 1103, C,
+     "ダイアログ", true, &TMainForm::SelectPicturesAccept, &TMainForm::SelectPicturesDialog},
+    {FORM_ACTION(HelpOpen), "ヘルプ(&H)", "", QKeyCombination(Qt::Key_F1), kGlyphHelp, 1301, C, "Help", true,
+     &TMainForm::HelpOpenExecute},
+    {FORM_ACTION(ColorInv), "色反転実行", "反転実行|画像の色域を反転する", kNone, kGlyphInvert, 1206, K, "編集", false,
+     &TMainForm::ColorInvExecute},
+    {FORM_ACTION(ColorGray), "グレースケール実行", "画像をグレースケール|グレースケール(モノトーン)化する", kNone,
+     kGlyphGray, 1207, K, "編集", false, &TMainForm::ColorGrayExecute},
+    {FORM_ACTION(ColorInvGray), "反転＆グレースケール",
      "反転＆グレースケール|画像の色域を反転した上でグレースケール(モノトーン)化する", kNone, kGlyphInvertGray, 1208, K,
-     "編集", false},
+     "編集", false, &TMainForm::ColorInvGrayExecute},
 }};
+
+#undef FORM_ACTION
 
 } // namespace
 

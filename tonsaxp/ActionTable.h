@@ -1,25 +1,39 @@
 #pragma once
-// The main window's commands as its form describes them: caption, hint,
-// shortcut, glyph, help number and type, category and starting state.
+// The main window's commands, each declared once: the window's member that holds
+// it, its caption, hint, shortcut, glyph, help number and type, category,
+// starting state and the handler it runs. The window creates and connects them
+// all in one loop.
 
 #include <QKeySequence>
 
 #include <span>
 
+class QAction;
+
+namespace platform {
+class PictureFileDialog;
+}
+
 namespace tonsaxp {
+
+class TMainForm;
 
 enum class HelpType { Keyword, Context };
 
 struct ActionDescription {
-    const char* name;    // object name, as the handlers call the action
-    const char* caption; // UTF-8, with "&" before the access key
-    const char* hint;    // short|long; empty for none
+    QAction* TMainForm::*member; // where the window keeps the action
+    const char* name;            // object name, as the handlers call the action
+    const char* caption;         // UTF-8, with "&" before the access key
+    const char* hint;            // short|long; empty for none
     QKeyCombination shortcut;
     int glyph;       // index into the image list; -1 for none
     int helpContext; // 0 for none
     HelpType helpType;
     const char* category;
     bool enabledAtStart;
+    void (TMainForm::*handler)(); // runs when the action is triggered
+    // When set, the action first runs this dialog and calls the handler only on OK.
+    platform::PictureFileDialog TMainForm::*dialog = nullptr;
 };
 
 std::span<const ActionDescription> actionDescriptions();

@@ -68,10 +68,10 @@ QList<QIcon> makeImageList()
     glyphs[kGlyphCopy] = svgGlyph(QStringLiteral(":/tonsaxp/glyphs/copy.svg"));
     glyphs[kGlyphPaste] = svgGlyph(QStringLiteral(":/tonsaxp/glyphs/paste.svg"));
     glyphs[kGlyphHelp] = svgGlyph(QStringLiteral(":/tonsaxp/glyphs/help.svg"));
-    glyphs[kGlyphExchange] = svgGlyph(QStringLiteral(":/tonsaxp/glyphs/exchange.svg"));
-    glyphs[kGlyphInvert] = svgGlyph(QStringLiteral(":/tonsaxp/glyphs/invert.svg"));
-    glyphs[kGlyphGray] = svgGlyph(QStringLiteral(":/tonsaxp/glyphs/gray.svg"));
-    glyphs[kGlyphInvertGray] = svgGlyph(QStringLiteral(":/tonsaxp/glyphs/invgray.svg"));
+    glyphs[glyphOf(colour::Operation::Exchange)] = svgGlyph(QStringLiteral(":/tonsaxp/glyphs/exchange.svg"));
+    glyphs[glyphOf(colour::Operation::Invert)] = svgGlyph(QStringLiteral(":/tonsaxp/glyphs/invert.svg"));
+    glyphs[glyphOf(colour::Operation::Gray)] = svgGlyph(QStringLiteral(":/tonsaxp/glyphs/gray.svg"));
+    glyphs[glyphOf(colour::Operation::InvertGray)] = svgGlyph(QStringLiteral(":/tonsaxp/glyphs/invgray.svg"));
     return glyphs;
 }
 

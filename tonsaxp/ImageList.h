@@ -1,6 +1,8 @@
 #pragma once
-// The main window's 23 glyphs of 16 x 16 (ImageList1). The operations' glyphs
-// sit at their mode numbers 19..22, so a mode is also its glyph index.
+// The main window's 23 glyphs of 16 x 16 (ImageList1), and which glyph shows
+// which colour operation.
+
+#include "engine/colour/Operation.h"
 
 #include <QIcon>
 #include <QList>
@@ -14,10 +16,17 @@ inline constexpr int kGlyphPick = 15;
 inline constexpr int kGlyphCopy = 16;
 inline constexpr int kGlyphPaste = 17;
 inline constexpr int kGlyphHelp = 18;
-inline constexpr int kGlyphExchange = 19;
-inline constexpr int kGlyphInvert = 20;
-inline constexpr int kGlyphGray = 21;
-inline constexpr int kGlyphInvertGray = 22;
+
+// The operations' glyphs sit at their mode numbers, so the run command's glyph
+// index is also the mode it runs.
+constexpr int glyphOf(colour::Operation operation)
+{
+    return colour::modeOf(operation);
+}
+constexpr colour::ProcessMode modeOfGlyph(int glyph)
+{
+    return glyph;
+}
 
 // All 23 glyphs, none null. Needs a QApplication.
 QList<QIcon> makeImageList();

@@ -13,6 +13,7 @@
 #include "platform/widgets/ColorPanel.h"
 #include "tonsaxp/CustomDrawToolBar.h"
 #include "tonsaxp/HelpHandlers.h"
+#include "tonsaxp/ImageList.h"
 #include "tonsaxp/Hint.h"
 #include "tonsaxp/PaintBox.h"
 #include "tonsaxp/PictureFile.h"
@@ -55,7 +56,7 @@ bool TMainForm::pictureShown() const
 
 colour::ProcessMode TMainForm::processMode() const
 {
-    return ColorProcRun->property(kImageIndexProperty).toInt();
+    return modeOfGlyph(ColorProcRun->property(kImageIndexProperty).toInt());
 }
 
 void TMainForm::FormCreate()
@@ -108,10 +109,10 @@ void TMainForm::NoSupportGraphic()
 
 void TMainForm::SelectMode(QAction* action)
 {
-    const int mode = action->property(kImageIndexProperty).toInt();
-    ColorProcRun->setProperty(kImageIndexProperty, mode);
-    if (mode >= 0 && mode < ImageList1.size())
-        ColorProcRun->setIcon(ImageList1.at(mode));
+    const int glyph = action->property(kImageIndexProperty).toInt();
+    ColorProcRun->setProperty(kImageIndexProperty, glyph);
+    if (glyph >= 0 && glyph < ImageList1.size())
+        ColorProcRun->setIcon(ImageList1.at(glyph));
     ColorProcRun->setText(action->text());
     setActionHint(*ColorProcRun, actionHint(*action));
 }
@@ -179,22 +180,27 @@ void TMainForm::processShownPicture(colour::ProcessMode mode)
 
 void TMainForm::ColorChangeExecute()
 {
-    processShownPicture(colour::kModeExchange);
+    processShownPicture(colour::modeOf(colour::Operation::Exchange));
 }
 
 void TMainForm::ColorInvExecute()
 {
-    processShownPicture(colour::kModeInvert);
+    processShownPicture(colour::modeOf(colour::Operation::Invert));
 }
 
 void TMainForm::ColorGrayExecute()
 {
-    processShownPicture(colour::kModeGray);
+    processShownPicture(colour::modeOf(colour::Operation::Gray));
 }
 
 void TMainForm::ColorInvGrayExecute()
 {
-    processShownPicture(colour::kModeInvertGray);
+    processShownPicture(colour::modeOf(colour::Operation::InvertGray));
+}
+
+void TMainForm::ColorSelect1Execute()
+{
+    ColorSelect1Dialog.execute(this);
 }
 
 void TMainForm::ColorProcRunExecute()

@@ -31,6 +31,7 @@ namespace tonsaxp {
 
 using platform::ColorPanel;
 
+struct ActionDescription;
 class CustomDrawToolBar;
 class HintToolButton;
 class PaintBox;
@@ -159,6 +160,7 @@ class TMainForm : public QMainWindow, public BatchHost {
     void HelpOpenExecute();
     bool ApplicationEvents1Help(quint16 command, qintptr helpData, bool& callHelp);
 
+    void ColorSelect1Execute();
     void ColorSelectAction1Execute();
     void ColorSelectAction2Execute();
     void ColorPick1Execute();
@@ -181,8 +183,8 @@ class TMainForm : public QMainWindow, public BatchHost {
     void createActions();
     void createMenus();
     void createToolBar();
+    void connectHandler(QAction& action, const ActionDescription& description);
     void bindHandlers();
-    QAction* findAction(const char* name) const;
 
     void processShownPicture(colour::ProcessMode mode);
     void selectSlotColor(ColorPanel* panel);

@@ -158,6 +158,21 @@ void TMainForm::createComponents()
     clipboardWatch_ = new platform::ClipboardBitmapWatch(this);
 }
 
+void TMainForm::connectHandler(QAction& action, const ActionDescription& d)
+{
+    if (d.dialog == nullptr) {
+        connect(&action, &QAction::triggered, this, guarded(this, d.handler));
+        return;
+    }
+    // A dialog action runs its dialog and calls its accept handler on OK.
+    connect(&action, &QAction::triggered, this, [this, dialog = d.dialog, accept = d.handler] {
+        platform::runGuarded([&] {
+            if ((this->*dialog).execute(this))
+                (this->*accept)();
+        });
+    });
+}
+
 void TMainForm::createActions()
 {
     for (const ActionDescription& d : actionDescriptions()) {
@@ -174,30 +189,10 @@ void TMainForm::createActions()
                             d.helpType == HelpType::Context ? QStringLiteral("context") : QStringLiteral("keyword"));
         action->setProperty(kCategoryProperty, QString::fromUtf8(d.category));
         action->setEnabled(d.enabledAtStart);
+        this->*d.member = action;
         ActionList1.append(action);
+        connectHandler(*action, d);
     }
-    ColorProcRun = findAction("ColorProcRun");
-    ColorPick1 = findAction("ColorPick1");
-    ColorPick2 = findAction("ColorPick2");
-    FileExit1 = findAction("FileExit1");
-    HelpAbout1 = findAction("HelpAbout1");
-    OpenPicture1 = findAction("OpenPicture1");
-    SavePicture1 = findAction("SavePicture1");
-    ColorSelect1 = findAction("ColorSelect1");
-    modeChange = findAction("modeChange");
-    modeInv = findAction("modeInv");
-    modeGray = findAction("modeGray");
-    modeInvGray = findAction("modeInvGray");
-    ColorSelectAction1 = findAction("ColorSelectAction1");
-    ColorSelectAction2 = findAction("ColorSelectAction2");
-    EditCopy1 = findAction("EditCopy1");
-    EditPaste1 = findAction("EditPaste1");
-    ColorChange = findAction("ColorChange");
-    SelectPictures = findAction("SelectPictures");
-    HelpOpen = findAction("HelpOpen");
-    ColorInv = findAction("ColorInv");
-    ColorGray = findAction("ColorGray");
-    ColorInvGray = findAction("ColorInvGray");
 
     // Check group 1: checking one pick command clears the other; both may be clear.
     for (QAction* pick : {ColorPick1, ColorPick2})
@@ -296,46 +291,6 @@ void TMainForm::createToolBar()
 
 void TMainForm::bindHandlers()
 {
-    const std::pair<QAction*, void (TMainForm::*)()> executes[] = {
-        {ColorProcRun, &TMainForm::ColorProcRunExecute},
-        {ColorPick1, &TMainForm::ColorPick1Execute},
-        {ColorPick2, &TMainForm::ColorPick2Execute},
-        {FileExit1, &TMainForm::FileExit1Execute},
-        {HelpAbout1, &TMainForm::HelpAbout1Execute},
-        {modeChange, &TMainForm::modeChangeExecute},
-        {modeInv, &TMainForm::modeInvExecute},
-        {modeGray, &TMainForm::modeGrayExecute},
-        {modeInvGray, &TMainForm::modeInvGrayExecute},
-        {ColorSelectAction1, &TMainForm::ColorSelectAction1Execute},
-        {ColorSelectAction2, &TMainForm::ColorSelectAction2Execute},
-        {EditCopy1, &TMainForm::EditCopy1Execute},
-        {EditPaste1, &TMainForm::EditPaste1Execute},
-        {ColorChange, &TMainForm::ColorChangeExecute},
-        {HelpOpen, &TMainForm::HelpOpenExecute},
-        {ColorInv, &TMainForm::ColorInvExecute},
-        {ColorGray, &TMainForm::ColorGrayExecute},
-        {ColorInvGray, &TMainForm::ColorInvGrayExecute},
-    };
-    for (const auto& [action, handler] : executes)
-        connect(action, &QAction::triggered, this, guarded(this, handler));
-
-    // The dialog actions run their dialog and call their accept handler on OK.
-    const std::pair<QAction*, std::pair<platform::PictureFileDialog*, void (TMainForm::*)()>> dialogs[] = {
-        {OpenPicture1, {&OpenPicture1Dialog, &TMainForm::OpenPicture1Accept}},
-        {SavePicture1, {&SavePicture1Dialog, &TMainForm::SavePicture1Accept}},
-        {SelectPictures, {&SelectPicturesDialog, &TMainForm::SelectPicturesAccept}},
-    };
-    for (const auto& [action, run] : dialogs) {
-        connect(action, &QAction::triggered, this, [this, dialog = run.first, accept = run.second] {
-            platform::runGuarded([&] {
-                if (dialog->execute(this))
-                    (this->*accept)();
-            });
-        });
-    }
-    connect(ColorSelect1, &QAction::triggered, this,
-            [this] { platform::runGuarded([this] { ColorSelect1Dialog.execute(this); }); });
-
     connect(ColorPanel1, &ColorPanel::clicked, this, guarded(this, &TMainForm::ColorSelectAction1Execute));
     connect(ColorPanel2, &ColorPanel::clicked, this, guarded(this, &TMainForm::ColorSelectAction2Execute));
     connect(Image1, &PictureView::mouseDown, this, guarded(this, &TMainForm::Image1MouseDown));
@@ -354,14 +309,6 @@ void TMainForm::bindHandlers()
                          this);
     menuHelp->watchMenuBar(menuBar());
     menuHelp->watchMenu(ModeMenu);
-}
-
-QAction* TMainForm::findAction(const char* name) const
-{
-    for (QAction* action : ActionList1)
-        if (action->objectName() == QLatin1String(name))
-            return action;
-    return nullptr;
 }
 
 } // namespace tonsaxp

@@ -10,6 +10,7 @@
 #include "tonsaxp/MainForm.h"
 #include "tonsaxp/PictureView.h"
 #include "engine/colour/ProcessBitmap.h"
+#include "engine/colour/Operation.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -131,7 +132,7 @@ void BM_PartProcessBitmap(benchmark::State& state)
     openAndShow(*setup->form, setup->picture);
     graphics::Bitmap bitmap = setup->form->Image1->bitmap();
     for (auto _ : state)
-        colour::processBitmap(bitmap, colour::kModeInvert, 0x00FFFFFF, 0);
+        colour::processBitmap(bitmap, colour::modeOf(colour::Operation::Invert), 0x00FFFFFF, 0);
 }
 void BM_PartLoad(benchmark::State& state)
 {

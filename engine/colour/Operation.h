@@ -1,20 +1,27 @@
 #pragma once
-// The four colour operations and every name each one is known by, in one table
-// that the labels, the command-line tool and the windows read.
+// The four colour operations and everything each one is known by, in one table
+// that the kernels' dispatch, the labels, the command-line tool and the windows
+// read.
 
+#include "engine/colour/ExchangeColours.h"
+#include "engine/colour/Grayscale.h"
+#include "engine/colour/InvertColours.h"
 #include "engine/colour/ProcessMode.h"
+#include "engine/colour/RowKernel.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace colour {
 
-// The values are the ProcessMode values (and so TonsaXP's glyph indices).
+// The values are the modes' numbers, which TonsaXP also uses as the
+// operations' glyph indices.
 enum class Operation : ProcessMode {
-    Exchange = kModeExchange,
-    Invert = kModeInvert,
-    Gray = kModeGray,
-    InvertGray = kModeInvertGray,
+    Exchange = 19,
+    Invert = 20,
+    Gray = 21,
+    InvertGray = 22,
 };
 
 struct OperationInfo {
@@ -22,13 +29,27 @@ struct OperationInfo {
     std::string_view commandWord; // the command-line tool's subcommand
     std::string_view modeLabel;   // the mode's label in the status bar and the run log (UTF-8)
     std::string_view summary;     // one line of the command-line tool's help
+    RowKernels kernels;           // the per-row work
 };
 
+// In the order of the values, with no gaps (findOperation indexes it).
 inline constexpr std::array<OperationInfo, 4> kOperations{{
-    {Operation::Exchange, "exchange", "色交換モード", "Exchange colour 1 and colour 2"},
-    {Operation::Invert, "invert", "色反転モード", "Invert every channel"},
-    {Operation::Gray, "gray", "グレースケール化", "Grayscale (plain average of the channels)"},
-    {Operation::InvertGray, "invgray", "反転グレースケール化", "Inverted grayscale"},
+    {Operation::Exchange,
+     "exchange",
+     "色交換モード",
+     "Exchange colour 1 and colour 2",
+     {&exchange::rowScalar, &exchange::rowSsse3}},
+    {Operation::Invert, "invert", "色反転モード", "Invert every channel", {&invert::rowScalar, &invert::rowSsse3}},
+    {Operation::Gray,
+     "gray",
+     "グレースケール化",
+     "Grayscale (plain average of the channels)",
+     {&grayscale::rowScalar, &grayscale::rowSsse3}},
+    {Operation::InvertGray,
+     "invgray",
+     "反転グレースケール化",
+     "Inverted grayscale",
+     {&grayscale::invertedRowScalar, &grayscale::invertedRowSsse3}},
 }};
 
 constexpr ProcessMode modeOf(Operation operation)
@@ -36,13 +57,22 @@ constexpr ProcessMode modeOf(Operation operation)
     return static_cast<ProcessMode>(operation);
 }
 
-// The table row of a mode; null for values that name no operation.
+constexpr bool tableIsInValueOrder()
+{
+    for (std::size_t i = 0; i < kOperations.size(); ++i)
+        if (modeOf(kOperations[i].operation) != modeOf(kOperations[0].operation) + static_cast<ProcessMode>(i))
+            return false;
+    return true;
+}
+static_assert(tableIsInValueOrder());
+
+// The table row of a mode; null for numbers that name no operation.
 constexpr const OperationInfo* findOperation(ProcessMode mode)
 {
-    for (const OperationInfo& info : kOperations)
-        if (modeOf(info.operation) == mode)
-            return &info;
-    return nullptr;
+    const ProcessMode first = modeOf(kOperations.front().operation);
+    if (mode < first || mode - first >= static_cast<ProcessMode>(kOperations.size()))
+        return nullptr;
+    return &kOperations[static_cast<std::size_t>(mode - first)];
 }
 
 constexpr const OperationInfo& infoOf(Operation operation)

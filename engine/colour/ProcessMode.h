@@ -1,16 +1,11 @@
 #pragma once
-// The colour operation of TonsaXP. The values are also the indices of the
-// operations' glyphs in the main window's image list.
+// The colour operation as the windows and the batch run carry it: the number of
+// a `colour::Operation` (Operation.h), or any other number for none.
 
 #include <cstdint>
 
 namespace colour {
 
 using ProcessMode = std::int32_t;
-
-inline constexpr ProcessMode kModeExchange = 19;
-inline constexpr ProcessMode kModeInvert = 20;
-inline constexpr ProcessMode kModeGray = 21;
-inline constexpr ProcessMode kModeInvertGray = 22;
 
 } // namespace colour

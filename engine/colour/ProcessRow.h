@@ -1,7 +1,8 @@
 #pragma once
-// The per-row kernel of the four colour operations, on 24-bit rows
-// (3 bytes per pixel: blue, green, red). Only the first 3 * width bytes are
-// touched. Any mode other than the four leaves the row as it is.
+// One colour operation on a 24-bit row (3 bytes per pixel: blue, green, red),
+// by its mode number: the operation's row kernel from the table in Operation.h,
+// the fastest the processor runs. Only the first 3 * width bytes are touched.
+// Any mode other than the four leaves the row as it is.
 
 #include "engine/colour/ProcessMode.h"
 

@@ -1,9 +1,10 @@
 #pragma once
-// The implementations behind ProcessRow, exposed so that tests and benchmarks can
-// hold each one against the plain per-pixel rules. ProcessRow picks the fastest
-// one the processor supports.
+// ProcessRow with a chosen set of kernels, so that tests and benchmarks can hold
+// each set against the plain per-pixel rules. ProcessRow picks the fastest set
+// the processor supports.
 
 #include "engine/colour/ProcessMode.h"
+#include "engine/colour/RowKernel.h"
 
 #include <cstdint>
 
@@ -18,7 +19,7 @@ void processRowScalar(std::uint8_t* row, std::int32_t width, ProcessMode mode, s
 void processRowSsse3(std::uint8_t* row, std::int32_t width, ProcessMode mode, std::uint32_t color1,
                      std::uint32_t color2);
 
-bool hasSsse3();
+using colour::hasSsse3;
 
 // Exchange with a tolerance: every channel within `tolerance` of colour 1 gives
 // exactly colour 2, else within it of colour 2 exactly colour 1.

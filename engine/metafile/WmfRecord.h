@@ -2,6 +2,8 @@
 // One record of a Windows metafile: its parameters as 16-bit words. Reading past
 // the record's end throws ShortRecord, so a damaged record is skipped whole.
 
+#include "engine/metafile/LittleEndian.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -21,7 +23,7 @@ class WmfRecord {
     {
         if (word >= words())
             throw ShortRecord{};
-        return static_cast<std::uint16_t>(params_[2 * word] | (params_[2 * word + 1] << 8));
+        return readU16(params_, 2 * word);
     }
     std::int16_t i16(std::size_t word) const { return static_cast<std::int16_t>(u16(word)); }
     std::uint32_t u32(std::size_t word) const { return u16(word) | (std::uint32_t(u16(word + 1)) << 16); }

@@ -1,4 +1,5 @@
 #include "engine/png/PngProcess.h"
+#include "engine/colour/Operation.h"
 
 #include "engine/colour/ProcessRow.h"
 #include "engine/png/PngSamples.h"
@@ -38,17 +39,17 @@ class ColourRule {
     void apply(unsigned* ch, int n) const
     {
         switch (mode_) {
-        case colour::kModeInvert:
+        case colour::modeOf(colour::Operation::Invert):
             invert(ch, n);
             break;
-        case colour::kModeGray:
+        case colour::modeOf(colour::Operation::Gray):
             gray(ch, n);
             break;
-        case colour::kModeInvertGray:
+        case colour::modeOf(colour::Operation::InvertGray):
             gray(ch, n);
             invert(ch, n);
             break;
-        case colour::kModeExchange:
+        case colour::modeOf(colour::Operation::Exchange):
             if (within(ch, n, color1_))
                 store(ch, n, color2_);
             else if (within(ch, n, color2_))
@@ -217,7 +218,7 @@ void remapIndices(PngImage& image, const ColourRule& wideRule)
 void processPng(PngImage& image, ProcessMode mode, DeepColour color1, DeepColour color2,
                 const colour::ProcessSettings& settings)
 {
-    const int tolerance = mode == colour::kModeExchange ? settings.tolerance : 0;
+    const int tolerance = mode == colour::modeOf(colour::Operation::Exchange) ? settings.tolerance : 0;
     const bool palette = image.layout.colourType == ColourType::Palette;
     if (settings.paletteOnly && !palette)
         throw ERefused("the picture has no colour palette");

@@ -1,13 +1,17 @@
 #include "platform/dialogs/PicturePreview.h"
 
-#include "engine/graphics/BmpCodec.h"
-#include "engine/graphics/Errors.h"
+#include "engine/metafile/MetafileRender.h"
+#include "engine/metafile/SvgRaster.h"
+#include "platform/picture/Picture.h"
 #include "platform/qt/BitmapImage.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
 
 namespace platform {
 
@@ -18,6 +22,25 @@ constexpr int kPreviewSide = 160; // pixels of the square the picture is fitted 
 // Larger files are not read just to preview them.
 constexpr qint64 kPreviewMaxBytes = qint64(256) << 20;
 
+QSize fitted(int width, int height)
+{
+    if (width <= kPreviewSide && height <= kPreviewSide)
+        return {width, height};
+    const double scale = std::min(double(kPreviewSide) / width, double(kPreviewSide) / height);
+    return {std::max(1, int(width * scale)), std::max(1, int(height * scale))};
+}
+
+// A metafile is drawn straight at the preview's size: drawing a large one at its
+// own size first would keep the dialog waiting.
+QImage previewOf(const Picture& picture)
+{
+    const QSize size = fitted(picture.width(), picture.height());
+    if (picture.kind() == Picture::Kind::Metafile)
+        return toQImage(
+            metafile::rasterizeSvg(metafile::metafileToSvg(picture.metafile()), size.width(), size.height()));
+    return toQImage(picture.toBitmap()).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace
 
 PicturePreview::PicturePreview(QWidget* parent) : QWidget(parent), image_(new QLabel(this)), size_(new QLabel(this))
@@ -25,7 +48,7 @@ PicturePreview::PicturePreview(QWidget* parent) : QWidget(parent), image_(new QL
     auto* layout = new QVBoxLayout(this);
     image_->setFixedSize(kPreviewSide, kPreviewSide);
     image_->setAlignment(Qt::AlignCenter);
-    image_->setFrameShape(QFrame::StyledPanel);
+    image_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     size_->setAlignment(Qt::AlignCenter);
     layout->addWidget(image_);
     layout->addWidget(size_);
@@ -40,14 +63,13 @@ void PicturePreview::showFile(const QString& path)
     if (!info.isFile() || info.size() > kPreviewMaxBytes)
         return;
     try {
-        const graphics::Bitmap bitmap = graphics::loadBmpFile(path.toStdString());
-        if (bitmap.empty())
+        Picture picture;
+        picture.loadFromFile(path.toStdString());
+        if (!picture.hasGraphic() || picture.width() == 0 || picture.height() == 0)
             return;
-        const QImage picture = toQImage(bitmap);
-        image_->setPixmap(QPixmap::fromImage(
-            picture.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-        size_->setText(QStringLiteral("%1 x %2").arg(bitmap.width()).arg(bitmap.height()));
-    } catch (const graphics::GraphicsError&) {
+        image_->setPixmap(QPixmap::fromImage(previewOf(picture)));
+        size_->setText(QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height()));
+    } catch (const std::exception&) {
         // Not a picture we can read: an empty preview says enough.
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The preview beside the open dialog's file list: the selected bitmap scaled
-// into a small box, with its size below. Files that are no readable bitmap
-// show nothing. GUI thread only.
+// The preview beside the programs' open dialogs: the selected bitmap, metafile
+// or icon fitted into a small box (never enlarged), with its size below. Files
+// that are no readable picture show nothing. GUI thread only.
 
 #include <QWidget>
 

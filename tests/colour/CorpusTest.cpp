@@ -1,5 +1,6 @@
 // Real pictures of every layout: processBitmap's choice of path gives the same
 // bytes as the working-copy path, and a second invert restores 24-bit pixels.
+#include "engine/colour/Operation.h"
 #include "engine/colour/ProcessBitmap.h"
 #include "engine/colour/ProcessBitmapPaths.h"
 
@@ -15,6 +16,9 @@
 
 namespace {
 
+using colour::modeOf;
+using colour::Operation;
+using colour::ProcessMode;
 using graphics::Bitmap;
 
 std::vector<std::string> goodSuiteFiles()
@@ -36,8 +40,11 @@ TEST(CorpusPictures, EveryPathAgreesWithTheWorkingCopy)
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         const Bitmap source = graphics::loadBmpFile(file);
-        for (auto [mode, c1, c2] : {std::tuple{19, 0xFFFFFFu, 0x000000u}, std::tuple{19, source.pixel(0, 0), 0x00FF00u},
-                                    std::tuple{20, 0u, 0u}, std::tuple{21, 0u, 0u}, std::tuple{22, 0u, 0u}}) {
+        const ProcessMode exchange = modeOf(Operation::Exchange);
+        for (auto [mode, c1, c2] :
+             {std::tuple{exchange, 0xFFFFFFu, 0x000000u}, std::tuple{exchange, source.pixel(0, 0), 0x00FF00u},
+              std::tuple{modeOf(Operation::Invert), 0u, 0u}, std::tuple{modeOf(Operation::Gray), 0u, 0u},
+              std::tuple{modeOf(Operation::InvertGray), 0u, 0u}}) {
             Bitmap expected = source;
             colour::paths::throughWorkingCopy(expected, mode, c1, c2);
             Bitmap actual = source;

@@ -1,4 +1,5 @@
 #include "engine/colour/ModeLabel.h"
+#include "engine/colour/Operation.h"
 #include "engine/colour/PixelFormatLabel.h"
 
 #include <gtest/gtest.h>
@@ -35,13 +36,16 @@ TEST(PixelFormatLabel, EveryOrdinal)
 TEST(ModeLabel, FourModesSetTheirText)
 {
     const struct {
-        ProcessMode mode;
+        Operation operation;
         const char* text;
-    } cases[] = {{19, "色交換モード"}, {20, "色反転モード"}, {21, "グレースケール化"}, {22, "反転グレースケール化"}};
+    } cases[] = {{Operation::Exchange, "色交換モード"},
+                 {Operation::Invert, "色反転モード"},
+                 {Operation::Gray, "グレースケール化"},
+                 {Operation::InvertGray, "反転グレースケール化"}};
     for (const auto& c : cases) {
         std::string text = "previous";
-        ModeLabel(c.mode, text);
-        EXPECT_EQ(text, c.text) << "mode " << c.mode;
+        ModeLabel(modeOf(c.operation), text);
+        EXPECT_EQ(text, c.text) << "mode " << modeOf(c.operation);
     }
 }
 

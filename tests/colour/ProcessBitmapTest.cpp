@@ -1,5 +1,6 @@
 // Colour operations over whole bitmaps: the rules that callers see, and every
 // fast path held against the defining working-copy path on the same input.
+#include "engine/colour/Operation.h"
 #include "engine/colour/ProcessBitmap.h"
 #include "engine/colour/ProcessBitmapPaths.h"
 
@@ -128,20 +129,20 @@ std::vector<Source> sources()
     };
 }
 
-struct Operation {
+struct OperationCase {
     ProcessMode mode;
     std::uint32_t c1, c2;
 };
 
 // Exchanges use colours the sources hold (palette entries, the few colours).
-const Operation kOperations[] = {
-    {19, 0xFFFFFF, 0x000000},
-    {19, 0x123456, 0x00FF00},
-    {19, 0x3C3228, 0x1EC80A},
-    {19, 0x808080, 0x808080},
-    {20, 0, 0},
-    {21, 0, 0},
-    {22, 0, 0},
+const OperationCase kCases[] = {
+    {modeOf(Operation::Exchange), 0xFFFFFF, 0x000000},
+    {modeOf(Operation::Exchange), 0x123456, 0x00FF00},
+    {modeOf(Operation::Exchange), 0x3C3228, 0x1EC80A},
+    {modeOf(Operation::Exchange), 0x808080, 0x808080},
+    {modeOf(Operation::Invert), 0, 0},
+    {modeOf(Operation::Gray), 0, 0},
+    {modeOf(Operation::InvertGray), 0, 0},
     {0, 0, 0},
     {23, 0, 0},
 };
@@ -156,7 +157,7 @@ class EverySource : public ::testing::TestWithParam<Source> {};
 INSTANTIATE_TEST_SUITE_P(Sources, EverySource, ::testing::ValuesIn(sources()),
                          [](const auto& p) { return p.param.name; });
 
-void expectSameAsWorkingCopy(const Bitmap& source, const Operation& op,
+void expectSameAsWorkingCopy(const Bitmap& source, const OperationCase& op,
                              const std::function<void(Bitmap&, ProcessMode, std::uint32_t, std::uint32_t)>& path)
 {
     Bitmap expected = source;
@@ -173,7 +174,7 @@ void expectSameAsWorkingCopy(const Bitmap& source, const Operation& op,
 TEST_P(EverySource, ProcessBitmapGivesTheWorkingCopyResult)
 {
     const Bitmap source = GetParam().make();
-    for (const Operation& op : kOperations)
+    for (const OperationCase& op : kCases)
         expectSameAsWorkingCopy(source, op, &processBitmap);
 }
 
@@ -195,7 +196,7 @@ TEST_P(EverySource, EachFastPathThatAcceptsItGivesTheWorkingCopyResult)
         break;
     }
     for (const auto& path : accepted)
-        for (const Operation& op : kOperations)
+        for (const OperationCase& op : kCases)
             expectSameAsWorkingCopy(source, op, path);
 }
 
@@ -203,7 +204,7 @@ TEST_P(EverySource, KeepsSizeFormatAndTable)
 {
     const Bitmap source = GetParam().make();
     Bitmap b = source;
-    processBitmap(b, 20, 0, 0);
+    processBitmap(b, modeOf(Operation::Invert), 0, 0);
     EXPECT_EQ(b.width(), source.width());
     EXPECT_EQ(b.height(), source.height());
     EXPECT_EQ(b.pixelFormat(), source.pixelFormat());
@@ -218,7 +219,7 @@ TEST(ProcessBitmap, EmptyBitmapsAreLeftAlone)
                               Bitmap(5, 0, PixelFormat::Bit1)};
     for (const Bitmap& source : sources) {
         Bitmap b = source;
-        processBitmap(b, 20, 0, 0);
+        processBitmap(b, modeOf(Operation::Invert), 0, 0);
         EXPECT_EQ(b, source);
     }
 }
@@ -228,9 +229,9 @@ TEST(ProcessBitmap, InvertTwiceRestoresA24BitPicture)
     Bitmap source(101, 13, PixelFormat::Bit24);
     fillRandom(source, 31);
     Bitmap b = source;
-    processBitmap(b, 20, 0, 0);
+    processBitmap(b, modeOf(Operation::Invert), 0, 0);
     EXPECT_NE(b, source);
-    processBitmap(b, 20, 0, 0);
+    processBitmap(b, modeOf(Operation::Invert), 0, 0);
     EXPECT_EQ(b, source);
 }
 
@@ -251,7 +252,7 @@ TEST(ProcessBitmap, ExchangeSwapsWhiteAndBlackOnly)
     graphics::setPixel(b, 0, 0, 0xFFFFFF);
     graphics::setPixel(b, 1, 0, 0x000000);
     graphics::setPixel(b, 2, 0, 0x0000FF);
-    processBitmap(b, 19, 0xFFFFFF, 0x000000);
+    processBitmap(b, modeOf(Operation::Exchange), 0xFFFFFF, 0x000000);
     EXPECT_EQ(b.pixel(0, 0), 0x000000u);
     EXPECT_EQ(b.pixel(1, 0), 0xFFFFFFu);
     EXPECT_EQ(b.pixel(2, 0), 0x0000FFu);
@@ -272,7 +273,7 @@ TEST(ProcessBitmap, InvertedEightBitPictureShowsTheNearestColoursOfItsOwnTable)
     for (int i = 0; i < 256; ++i)
         source.row(i / 16)[static_cast<std::size_t>(i % 16)] = static_cast<std::uint8_t>(i);
     Bitmap b = source;
-    processBitmap(b, 20, 0, 0);
+    processBitmap(b, modeOf(Operation::Invert), 0, 0);
     ASSERT_EQ(b.pixelFormat(), PixelFormat::Bit8);
     ASSERT_EQ(b.palette(), source.palette());
     for (int y = 0; y < 16; ++y) {
@@ -292,7 +293,7 @@ TEST(ProcessBitmap, ThirtyTwoBitPictureStaysThirtyTwoBit)
     Bitmap b(4, 4, PixelFormat::Bit32);
     fillRandom(b, 61);
     const graphics::TColor before = b.pixel(1, 2);
-    processBitmap(b, 20, 0, 0);
+    processBitmap(b, modeOf(Operation::Invert), 0, 0);
     EXPECT_EQ(b.pixelFormat(), PixelFormat::Bit32);
     EXPECT_EQ(b.pixel(1, 2), before ^ 0xFFFFFFu);
 }
@@ -305,7 +306,7 @@ TEST(ProcessBitmap, FailureBeforeDrawingBackLeavesTheSourceUnchanged)
     for (std::size_t i = 0; i < source.dataSize(); i += 4096)
         source.data()[i] = static_cast<std::uint8_t>(i / 4096);
     const Bitmap before = source;
-    EXPECT_THROW(paths::throughWorkingCopy(source, 20, 0, 0), graphics::EOutOfResources);
+    EXPECT_THROW(paths::throughWorkingCopy(source, modeOf(Operation::Invert), 0, 0), graphics::EOutOfResources);
     EXPECT_TRUE(source == before);
 }
 
@@ -335,7 +336,7 @@ TEST(ProcessBitmapTolerance, WithinNIsTakenAndNPlusOneIsNot)
                 graphics::setPixel(b, x, 0, pixels[x]);
             ProcessSettings settings;
             settings.tolerance = n;
-            processBitmapWith(b, kModeExchange, 0x646464, 0x000000, settings);
+            processBitmapWith(b, modeOf(Operation::Exchange), 0x646464, 0x000000, settings);
             const std::vector<graphics::TColor> expected = {0x000000, pixels[1], 0x646464, pixels[3]};
             for (int x = 0; x < 4; ++x)
                 EXPECT_EQ(b.pixel(x, 0), expected[std::size_t(x)]) << "tolerance " << n << " pixel " << x
@@ -351,14 +352,14 @@ TEST(ProcessBitmapPaletteOnly, ChangesTheTableAndKeepsEveryIndex)
     const Bitmap before = b;
     ProcessSettings settings;
     settings.paletteOnly = true;
-    processBitmapWith(b, kModeInvert, 0, 0, settings);
+    processBitmapWith(b, modeOf(Operation::Invert), 0, 0, settings);
     for (int y = 0; y < b.height(); ++y)
         EXPECT_TRUE(std::equal(b.row(y).begin(), b.row(y).end(), before.row(y).begin()));
     for (std::size_t i = 0; i < 16; ++i)
         EXPECT_EQ(b.palette()[i].green, 255 - before.palette()[i].green);
 
     Bitmap rgb(2, 2, PixelFormat::Bit24);
-    EXPECT_THROW(processBitmapWith(rgb, kModeInvert, 0, 0, settings), ERefused);
+    EXPECT_THROW(processBitmapWith(rgb, modeOf(Operation::Invert), 0, 0, settings), ERefused);
 }
 
 } // namespace

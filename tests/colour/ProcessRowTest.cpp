@@ -1,6 +1,7 @@
 // The per-pixel colour rules, held against a reference written straight from
 // the rules, for every kernel the processor can run.
 #include "engine/colour/ProcessRow.h"
+#include "engine/colour/Operation.h"
 #include "engine/colour/ProcessRowKernels.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,17 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
 using namespace colour;
+
+constexpr ProcessMode kExchange = modeOf(Operation::Exchange);
+constexpr ProcessMode kInvert = modeOf(Operation::Invert);
+constexpr ProcessMode kGray = modeOf(Operation::Gray);
+constexpr ProcessMode kInvertGray = modeOf(Operation::InvertGray);
 
 using Kernel = void (*)(std::uint8_t*, std::int32_t, ProcessMode, std::uint32_t, std::uint32_t);
 
@@ -28,22 +35,23 @@ Rgb reference(Rgb p, ProcessMode mode, std::uint32_t c1, std::uint32_t c2)
     const std::uint32_t packed = std::uint32_t(p.r) + std::uint32_t(p.g) * 256 + std::uint32_t(p.b) * 65536;
     auto unpack = [](std::uint32_t c) { return Rgb{int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)}; };
     const int average = (p.r + p.g + p.b) / 3;
-    switch (mode) {
-    case 19:
+    if (findOperation(mode) == nullptr)
+        return p;
+    switch (static_cast<Operation>(mode)) {
+    case Operation::Exchange:
         if (packed == c1)
             return unpack(c2);
         if (packed == c2)
             return unpack(c1);
         return p;
-    case 20:
+    case Operation::Invert:
         return {255 - p.r, 255 - p.g, 255 - p.b};
-    case 21:
+    case Operation::Gray:
         return {average, average, average};
-    case 22:
+    case Operation::InvertGray:
         return {255 - average, 255 - average, 255 - average};
-    default:
-        return p;
     }
+    return p;
 }
 
 std::vector<std::uint8_t> rowOf(const std::vector<Rgb>& pixels)
@@ -103,70 +111,92 @@ void expectRule(Kernel kernel, const std::vector<Rgb>& pixels, ProcessMode mode,
     }
 }
 
+// One operation on a row of one colour, long enough for the vector steps and a tail.
 struct RuleCase {
-    const char* what;
+    const char* name;
     ProcessMode mode;
     Rgb in;
     Rgb out;
 };
 
-TEST_P(EveryKernel, KnownPixels)
+void PrintTo(const RuleCase& c, std::ostream* os)
 {
-    const RuleCase cases[] = {
-        {"grey of red", 21, {255, 0, 0}, {85, 85, 85}},
-        {"grey truncates", 21, {1, 1, 0}, {0, 0, 0}},
-        {"grey of white", 21, {255, 255, 255}, {255, 255, 255}},
-        {"grey just below white", 21, {254, 255, 255}, {254, 254, 254}},
-        {"inverted grey of red", 22, {255, 0, 0}, {170, 170, 170}},
-        {"inverted grey of black", 22, {0, 0, 0}, {255, 255, 255}},
-        {"inverted grey complements the truncated average", 22, {1, 0, 0}, {255, 255, 255}},
-        {"invert", 20, {0, 128, 255}, {255, 127, 0}},
-        {"mode 0", 0, {12, 34, 56}, {12, 34, 56}},
-        {"mode 18", 18, {12, 34, 56}, {12, 34, 56}},
-        {"mode 23", 23, {12, 34, 56}, {12, 34, 56}},
-        {"negative mode", -20, {12, 34, 56}, {12, 34, 56}},
-    };
-    for (const RuleCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<Rgb> pixels(40, c.in); // long enough for the vector steps and a tail
-        std::vector<std::uint8_t> row = rowOf(pixels);
-        GetParam().kernel(row.data(), static_cast<std::int32_t>(pixels.size()), c.mode, 0xFFFFFF, 0);
-        for (std::size_t x = 0; x < pixels.size(); ++x)
-            ASSERT_EQ(pixelAt(row, x), c.out) << "pixel " << x;
-    }
+    *os << c.name;
 }
 
+const RuleCase kRuleCases[] = {
+    {"GreyOfRed", kGray, {255, 0, 0}, {85, 85, 85}},
+    {"GreyTruncates", kGray, {1, 1, 0}, {0, 0, 0}},
+    {"GreyOfWhite", kGray, {255, 255, 255}, {255, 255, 255}},
+    {"GreyJustBelowWhite", kGray, {254, 255, 255}, {254, 254, 254}},
+    {"InvertedGreyOfRed", kInvertGray, {255, 0, 0}, {170, 170, 170}},
+    {"InvertedGreyOfBlack", kInvertGray, {0, 0, 0}, {255, 255, 255}},
+    {"InvertedGreyComplementsTheTruncatedAverage", kInvertGray, {1, 0, 0}, {255, 255, 255}},
+    {"Invert", kInvert, {0, 128, 255}, {255, 127, 0}},
+    {"Mode0", 0, {12, 34, 56}, {12, 34, 56}},
+    {"Mode18", 18, {12, 34, 56}, {12, 34, 56}},
+    {"Mode23", 23, {12, 34, 56}, {12, 34, 56}},
+    {"NegativeMode", -20, {12, 34, 56}, {12, 34, 56}},
+};
+
+class KnownPixels : public ::testing::TestWithParam<std::tuple<NamedKernel, RuleCase>> {};
+
+INSTANTIATE_TEST_SUITE_P(Rules, KnownPixels,
+                         ::testing::Combine(::testing::ValuesIn(kernelsHere()), ::testing::ValuesIn(kRuleCases)),
+                         [](const auto& p) { return std::get<0>(p.param).name + "_" + std::get<1>(p.param).name; });
+
+TEST_P(KnownPixels, BecomeTheRulesColour)
+{
+    const auto& [kernel, c] = GetParam();
+    std::vector<Rgb> pixels(40, c.in);
+    std::vector<std::uint8_t> row = rowOf(pixels);
+    kernel.kernel(row.data(), static_cast<std::int32_t>(pixels.size()), c.mode, 0xFFFFFF, 0);
+    for (std::size_t x = 0; x < pixels.size(); ++x)
+        ASSERT_EQ(pixelAt(row, x), c.out) << "pixel " << x;
+}
+
+// The exchange on a row of one colour.
 struct ExchangeCase {
-    const char* what;
+    const char* name;
     std::uint32_t c1, c2;
     Rgb in;
     Rgb out;
 };
 
-TEST_P(EveryKernel, ExchangeRules)
+void PrintTo(const ExchangeCase& c, std::ostream* os)
 {
-    const ExchangeCase cases[] = {
-        {"white becomes black", 0xFFFFFF, 0x000000, {255, 255, 255}, {0, 0, 0}},
-        {"black becomes white", 0xFFFFFF, 0x000000, {0, 0, 0}, {255, 255, 255}},
-        {"other colours stay", 0xFFFFFF, 0x000000, {255, 255, 254}, {255, 255, 254}},
-        {"packed with red in the low byte", 0x0000FF, 0xFF0000, {255, 0, 0}, {0, 0, 255}},
-        {"and back", 0x0000FF, 0xFF0000, {0, 0, 255}, {255, 0, 0}},
-        {"channel order of a mixed colour", 0x123456, 0x000000, {0x56, 0x34, 0x12}, {0, 0, 0}},
-        {"byte-reversed colour is another colour", 0x123456, 0x000000, {0x12, 0x34, 0x56}, {0x12, 0x34, 0x56}},
-        {"equal colours change nothing", 0x808080, 0x808080, {128, 128, 128}, {128, 128, 128}},
-        {"colour 1 with a high byte matches nothing", 0x01FFFFFF, 0x000000, {255, 255, 255}, {255, 255, 255}},
-        {"but colour 2 still turns into it", 0x01FFFFFF, 0x000000, {0, 0, 0}, {255, 255, 255}},
-        {"colour 2 with a high byte matches nothing", 0x000000, 0xFF000000, {0, 0, 0}, {0, 0, 0}},
-        {"system colour value matches nothing", 0xFF000008, 0xFF00000F, {8, 0, 0}, {8, 0, 0}},
-    };
-    for (const ExchangeCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<Rgb> pixels(35, c.in);
-        std::vector<std::uint8_t> row = rowOf(pixels);
-        GetParam().kernel(row.data(), static_cast<std::int32_t>(pixels.size()), 19, c.c1, c.c2);
-        for (std::size_t x = 0; x < pixels.size(); ++x)
-            ASSERT_EQ(pixelAt(row, x), c.out) << "pixel " << x;
-    }
+    *os << c.name;
+}
+
+const ExchangeCase kExchangeCases[] = {
+    {"WhiteBecomesBlack", 0xFFFFFF, 0x000000, {255, 255, 255}, {0, 0, 0}},
+    {"BlackBecomesWhite", 0xFFFFFF, 0x000000, {0, 0, 0}, {255, 255, 255}},
+    {"OtherColoursStay", 0xFFFFFF, 0x000000, {255, 255, 254}, {255, 255, 254}},
+    {"PackedWithRedInTheLowByte", 0x0000FF, 0xFF0000, {255, 0, 0}, {0, 0, 255}},
+    {"AndBack", 0x0000FF, 0xFF0000, {0, 0, 255}, {255, 0, 0}},
+    {"ChannelOrderOfAMixedColour", 0x123456, 0x000000, {0x56, 0x34, 0x12}, {0, 0, 0}},
+    {"ByteReversedColourIsAnotherColour", 0x123456, 0x000000, {0x12, 0x34, 0x56}, {0x12, 0x34, 0x56}},
+    {"EqualColoursChangeNothing", 0x808080, 0x808080, {128, 128, 128}, {128, 128, 128}},
+    {"Colour1WithAHighByteMatchesNothing", 0x01FFFFFF, 0x000000, {255, 255, 255}, {255, 255, 255}},
+    {"ButColour2StillTurnsIntoIt", 0x01FFFFFF, 0x000000, {0, 0, 0}, {255, 255, 255}},
+    {"Colour2WithAHighByteMatchesNothing", 0x000000, 0xFF000000, {0, 0, 0}, {0, 0, 0}},
+    {"SystemColourValueMatchesNothing", 0xFF000008, 0xFF00000F, {8, 0, 0}, {8, 0, 0}},
+};
+
+class ExchangeRules : public ::testing::TestWithParam<std::tuple<NamedKernel, ExchangeCase>> {};
+
+INSTANTIATE_TEST_SUITE_P(Rules, ExchangeRules,
+                         ::testing::Combine(::testing::ValuesIn(kernelsHere()), ::testing::ValuesIn(kExchangeCases)),
+                         [](const auto& p) { return std::get<0>(p.param).name + "_" + std::get<1>(p.param).name; });
+
+TEST_P(ExchangeRules, SwapOnlyTheTwoColours)
+{
+    const auto& [kernel, c] = GetParam();
+    std::vector<Rgb> pixels(35, c.in);
+    std::vector<std::uint8_t> row = rowOf(pixels);
+    kernel.kernel(row.data(), static_cast<std::int32_t>(pixels.size()), kExchange, c.c1, c.c2);
+    for (std::size_t x = 0; x < pixels.size(); ++x)
+        ASSERT_EQ(pixelAt(row, x), c.out) << "pixel " << x;
 }
 
 TEST_P(EveryKernel, ExchangeTestsColourOneFirst)
@@ -175,8 +205,8 @@ TEST_P(EveryKernel, ExchangeTestsColourOneFirst)
     // distinct colours, a pixel matching colour 1 must take colour 2 even when
     // colour 2 then matches its old value the other way round.
     const std::vector<Rgb> mixed = {{1, 2, 3}, {4, 5, 6}, {1, 2, 3}, {7, 8, 9}, {4, 5, 6}};
-    expectRule(GetParam().kernel, mixed, 19, 0x030201, 0x060504);
-    expectRule(GetParam().kernel, mixed, 19, 0x060504, 0x030201);
+    expectRule(GetParam().kernel, mixed, kExchange, 0x030201, 0x060504);
+    expectRule(GetParam().kernel, mixed, kExchange, 0x060504, 0x030201);
 }
 
 TEST_P(EveryKernel, EveryGreySum)
@@ -190,8 +220,8 @@ TEST_P(EveryKernel, EveryGreySum)
         pixels.push_back({r, g, b});
         pixels.push_back({b, r, g});
     }
-    expectRule(GetParam().kernel, pixels, 21, 0, 0);
-    expectRule(GetParam().kernel, pixels, 22, 0, 0);
+    expectRule(GetParam().kernel, pixels, kGray, 0, 0);
+    expectRule(GetParam().kernel, pixels, kInvertGray, 0, 0);
 }
 
 TEST_P(EveryKernel, RandomRowsMatchTheRules)
@@ -199,7 +229,7 @@ TEST_P(EveryKernel, RandomRowsMatchTheRules)
     std::mt19937 random(20261214);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<int> width(0, 300);
-    const ProcessMode modes[] = {0, 18, 19, 20, 21, 22, 23};
+    const ProcessMode modes[] = {0, 18, kExchange, kInvert, kGray, kInvertGray, 23};
     for (int round = 0; round < 200; ++round) {
         // Few distinct colours, so that the exchange finds matches in every step.
         const std::vector<Rgb> palette = {{byte(random), byte(random), byte(random)},
@@ -229,7 +259,7 @@ TEST_P(EveryKernel, TouchesNothingBeyondTheRow)
 {
     // The platform pads rows; the bytes after 3 * width belong to nobody.
     for (std::int32_t width : {0, 1, 15, 16, 17, 33, 100}) {
-        for (ProcessMode mode : {19, 20, 21, 22}) {
+        for (ProcessMode mode : {kExchange, kInvert, kGray, kInvertGray}) {
             std::vector<std::uint8_t> buffer(3 * static_cast<std::size_t>(width) + 64, 0x5A);
             std::fill(buffer.begin(), buffer.begin() + 3 * width, 0xFF);
             GetParam().kernel(buffer.data(), width, mode, 0xFFFFFF, 0x000000);
@@ -242,10 +272,10 @@ TEST_P(EveryKernel, TouchesNothingBeyondTheRow)
 TEST_P(EveryKernel, ZeroOrNegativeWidthTouchesNothing)
 {
     std::vector<std::uint8_t> row(48, 7);
-    GetParam().kernel(row.data(), 0, 20, 0, 0);
-    GetParam().kernel(row.data(), -16, 20, 0, 0);
+    GetParam().kernel(row.data(), 0, kInvert, 0, 0);
+    GetParam().kernel(row.data(), -16, kInvert, 0, 0);
     EXPECT_EQ(row, std::vector<std::uint8_t>(48, 7));
-    GetParam().kernel(nullptr, 0, 21, 0, 0); // an empty row may have no memory at all
+    GetParam().kernel(nullptr, 0, kGray, 0, 0); // an empty row may have no memory at all
 }
 
 TEST_P(EveryKernel, InvertTwiceRestores)
@@ -255,9 +285,9 @@ TEST_P(EveryKernel, InvertTwiceRestores)
     for (auto& b : row)
         b = static_cast<std::uint8_t>(random());
     const std::vector<std::uint8_t> original = row;
-    GetParam().kernel(row.data(), 1001, 20, 0, 0);
+    GetParam().kernel(row.data(), 1001, kInvert, 0, 0);
     EXPECT_NE(row, original);
-    GetParam().kernel(row.data(), 1001, 20, 0, 0);
+    GetParam().kernel(row.data(), 1001, kInvert, 0, 0);
     EXPECT_EQ(row, original);
 }
 

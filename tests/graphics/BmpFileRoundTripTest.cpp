@@ -9,7 +9,7 @@
 #include "CorpusFiles.h"
 
 #include "engine/colour/ProcessBitmap.h"
-#include "engine/colour/ProcessMode.h"
+#include "engine/colour/Operation.h"
 #include "engine/graphics/BmpCodec.h"
 #include "engine/graphics/BmpLayout.h"
 #include "engine/graphics/Errors.h"
@@ -41,7 +41,7 @@ bool invertInto(const std::string& source, const std::string& target, int times 
         return false;
     }
     for (int i = 0; i < times; ++i)
-        colour::processBitmap(b, colour::kModeInvert, 0, 0);
+        colour::processBitmap(b, colour::modeOf(colour::Operation::Invert), 0, 0);
     saveBmpFile(b, target);
     return true;
 }
@@ -103,7 +103,7 @@ TEST_P(SuiteFile, OneRunChangesNothingButThePixels)
     }
 
     Bitmap expected = loadBmpFile(source);
-    colour::processBitmap(expected, colour::kModeInvert, 0, 0);
+    colour::processBitmap(expected, colour::modeOf(colour::Operation::Invert), 0, 0);
     EXPECT_TRUE(loadBmpFile(target) == expected) << "the pixels are the inverted ones";
 }
 

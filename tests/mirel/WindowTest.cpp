@@ -2,7 +2,7 @@
 // slots, with the messages of the standard error box.
 
 #include "platform/widgets/ColorPanel.h"
-#include "mirel/PicturePreviewPane.h"
+#include "platform/dialogs/PicturePreview.h"
 #include "platform/clipboard/ClipboardMetafile.h"
 #include "engine/graphics/BmpCodec.h"
 #include "engine/graphics/ReadFile.h"
@@ -338,7 +338,7 @@ class WindowTest : public QObject {
         graphics::replaceFile(path(QStringLiteral("t.txt")).toStdString(), std::vector<std::uint8_t>{'t'});
         QList<bool> shown;
         platform::setFileDialogHook([&](QFileDialog& dialog) {
-            auto* preview = dialog.findChild<mirel::PicturePreviewPane*>(QStringLiteral("preview"));
+            auto* preview = dialog.findChild<platform::PicturePreview*>(QStringLiteral("preview"));
             if (preview == nullptr)
                 return false;
             for (const QString& file : {emf, bmp, path(QStringLiteral("t.txt"))}) {

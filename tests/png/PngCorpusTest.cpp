@@ -2,6 +2,7 @@
 // refused with a message; inverting twice gives every pixel and every chunk back.
 
 #include "engine/graphics/Errors.h"
+#include "engine/colour/Operation.h"
 #include "engine/png/PngChunks.h"
 #include "engine/png/PngImage.h"
 #include "engine/png/PngProcess.h"
@@ -59,9 +60,9 @@ TEST(PngCorpus, InvertingTwiceGivesBackEveryPixelAndChunk)
         // Palette pictures: exact only on the palette (the nearest-entry rule may merge entries).
         settings.paletteOnly = first.layout.colourType == ColourType::Palette;
         const std::vector<std::uint8_t> pixels = pixelsOf(first);
-        png::processPng(first, colour::kModeInvert, {}, {}, settings);
+        png::processPng(first, colour::modeOf(colour::Operation::Invert), {}, {}, settings);
         png::PngImage second = png::decodePng(png::EncodedPng(first).bytes());
-        png::processPng(second, colour::kModeInvert, {}, {}, settings);
+        png::processPng(second, colour::modeOf(colour::Operation::Invert), {}, {}, settings);
         const std::vector<std::uint8_t> result = png::EncodedPng(second).bytes();
 
         EXPECT_EQ(pixelsOf(png::decodePng(result)), pixels) << path;
@@ -81,7 +82,7 @@ TEST(PngCorpus, OneInversionChangesEveryColourAndKeepsEveryAlpha)
     const std::string path = std::string(TONSA_CORPUS_DIR) + "/png/pngsuite/basn6a16.png";
     png::PngImage image = png::decodePng(pngtest::readFile(path));
     const png::PngImage before = image;
-    png::processPng(image, colour::kModeInvert, {}, {}, {});
+    png::processPng(image, colour::modeOf(colour::Operation::Invert), {}, {}, {});
     for (std::size_t i = 0; i < image.pixels.size(); i += 2) {
         const unsigned was = (before.pixels[i] << 8) | before.pixels[i + 1];
         const unsigned now = (image.pixels[i] << 8) | image.pixels[i + 1];

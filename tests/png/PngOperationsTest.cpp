@@ -2,6 +2,7 @@
 // palettes, transparency, 16-bit colours and the tolerance at its edges.
 
 #include "engine/colour/DeepColour.h"
+#include "engine/colour/Operation.h"
 #include "engine/png/PngImage.h"
 #include "engine/png/PngProcess.h"
 #include "engine/png/PngSamples.h"
@@ -76,7 +77,7 @@ TEST(PngOperations, EachOperationIsItsDefinitionOnEveryLayout)
     std::uint32_t seed = 10;
     for (const LayoutCase& c : layouts)
         for (const colour::ProcessMode mode :
-             {colour::kModeInvert, colour::kModeGray, colour::kModeInvertGray, colour::kModeExchange}) {
+             {colour::modeOf(colour::Operation::Invert), colour::modeOf(colour::Operation::Gray), colour::modeOf(colour::Operation::InvertGray), colour::modeOf(colour::Operation::Exchange)}) {
             const pngtest::PngSpec spec = fewColours(c.type, c.depth, ++seed);
             png::PngImage image = pictureOf(spec);
             const std::vector<unsigned> before = samplesOf(image);
@@ -97,14 +98,14 @@ TEST(PngOperations, EachOperationIsItsDefinitionOnEveryLayout)
                 const unsigned average = n == 3 ? (expected[0] + expected[1] + expected[2]) / 3 : expected[0];
                 for (int i = 0; i < n; ++i) {
                     unsigned& v = expected[std::size_t(i)];
-                    if (mode == colour::kModeInvert)
+                    if (mode == colour::modeOf(colour::Operation::Invert))
                         v = max - v;
-                    else if (mode == colour::kModeGray)
+                    else if (mode == colour::modeOf(colour::Operation::Gray))
                         v = average;
-                    else if (mode == colour::kModeInvertGray)
+                    else if (mode == colour::modeOf(colour::Operation::InvertGray))
                         v = max - average;
                 }
-                if (mode == colour::kModeExchange) {
+                if (mode == colour::modeOf(colour::Operation::Exchange)) {
                     const DeepColour colour = colourAt(before, p, layout);
                     const DeepColour to = colour == color1 ? color2 : colour == color2 ? color1 : colour;
                     const unsigned unit = 65535u / max;
@@ -147,7 +148,7 @@ TEST(PngOperations, ToleranceTakesPixelsWithinNAndLeavesThoseAtNPlusOne)
             png::PngImage image = pictureOf(rgbRow(depth, pixels));
             colour::ProcessSettings settings;
             settings.tolerance = n;
-            png::processPng(image, colour::kModeExchange, colour::deepOf(0x646464), colour::deepOf(0), settings);
+            png::processPng(image, colour::modeOf(colour::Operation::Exchange), colour::deepOf(0x646464), colour::deepOf(0), settings);
             const std::vector<unsigned> after = samplesOf(image);
             const std::vector<unsigned> expected = {0,    0,    0,    base + edge + one, base, base,
                                                     base, base, base, edge + one,        0,    0};
@@ -158,9 +159,9 @@ TEST(PngOperations, ToleranceTakesPixelsWithinNAndLeavesThoseAtNPlusOne)
 TEST(PngOperations, SixteenBitColoursMatchExactlyAndEightBitOnesByTimes257)
 {
     png::PngImage deep = pictureOf(rgbRow(16, {{0x1234, 0x5678, 0x9ABC}, {0x8080, 0x8080, 0x8080}}));
-    png::processPng(deep, colour::kModeExchange, {0x1234, 0x5678, 0x9ABC}, {0xFFFF, 0, 0x0101}, {});
+    png::processPng(deep, colour::modeOf(colour::Operation::Exchange), {0x1234, 0x5678, 0x9ABC}, {0xFFFF, 0, 0x0101}, {});
     EXPECT_EQ(samplesOf(deep), (std::vector<unsigned>{0xFFFF, 0, 0x0101, 0x8080, 0x8080, 0x8080}));
-    png::processPng(deep, colour::kModeExchange, colour::deepOf(0x808080), colour::deepOf(0x0000FF), {});
+    png::processPng(deep, colour::modeOf(colour::Operation::Exchange), colour::deepOf(0x808080), colour::deepOf(0x0000FF), {});
     EXPECT_EQ(samplesOf(deep), (std::vector<unsigned>{0xFFFF, 0, 0x0101, 0xFFFF, 0, 0}));
 }
 
@@ -170,13 +171,13 @@ TEST(PngOperations, AColourAPictureCannotHoldIsRefused)
     grey.layout = PngLayout{2, 1, 8, ColourType::Grey, false};
     grey.rows = {0x80, 0x10};
     png::PngImage image = pictureOf(grey);
-    EXPECT_THROW(png::processPng(image, colour::kModeExchange, colour::deepOf(0x808080), colour::deepOf(0x0000FF), {}),
+    EXPECT_THROW(png::processPng(image, colour::modeOf(colour::Operation::Exchange), colour::deepOf(0x808080), colour::deepOf(0x0000FF), {}),
                  colour::ERefused);
     png::PngImage rgb = pictureOf(rgbRow(8, {{1, 2, 3}}));
-    EXPECT_THROW(png::processPng(rgb, colour::kModeExchange, colour::deepOf(0x030201), {0x1234, 0, 0}, {}),
+    EXPECT_THROW(png::processPng(rgb, colour::modeOf(colour::Operation::Exchange), colour::deepOf(0x030201), {0x1234, 0, 0}, {}),
                  colour::ERefused);
     // Nothing matches: nothing needs storing.
-    EXPECT_NO_THROW(png::processPng(image, colour::kModeExchange, colour::deepOf(0x7F7F7F), colour::deepOf(0xFF), {}));
+    EXPECT_NO_THROW(png::processPng(image, colour::modeOf(colour::Operation::Exchange), colour::deepOf(0x7F7F7F), colour::deepOf(0xFF), {}));
 }
 
 pngtest::PngSpec paletteRow(const std::vector<std::uint8_t>& palette, const std::vector<std::uint8_t>& alpha,
@@ -197,7 +198,7 @@ TEST(PngOperations, PaletteOnlyChangesTheEntriesAndKeepsEveryIndex)
     png::PngImage image = pictureOf(paletteRow(palette, {255, 0, 128}, indices));
     colour::ProcessSettings settings;
     settings.paletteOnly = true;
-    png::processPng(image, colour::kModeInvert, {}, {}, settings);
+    png::processPng(image, colour::modeOf(colour::Operation::Invert), {}, {}, settings);
     EXPECT_EQ(std::vector<std::uint8_t>(image.pixels.begin(), image.pixels.end()), indices);
     EXPECT_EQ(image.palette[2], (png::PaletteColour{245, 235, 225}));
     EXPECT_EQ(image.paletteAlpha, (std::vector<std::uint8_t>{255, 0, 128}));
@@ -206,7 +207,7 @@ TEST(PngOperations, PaletteOnlyChangesTheEntriesAndKeepsEveryIndex)
     EXPECT_EQ(std::vector<std::uint8_t>(written.pixels.begin(), written.pixels.end()), indices);
 
     png::PngImage rgb = pictureOf(rgbRow(8, {{1, 2, 3}}));
-    EXPECT_THROW(png::processPng(rgb, colour::kModeInvert, {}, {}, settings), colour::ERefused);
+    EXPECT_THROW(png::processPng(rgb, colour::modeOf(colour::Operation::Invert), {}, {}, settings), colour::ERefused);
 }
 
 TEST(PngOperations, NearestPaletteEntryIsChosenAmongEntriesOfTheSameTransparency)
@@ -214,7 +215,7 @@ TEST(PngOperations, NearestPaletteEntryIsChosenAmongEntriesOfTheSameTransparency
     // 0 black and 1 white opaque; 2 near-white and 3 dark grey transparent.
     const std::vector<std::uint8_t> palette = {0, 0, 0, 255, 255, 255, 255, 255, 254, 10, 10, 10};
     png::PngImage image = pictureOf(paletteRow(palette, {255, 255, 0, 0}, {0, 1, 2, 3}));
-    png::processPng(image, colour::kModeInvert, {}, {}, {});
+    png::processPng(image, colour::modeOf(colour::Operation::Invert), {}, {}, {});
     // Inverted near-white (0, 0, 1) is nearest to black, but black is opaque.
     EXPECT_EQ(std::vector<std::uint8_t>(image.pixels.begin(), image.pixels.end()),
               (std::vector<std::uint8_t>{1, 0, 3, 2}));
@@ -228,7 +229,7 @@ TEST(PngOperations, TheTransparentKeyFollowsThePixelsAndMayNotSwallowOpaqueOnes)
     grey.rows = {0x20, 0x40, 0x20};
     grey.transparency = {0, 0x20};
     png::PngImage image = pictureOf(grey);
-    png::processPng(image, colour::kModeInvert, {}, {}, {});
+    png::processPng(image, colour::modeOf(colour::Operation::Invert), {}, {}, {});
     EXPECT_EQ(samplesOf(image), (std::vector<unsigned>{0xDF, 0xBF, 0xDF}));
     const png::PngImage written = png::decodePng(png::EncodedPng(image).bytes());
     EXPECT_EQ(written.transparentKey, (std::array<std::uint16_t, 3>{0xDF, 0xDF, 0xDF}));
@@ -237,11 +238,11 @@ TEST(PngOperations, TheTransparentKeyFollowsThePixelsAndMayNotSwallowOpaqueOnes)
     pngtest::PngSpec rgb = rgbRow(8, {{10, 20, 30}, {20, 20, 20}});
     rgb.transparency = {0, 10, 0, 20, 0, 30};
     png::PngImage merging = pictureOf(rgb);
-    EXPECT_THROW(png::processPng(merging, colour::kModeGray, {}, {}, {}), colour::ERefused);
+    EXPECT_THROW(png::processPng(merging, colour::modeOf(colour::Operation::Gray), {}, {}, {}), colour::ERefused);
     pngtest::PngSpec apart = rgbRow(8, {{10, 20, 30}, {200, 0, 0}});
     apart.transparency = rgb.transparency;
     png::PngImage fine = pictureOf(apart);
-    png::processPng(fine, colour::kModeGray, {}, {}, {});
+    png::processPng(fine, colour::modeOf(colour::Operation::Gray), {}, {}, {});
     EXPECT_EQ(fine.transparentKey, (std::array<std::uint16_t, 3>{20, 20, 20}));
     EXPECT_EQ(samplesOf(fine), (std::vector<unsigned>{20, 20, 20, 66, 66, 66}));
 }

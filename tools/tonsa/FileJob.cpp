@@ -42,7 +42,7 @@ namespace {
 // A bitmap holds 8 bits per channel: a 16-bit colour is used only where it is exactly one.
 std::uint32_t bitmapColour(colour::DeepColour c, const FileJob& job)
 {
-    if (job.mode != colour::kModeExchange)
+    if (colour::modeOf(job.operation) != colour::modeOf(colour::Operation::Exchange))
         return 0;
     if (const std::optional<std::uint32_t> shallow = colour::shallowOf(c))
         return *shallow;
@@ -57,11 +57,11 @@ void processBmpFile(const FileJob& job, const std::string& name, FileOutcome& ou
     const std::uint8_t before = graphics::ordinal(bitmap.pixelFormat());
     if (job.dryRun) {
         graphics::Bitmap processed = bitmap;
-        colour::processBitmapWith(processed, job.mode, color1, color2, job.settings);
+        colour::processBitmapWith(processed, colour::modeOf(job.operation), color1, color2, job.settings);
         outcome.line = dryRunLine(name, countChangedPixels(bitmap, processed));
         return;
     }
-    colour::processBitmapWith(bitmap, job.mode, color1, color2, job.settings);
+    colour::processBitmapWith(bitmap, colour::modeOf(job.operation), color1, color2, job.settings);
     graphics::TempFile temp(job.output);
     outcome.stagedBytes = graphics::writeBmpTo(bitmap, temp);
     // Write-back starts now, while other files are processed; the group's
@@ -69,7 +69,7 @@ void processBmpFile(const FileJob& job, const std::string& name, FileOutcome& ou
     ::sync_file_range(temp.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
     outcome.staged = std::move(temp);
     const std::uint8_t after = graphics::ordinal(bitmap.pixelFormat());
-    outcome.line = before == after ? batch::doneLine(job.mode, name) : batch::formatChangeLine(name, before, after);
+    outcome.line = before == after ? batch::doneLine(colour::modeOf(job.operation), name) : batch::formatChangeLine(name, before, after);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 
 #include "engine/batch/BatchLog.h"
 #include "engine/colour/DeepColour.h"
-#include "engine/colour/ProcessMode.h"
+#include "engine/colour/Operation.h"
 #include "engine/colour/ProcessSettings.h"
 #include "engine/graphics/SafeFile.h"
 
@@ -19,7 +19,7 @@ namespace tonsa {
 struct FileJob {
     std::string input;
     std::string output; // the input itself when processing in place
-    colour::ProcessMode mode = colour::kModeInvert;
+    colour::Operation operation = colour::Operation::Invert;
     colour::DeepColour color1;
     colour::DeepColour color2;
     bool dryRun = false;

@@ -147,7 +147,7 @@ ParseResult parseCommandLine(int argc, char** argv)
     addPixelMemory(info);
     addInputOptions(*info, options);
 
-    std::vector<std::pair<CLI::App*, colour::ProcessMode>> processing;
+    std::vector<std::pair<CLI::App*, colour::Operation>> processing;
     for (const colour::OperationInfo& op : colour::kOperations) {
         CLI::App* sub = app.add_subcommand(std::string(op.commandWord), std::string(op.summary));
         if (op.operation == colour::Operation::Exchange) {
@@ -181,7 +181,7 @@ ParseResult parseCommandLine(int argc, char** argv)
         sub->add_flag("-q,--quiet", options.quiet,
                       "Print only failures (with their folder lines) and messages; no progress bar");
         addInputOptions(*sub, options);
-        processing.emplace_back(sub, colour::modeOf(op.operation));
+        processing.emplace_back(sub, op.operation);
     }
 
     try {
@@ -206,9 +206,9 @@ ParseResult parseCommandLine(int argc, char** argv)
         options.command = Command::Info;
     } else {
         options.command = Command::Process;
-        for (const auto& [sub, mode] : processing)
+        for (const auto& [sub, operation] : processing)
             if (sub->parsed())
-                options.mode = mode;
+                options.operation = operation;
         options.color1 = *parseDeepColor(color1);
         options.color2 = *parseDeepColor(color2);
     }

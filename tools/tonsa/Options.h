@@ -2,7 +2,7 @@
 // What the command line asked for.
 
 #include "engine/colour/DeepColour.h"
-#include "engine/colour/ProcessMode.h"
+#include "engine/colour/Operation.h"
 #include "engine/colour/ProcessSettings.h"
 
 #include <cstdint>
@@ -16,7 +16,7 @@ enum class Command { Info, Process };
 
 struct Options {
     Command command = Command::Process;
-    colour::ProcessMode mode = colour::kModeInvert;
+    colour::Operation operation = colour::Operation::Invert;
     colour::DeepColour color1 = colour::deepOf(0x00FFFFFF);
     colour::DeepColour color2 = colour::deepOf(0x00000000);
     colour::ProcessSettings settings; // --tolerance, --palette

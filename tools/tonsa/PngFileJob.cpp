@@ -12,11 +12,11 @@ void processPngFile(const FileJob& job, const std::string& name, FileOutcome& ou
     png::PngImage image = png::loadPngFile(job.input);
     if (job.dryRun) {
         png::PngImage processed = image;
-        png::processPng(processed, job.mode, job.color1, job.color2, job.settings);
+        png::processPng(processed, colour::modeOf(job.operation), job.color1, job.color2, job.settings);
         outcome.line = dryRunLine(name, png::countChangedPixels(image, processed));
         return;
     }
-    png::processPng(image, job.mode, job.color1, job.color2, job.settings);
+    png::processPng(image, colour::modeOf(job.operation), job.color1, job.color2, job.settings);
     const png::EncodedPng encoded(image);
     graphics::TempFile temp(job.output);
     temp.write(encoded.pieces());
@@ -25,7 +25,7 @@ void processPngFile(const FileJob& job, const std::string& name, FileOutcome& ou
     ::sync_file_range(temp.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
     outcome.staged = std::move(temp);
     // A PNG keeps its layout: never a format change.
-    outcome.line = batch::doneLine(job.mode, name);
+    outcome.line = batch::doneLine(colour::modeOf(job.operation), name);
 }
 
 } // namespace tonsa

@@ -5,6 +5,7 @@
 
 #include "engine/graphics/Bitmap.h"
 #include "tonsaxp/BatchRun.h"
+#include "engine/colour/Operation.h"
 
 #include <QColor>
 #include <QString>
@@ -29,7 +30,7 @@ inline constexpr std::uint32_t kColor2 = 0x000000FF;
 class FakeHost : public tonsaxp::BatchHost {
 public:
     QWidget owner;
-    colour::ProcessMode mode = colour::kModeInvert;
+    colour::ProcessMode mode = colour::modeOf(colour::Operation::Invert);
     // Runs after each processing, e.g. to change the mode for the next file.
     std::function<void(graphics::Bitmap&)> afterProcess;
     int processed = 0;

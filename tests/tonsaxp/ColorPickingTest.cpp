@@ -239,4 +239,4 @@ class ColorPickingTest : public QObject {
 };
 
 TONSA_FORM_TEST_MAIN(ColorPickingTest)
-#include "test_color_picking.moc"
+#include "ColorPickingTest.moc"

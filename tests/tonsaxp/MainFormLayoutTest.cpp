@@ -6,6 +6,7 @@
 
 #include "platform/help/HelpSystem.h"
 #include "tonsaxp/ActionTable.h"
+#include "tonsaxp/ImageList.h"
 #include "tonsaxp/CustomDrawToolBar.h"
 #include "tonsaxp/HintToolButton.h"
 #include "tonsaxp/ImageList.h"
@@ -165,8 +166,8 @@ class MainFormLayoutTest : public QObject {
             QVERIFY(!glyph.pixmap(16).isNull());
         // The operations' glyphs differ from one another.
         QSet<QByteArray> seen;
-        for (int i = tonsaxp::kGlyphExchange; i <= tonsaxp::kGlyphInvertGray; ++i) {
-            const QImage image = form.ImageList1[i].pixmap(16).toImage();
+        for (const colour::OperationInfo& operation : colour::kOperations) {
+            const QImage image = form.ImageList1[tonsaxp::glyphOf(operation.operation)].pixmap(16).toImage();
             seen.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
         }
         QCOMPARE(seen.size(), 4);
@@ -230,4 +231,4 @@ class MainFormLayoutTest : public QObject {
 };
 
 TONSA_FORM_TEST_MAIN(MainFormLayoutTest)
-#include "test_main_form_layout.moc"
+#include "MainFormLayoutTest.moc"

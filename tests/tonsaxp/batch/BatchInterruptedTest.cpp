@@ -81,7 +81,7 @@ std::vector<std::vector<std::uint8_t>> processedVersions(const Folder& folder)
 {
     std::vector<std::vector<std::uint8_t>> expected;
     for (const auto& o : folder.originals) {
-        expected.push_back(processedBytes(o, colour::kModeInvert));
+        expected.push_back(processedBytes(o, colour::modeOf(colour::Operation::Invert)));
     }
     return expected;
 }
@@ -185,4 +185,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(BatchInterruptedTest)
-#include "test_batch_interrupted.moc"
+#include "BatchInterruptedTest.moc"

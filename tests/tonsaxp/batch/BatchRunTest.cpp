@@ -260,14 +260,14 @@ private slots:
         pics.addPicture(QStringLiteral("m"), QStringLiteral("1.bmp"));
         pics.addPicture(QStringLiteral("m"), QStringLiteral("2.bmp"));
         FakeHost host;
-        host.afterProcess = [&host](graphics::Bitmap&) { host.mode = colour::kModeGray; };
+        host.afterProcess = [&host](graphics::Bitmap&) { host.mode = colour::modeOf(colour::Operation::Gray); };
         Script script;
         script.answers = {batch::BatchAnswer::YesToAll};
 
         tonsaxp::RunBatch(host, pics.paths, script.dialogs());
 
-        QVERIFY(pics.processed(0, colour::kModeInvert));
-        QVERIFY(pics.processed(1, colour::kModeGray));
+        QVERIFY(pics.processed(0, colour::modeOf(colour::Operation::Invert)));
+        QVERIFY(pics.processed(1, colour::modeOf(colour::Operation::Gray)));
         QCOMPARE(textsOf(script.log),
                  (QStringList{kHeading, folderText(folder), doneText(QStringLiteral("色反転モード"), QStringLiteral("1.bmp")),
                               doneText(QStringLiteral("グレースケール化"), QStringLiteral("2.bmp"))}));
@@ -343,4 +343,4 @@ private slots:
 };
 
 QTEST_MAIN(BatchRunTest)
-#include "test_batch_run.moc"
+#include "BatchRunTest.moc"

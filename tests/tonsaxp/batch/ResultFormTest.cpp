@@ -257,4 +257,4 @@ private slots:
 };
 
 QTEST_MAIN(ResultFormTest)
-#include "test_result_form.moc"
+#include "ResultFormTest.moc"

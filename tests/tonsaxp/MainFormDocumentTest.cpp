@@ -8,6 +8,7 @@
 #include "platform/qt/BitmapImage.h"
 #include "tonsaxp/PaintBox.h"
 #include "tonsaxp/PictureView.h"
+#include "engine/colour/Operation.h"
 #include "engine/colour/PixelFormatLabel.h"
 
 #include <QAction>
@@ -89,7 +90,7 @@ class MainFormDocumentTest : public QObject {
         QVERIFY(!form.EditPaste1->isEnabled()); // nothing on the clipboard
         QVERIFY(form.ColorProcRun->isEnabled());
         QVERIFY(form.OpenPicture1->isEnabled());
-        QCOMPARE(form.processMode(), colour::kModeExchange);
+        QCOMPARE(form.processMode(), colour::modeOf(colour::Operation::Exchange));
         QCOMPARE(form.ColorPanel1->color(), graphics::clWhite);
         QCOMPARE(form.ColorPanel2->color(), graphics::clBlack);
     }
@@ -453,4 +454,4 @@ class MainFormDocumentTest : public QObject {
 };
 
 TONSA_FORM_TEST_MAIN(MainFormDocumentTest)
-#include "test_main_form_document.moc"
+#include "MainFormDocumentTest.moc"

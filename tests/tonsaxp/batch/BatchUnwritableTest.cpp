@@ -86,4 +86,4 @@ private slots:
 };
 
 QTEST_MAIN(BatchUnwritableTest)
-#include "test_batch_unwritable.moc"
+#include "BatchUnwritableTest.moc"

@@ -211,4 +211,4 @@ class DialogsTest : public QObject {
 };
 
 QTEST_MAIN(DialogsTest)
-#include "test_dialogs.moc"
+#include "DialogsTest.moc"

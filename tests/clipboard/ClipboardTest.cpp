@@ -89,4 +89,4 @@ class ClipboardTest : public QObject {
 };
 
 QTEST_MAIN(ClipboardTest)
-#include "test_clipboard.moc"
+#include "ClipboardTest.moc"

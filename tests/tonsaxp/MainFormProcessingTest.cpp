@@ -79,11 +79,11 @@ class MainFormProcessingTest : public QObject {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<int>("glyph");
         QTest::addColumn<QList<TColor>>("expected");
-        QTest::newRow("none chosen") << QString() << 19 << kExchanged;
-        QTest::newRow("exchange") << "modeChange" << 19 << kExchanged;
-        QTest::newRow("invert") << "modeInv" << 20 << kInverted;
-        QTest::newRow("grayscale") << "modeGray" << 21 << kGray;
-        QTest::newRow("invert and grayscale") << "modeInvGray" << 22 << kInvGray;
+        QTest::newRow("none chosen") << QString() << tonsaxp::glyphOf(colour::Operation::Exchange) << kExchanged;
+        QTest::newRow("exchange") << "modeChange" << tonsaxp::glyphOf(colour::Operation::Exchange) << kExchanged;
+        QTest::newRow("invert") << "modeInv" << tonsaxp::glyphOf(colour::Operation::Invert) << kInverted;
+        QTest::newRow("grayscale") << "modeGray" << tonsaxp::glyphOf(colour::Operation::Gray) << kGray;
+        QTest::newRow("invert and grayscale") << "modeInvGray" << tonsaxp::glyphOf(colour::Operation::InvertGray) << kInvGray;
     }
 
     void runButtonRunsTheChosenMode()
@@ -176,4 +176,4 @@ class MainFormProcessingTest : public QObject {
 };
 
 TONSA_FORM_TEST_MAIN(MainFormProcessingTest)
-#include "test_main_form_processing.moc"
+#include "MainFormProcessingTest.moc"

@@ -181,4 +181,4 @@ private slots:
 };
 
 QTEST_MAIN(ConfirmBoxTest)
-#include "test_batch_confirm_box.moc"
+#include "ConfirmBoxTest.moc"

@@ -1,0 +1,77 @@
+#pragma once
+// A small builder for the SVG our metafile player writes: numbers and colours in
+// one spelling, elements made of a tag and attributes in the order they are set,
+// and a document that puts definitions (patterns) out before the element that
+// first refers to them.
+
+#include "engine/graphics/Color.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace metafile {
+
+std::string svgNumber(double value);          // three decimals
+std::string svgColor(graphics::TColor color); // "#rrggbb"
+std::string base64(std::span<const std::uint8_t> bytes);
+
+// Attributes in the order they are set, as ` name="value"` pairs.
+class SvgAttributes {
+  public:
+    SvgAttributes& set(std::string_view name, std::string_view value);
+    SvgAttributes& set(std::string_view name, double value) { return set(name, svgNumber(value)); }
+    SvgAttributes& add(const SvgAttributes& more);
+    const std::string& text() const { return text_; }
+
+  private:
+    std::string text_;
+};
+
+class SvgElement {
+  public:
+    explicit SvgElement(std::string_view tag) : tag_(tag) {}
+
+    SvgElement& set(std::string_view name, std::string_view value)
+    {
+        attributes_.set(name, value);
+        return *this;
+    }
+    SvgElement& set(std::string_view name, double value)
+    {
+        attributes_.set(name, value);
+        return *this;
+    }
+    SvgElement& add(const SvgAttributes& more)
+    {
+        attributes_.add(more);
+        return *this;
+    }
+
+    std::string empty() const;                           // <tag .../>
+    std::string open() const;                            // <tag ...>
+    std::string withContent(std::string_view xml) const; // <tag ...>xml</tag>
+
+  private:
+    std::string tag_;
+    SvgAttributes attributes_;
+};
+
+class SvgDocument {
+  public:
+    // The XML declaration and the root element.
+    explicit SvgDocument(const std::string& rootTag);
+
+    // A definition goes out just before the next element.
+    void define(const std::string& definition) { pendingDefinitions_ += definition; }
+    // One element on a line of its own.
+    void add(const std::string& element);
+    std::string finish();
+
+  private:
+    std::string out_;
+    std::string pendingDefinitions_;
+};
+
+} // namespace metafile
