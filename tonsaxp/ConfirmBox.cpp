@@ -1,5 +1,7 @@
 #include "tonsaxp/ConfirmBox.h"
 
+#include "platform/qt/FramePlacement.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -114,19 +116,16 @@ batch::BatchAnswer ConfirmBox::answer() const
 
 void ConfirmBox::placeAt(int top)
 {
-    top_ = top;
-    placed_ = true;
-}
-
-void ConfirmBox::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // Placed here, once showing has settled the box's final size.
-    QWidget* owner = parentWidget();
-    QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
-    if (placed_ && screen != nullptr) {
-        move(confirmBoxPosition(frameGeometry().size(), screen->geometry(), top_));
-    }
+    // Placed by its outer frame once showing has settled the box's size, and
+    // again when the window manager's frame arrives.
+    platform::placeOuterFrame(*this, [top](const QWidget& box, const QMargins& frame) {
+        const QWidget* owner = box.parentWidget();
+        const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+        const QSize outer = box.size().grownBy(frame);
+        if (screen == nullptr)
+            return QRect(box.frameGeometry().topLeft(), outer);
+        return QRect(confirmBoxPosition(outer, screen->geometry(), top), outer);
+    });
 }
 
 void ConfirmBox::keyPressEvent(QKeyEvent* event)

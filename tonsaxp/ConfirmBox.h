@@ -35,7 +35,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     QPushButton* addAnswerButton(const QString& caption, batch::BatchAnswer answer);
@@ -44,8 +43,6 @@ private:
     QPushButton* no_ = nullptr;
     QPushButton* abort_ = nullptr;
     QPushButton* yesToAll_ = nullptr;
-    int top_ = 0;
-    bool placed_ = false;
 };
 
 // Shows the box modally, owned by owner, at confirmBoxPosition on the owner's

@@ -5,6 +5,7 @@
 
 #include "platform/clipboard/Clipboard.h"
 #include "platform/qt/Application.h"
+#include "platform/qt/FramePlacement.h"
 #include "platform/qt/SystemColors.h"
 #include "tonsaxp/ActionTable.h"
 #include "platform/widgets/ColorPanel.h"
@@ -92,7 +93,8 @@ void TMainForm::createComponents()
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tonsa for XP"));
-    setGeometry(kFormGeometry);
+    // Left, Top, Width and Height of the form are its outer frame's.
+    platform::placeOuterFrame(*this, kFormGeometry);
     setMinimumSize(kFormMinimum);
     QFont formFont(QStringLiteral("システム"));
     formFont.setPixelSize(kFontPixelHeight);

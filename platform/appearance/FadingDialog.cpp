@@ -2,6 +2,8 @@
 
 #include "platform/appearance/FadeSteps.h"
 #include "platform/appearance/Gradient.h"
+#include "platform/qt/FramePlacement.h"
+#include "platform/qt/WindowSystem.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -17,6 +19,10 @@ FadingDialog::FadingDialog(QWidget* owner) : QDialog(owner), Timer1(new QTimer(t
     Timer1->setInterval(fadeInterval);
     connect(Timer1, &QTimer::timeout, this, &FadingDialog::Timer1Timer);
     applyOpacity();
+    // Both fading dialogs are centred on the main window that owns them,
+    // frames counted.
+    if (owner != nullptr)
+        centreOuterFrameOn(*this, *owner->window());
 }
 
 void FadingDialog::setAlphaBlend(bool on)
@@ -39,7 +45,7 @@ void FadingDialog::setColor(graphics::TColor c)
 
 void FadingDialog::applyOpacity()
 {
-    setWindowOpacity(alphaBlend ? alphaBlendValue / double(opaque) : 1.0);
+    showWindowOpacity(*this, alphaBlend ? alphaBlendValue / double(opaque) : 1.0);
 }
 
 void FadingDialog::FormPaint()
@@ -72,10 +78,15 @@ void FadingDialog::FormHide()
     Timer1->stop();
     setAlphaBlend(true);
     // Deliberately blocks the GUI thread: no tick or input runs mid fade-out.
+    // Where the window system shows no opacity (Wayland) nothing visible would
+    // change, so the window goes at once instead of lingering unchanged.
+    const bool shown = windowOpacityShown();
     while (AlphaBlendValue() > 0) {
         setAlphaBlendValue(StepDown(AlphaBlendValue(), 0, fadeOutStep));
-        repaint();
-        QThread::msleep(fadeInterval);
+        if (shown) {
+            repaint();
+            QThread::msleep(fadeInterval);
+        }
     }
 }
 

@@ -1,0 +1,105 @@
+# Desktop sessions for looking at and testing windows as users see them; source
+# it, do not run it. Every function gives up with a message after a bounded wait
+# instead of hanging, and records the process ids it started in session_pids so
+# stop_session ends exactly those.
+
+session_pids=()
+
+session_fail() {
+  echo "desktop session: $*" >&2
+  return 1
+}
+
+# Waits up to SECONDS for COMMAND... to succeed.
+wait_until() {
+  local seconds="$1"
+  shift
+  local tries=$((seconds * 10))
+  for ((i = 0; i < tries; i++)); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# True once a window manager has announced itself on the display's root window.
+window_manager_running() {
+  xprop -display "$1" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# Starts Xvfb on DISPLAY-NAME (":91"), then openbox (window manager) and xcompmgr
+# (compositor) on it, and exports DISPLAY. A display already in use is refused,
+# so a test never runs inside someone else's session.
+start_x11_desktop() {
+  local display="$1"
+  if xdpyinfo -display "$display" >/dev/null 2>&1; then
+    session_fail "display $display is already in use"
+    return 1
+  fi
+  Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+  session_pids+=($!)
+  wait_until 10 xdpyinfo -display "$display" || {
+    session_fail "Xvfb did not start on $display"
+    return 1
+  }
+  export DISPLAY="$display"
+  # A private openbox configuration home, so the user's own never applies.
+  local config_home
+  config_home="$(mktemp -d)"
+  XDG_CONFIG_HOME="$config_home" openbox --sm-disable >/dev/null 2>&1 &
+  session_pids+=($!)
+  wait_until 10 window_manager_running "$display" || {
+    session_fail "openbox did not start on $display"
+    return 1
+  }
+  # -n: plain compositing without shadows, so screenshots show the windows alone.
+  xcompmgr -n >/dev/null 2>&1 &
+  session_pids+=($!)
+  local compositor=$!
+  wait_until 10 compositor_running "$display" "$compositor" || {
+    session_fail "xcompmgr did not start on $display"
+    return 1
+  }
+}
+
+# True once the compositor holds the compositing selection of screen 0
+# (_NET_WM_CM_S0). Without the watcher tool (not built yet) it settles for the
+# compositor's process being alive after a moment.
+compositor_running() {
+  local display="$1" pid="$2"
+  if [ -x "${DESKTOP_WATCH:-}" ]; then
+    "$DESKTOP_WATCH" --display "$display" owner _NET_WM_CM_S0
+  else
+    sleep 0.5
+    kill -0 "$pid"
+  fi
+}
+
+# Starts weston headless (software rendering) with a private runtime folder and
+# exports WAYLAND_DISPLAY and XDG_RUNTIME_DIR for the programs run after it.
+start_wayland_desktop() {
+  local socket="$1"
+  XDG_RUNTIME_DIR="$(mktemp -d)"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export XDG_RUNTIME_DIR WAYLAND_DISPLAY="$socket"
+  weston --backend=headless-backend.so --use-pixman --debug --socket="$socket" \
+    --idle-time=0 >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
+  session_pids+=($!)
+  wait_until 15 test -S "$XDG_RUNTIME_DIR/$socket" || {
+    session_fail "weston did not start (log: $XDG_RUNTIME_DIR/weston.log)"
+    cat "$XDG_RUNTIME_DIR/weston.log" >&2 || true
+    return 1
+  }
+}
+
+# Stops what this session started, newest first.
+stop_session() {
+  local i
+  for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do
+    kill "${session_pids[i]}" 2>/dev/null || true
+  done
+  for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do
+    wait "${session_pids[i]}" 2>/dev/null || true
+  done
+  session_pids=()
+}

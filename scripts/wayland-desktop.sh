@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs COMMAND inside a headless Wayland session (weston with software
+# rendering) with QT_QPA_PLATFORM=wayland, WAYLAND_DISPLAY and a private
+# XDG_RUNTIME_DIR set. The session is stopped when COMMAND ends; its exit status
+# is COMMAND's. Exits 125 with a message when the session cannot start.
+#   scripts/wayland-desktop.sh [--socket NAME] COMMAND [ARGS...]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+socket="tonsa-wayland-$$"
+if [ "${1:-}" = "--socket" ]; then
+  socket="$2"
+  shift 2
+fi
+[ $# -gt 0 ] || { echo "usage: $0 [--socket NAME] COMMAND [ARGS...]" >&2; exit 2; }
+
+# shellcheck source=lib/desktop-session.sh
+source "$root/scripts/lib/desktop-session.sh"
+cleanup() {
+  stop_session
+  [ -n "${XDG_RUNTIME_DIR:-}" ] && rm -rf "$XDG_RUNTIME_DIR"
+}
+trap cleanup EXIT
+start_wayland_desktop "$socket" || exit 125
+# No X server may be used by mistake.
+unset DISPLAY
+export QT_QPA_PLATFORM=wayland
+status=0
+"$@" || status=$?
+exit "$status"

@@ -1,0 +1,43 @@
+# Fades as the X server sees them under openbox and xcompmgr: every step of
+# the about box's and the result log's fade-in and fade-out reaches the server
+# as it is taken, the fade-in ends fully opaque and the fade-out ends hidden.
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+: "${TONSA_TESTS:?}" "${DESKTOP_WATCH:?}" "${TONSA_CORPUS_DIR:?}"
+work="$(mktemp -d)"
+trap 'kill "${watcher:-}" 2>/dev/null; rm -rf "$work"' EXIT
+
+fade_in="0 10 20 30 40 50 60 70 80 90 100 110 120 130 140 150 160 170 180 190 200 210 220 230 240 250 255"
+fade_out="235 215 195 175 155 135 115 95 75 55 35 15 0"
+
+# Watches while COMMAND runs; prints the opacity values (repeats folded) and the
+# final "unmapped" of the first window that reached opacity 0, the fading dialog.
+watch_fade() {
+  local log="$work/watch.log"
+  "$DESKTOP_WATCH" opacity 60 >"$log" &
+  watcher=$!
+  for _ in $(seq 50); do grep -q '^ready' "$log" && break; sleep 0.1; done
+  run_bounded 60 "$@" || fail "'$*' failed"
+  sleep 0.3
+  kill "$watcher"
+  wait "$watcher" 2>/dev/null
+  local dialog
+  dialog="$(awk '$3 == "opacity" && $4 == "0" { print $2; exit }' "$log")"
+  [ -n "$dialog" ] || { cat "$log" >&2; fail "no window came up at opacity 0"; }
+  awk -v w="$dialog" 'BEGIN { last = "start" } $2 == w && $3 == "opacity" && $4 != "none" && $4 != last { printf "%s ", $4; last = $4 }
+                      $2 == w && $3 == "unmapped" { printf "hidden" }' "$log"
+  echo
+  # Every step is delivered as it is taken: the fade-in's ticks arrive spread
+  # over time, not in one burst when something else wakes the program.
+  awk -v w="$dialog" '$2 == w && $4 == "10" && !a { a = $1 } $2 == w && $4 == "250" && !b { b = $1 }
+                      END { if (b - a < 150) { print "fade-in 10..250 arrived within " b - a " ms" > "/dev/stderr"; exit 1 } }' "$log" ||
+    fail "fade-in steps arrived in a burst"
+}
+
+seen="$(watch_fade "$TONSA_TESTS/desktop_probe" about)" || exit 1
+expect_equal "about box opacity as the server saw it" "$seen" "$fade_in $fade_out hidden"
+
+cp "$TONSA_CORPUS_DIR/bmpsuite/g/rgb24.bmp" "$work/one.bmp" 2>/dev/null ||
+  cp "$(find "$TONSA_CORPUS_DIR" -name '*.bmp' | head -1)" "$work/one.bmp"
+seen="$(watch_fade "$TONSA_TESTS/desktop_probe" batch "$work/one.bmp")" || exit 1
+expect_equal "result log opacity as the server saw it" "$seen" "$fade_in $fade_out hidden"

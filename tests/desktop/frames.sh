@@ -1,0 +1,74 @@
+# Frames under openbox: the main window's Left/Top/Width/Height are its outer
+# frame's; the dialogs keep their client sizes, are centred on the main window
+# frames counted, and carry only the title-bar buttons their forms name; the
+# confirmation box's top edge is at the main window's Top + Height / 2.
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+: "${TONSA_BIN:?}" "${TONSA_TESTS:?}" "${TONSA_CORPUS_DIR:?}"
+work="$(mktemp -d)"
+trap 'kill "${program:-}" 2>/dev/null; rm -rf "$work"' EXIT
+export PROBE_HOLD_MS=3000
+screen_width="$(xwininfo -root | awk '/^  Width:/ { print $NF }')"
+
+# Centred on the main window by outer frames: Left + (Width - w) / 2.
+expect_centred_on_main() {
+  local what="$1" outer="$2" main="$3"
+  set -- $outer $main
+  expect_equal "$what left" "$1" "$(($5 + ($7 - $3) / 2))"
+  expect_equal "$what top" "$2" "$(($6 + ($8 - $4) / 2))"
+}
+
+expect_buttons() {
+  local what="$1" id="$2" close="$3"
+  for action in MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
+    has_action "$id" "$action" && fail "$what offers $action ($(allowed_actions "$id" | tr '\n' ' '))"
+  done
+  if [ "$close" = yes ]; then
+    has_action "$id" CLOSE || fail "$what has no close box"
+  else
+    has_action "$id" CLOSE && fail "$what has a close box"
+  fi
+  echo "ok: $what title-bar buttons"
+}
+
+# The program itself: its main window.
+"$TONSA_BIN/TonsaXP" &
+program=$!
+main="$(window_titled "$program" "Tonsa for XP")" || fail "TonsaXP's window did not appear"
+main_outer="$(outer_geometry "$main")"
+expect_equal "main window outer frame (Left Top Width Height)" "$main_outer" "197 111 504 561"
+for action in MINIMIZE MAXIMIZE_HORZ CLOSE RESIZE; do
+  has_action "$main" "$action" || fail "main window lacks $action"
+done
+echo "ok: main window title-bar buttons"
+kill "$program"
+wait "$program" 2>/dev/null
+
+# The about box, opened as the Help menu opens it.
+"$TONSA_TESTS/desktop_probe" about &
+program=$!
+about="$(window_titled "$program" "バージョン情報")" || fail "the about box did not appear"
+main="$(window_titled "$program" "Tonsa for XP")"
+sleep 0.5
+about_outer="$(outer_geometry "$about")"
+expect_equal "about box client size" "$(client_geometry "$about" | cut -d' ' -f3-)" "252 184"
+expect_centred_on_main "about box" "$about_outer" "$(outer_geometry "$main")"
+expect_buttons "about box" "$about" yes
+run_bounded 30 wait "$program"
+
+# A batch run: the confirmation box, then the result log.
+cp "$TONSA_CORPUS_DIR/bmpsuite/g/pal8.bmp" "$work/one.bmp"
+"$TONSA_TESTS/desktop_probe" batch "$work/one.bmp" &
+program=$!
+box="$(window_titled "$program" "警告")" || fail "the confirmation box did not appear"
+main="$(window_titled "$program" "Tonsa for XP")"
+sleep 0.5
+set -- $(outer_geometry "$box")
+expect_equal "confirmation box top (main Top + Height / 2)" "$2" "$((111 + 561 / 2))"
+expect_equal "confirmation box left (centred on the screen)" "$1" "$(((screen_width - $3) / 2))"
+log="$(window_titled "$program" "連続処理結果")" || fail "the result log did not appear"
+sleep 0.5
+expect_equal "result log client size" "$(client_geometry "$log" | cut -d' ' -f3-)" "428 288"
+expect_centred_on_main "result log" "$(outer_geometry "$log")" "$(outer_geometry "$main")"
+expect_buttons "result log" "$log" no
+run_bounded 30 wait "$program"
