@@ -1,5 +1,7 @@
 #include "tonsaxp/AboutBox.h"
 
+#include "platform/qt/TitleBarButtons.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -54,6 +56,7 @@ TAboutBox::TAboutBox(QWidget* owner) : platform::FadingDialog(owner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(clientSize);
+    platform::setTitleBarButtons(*this, {.systemMenu = true});
     setFont(formFont());
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, Qt::black);

@@ -1,6 +1,7 @@
 #include "tonsaxp/ConfirmBox.h"
 
 #include "platform/qt/FramePlacement.h"
+#include "platform/qt/TitleBarButtons.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -39,6 +40,7 @@ ConfirmBox::ConfirmBox(QWidget* owner, const QString& text) : QDialog(owner)
     setWindowTitle(QStringLiteral("警告"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    platform::setTitleBarButtons(*this, {.systemMenu = true});
 
     auto* icon = new QLabel(this);
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);

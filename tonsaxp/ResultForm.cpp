@@ -1,6 +1,7 @@
 #include "tonsaxp/ResultForm.h"
 
 #include "platform/qt/SystemColors.h"
+#include "platform/qt/TitleBarButtons.h"
 #include "engine/batch/BatchLog.h"
 
 #include <QKeyEvent>
@@ -44,6 +45,7 @@ TResultForm::TResultForm(QWidget* owner) : platform::FadingDialog(owner)
     // A dialog border without system menu or close box: only OK ends it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(428, 288);
+    platform::setTitleBarButtons(*this, {});
 
     QFont formFont(QStringLiteral("Tahoma"));
     formFont.setPixelSize(11);

@@ -33,8 +33,9 @@ class FramePlacement : public QObject {
                 watch_.stop();
                 return;
             }
-            if (frameMarginsOf(*window_) != applied_) {
-                apply();
+            const QMargins frame = frameMarginsOf(*window_);
+            if (!frame.isNull() && frame != applied_) {
+                apply(frame);
                 watch_.stop();
             }
         });
@@ -47,14 +48,14 @@ class FramePlacement : public QObject {
             return false;
         switch (event->type()) {
         case QEvent::Show:
-            apply();
+            apply(currentFrame());
             looks_ = 0;
             watch_.start();
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (window_->isVisible() && frameMarginsOf(*window_) != applied_)
-                apply();
+            if (window_->isVisible() && !frameMarginsOf(*window_).isNull() && frameMarginsOf(*window_) != applied_)
+                apply(frameMarginsOf(*window_));
             break;
         default:
             break;
@@ -63,19 +64,32 @@ class FramePlacement : public QObject {
     }
 
   private:
-    void apply()
+    void apply(const QMargins& frame)
     {
         applying_ = true;
-        const QMargins frame = frameMarginsOf(*window_);
         const QRect outer = rule_(*window_, frame);
-        const QSize client = outer.size().shrunkBy(frame);
-        if (client != window_->size())
-            window_->resize(client);
-        // move() places the frame's top-left corner.
-        if (windowPlacementAllowed() && window_->pos() != outer.topLeft())
-            window_->move(outer.topLeft());
+        // The client rectangle is given, not the frame's position: how a
+        // frame position is turned into a client one differs between window
+        // managers (window gravity), the client's position does not.
+        const QRect client = outer.marginsRemoved(frame);
+        if (windowPlacementAllowed()) {
+            if (client != window_->geometry())
+                window_->setGeometry(client);
+        } else if (client.size() != window_->size()) {
+            window_->resize(client.size());
+        }
         applied_ = frame;
         applying_ = false;
+    }
+
+    // The frame to count with now: Qt's once the window is framed, before
+    // that the one the window manager says it will add.
+    QMargins currentFrame()
+    {
+        const QMargins known = frameMarginsOf(*window_);
+        if (!known.isNull())
+            return known;
+        return requestFrameExtents(*window_).value_or(QMargins());
     }
 
     static constexpr int kWatchInterval = 20; // ms

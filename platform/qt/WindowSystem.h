@@ -8,6 +8,10 @@
 // stderr when asked to; there windows appear where the compositor puts them and
 // are always opaque.
 
+#include <QMargins>
+
+#include <optional>
+
 class QWidget;
 
 namespace platform {
@@ -27,5 +31,11 @@ void showWindowOpacity(QWidget& window, double level);
 // otherwise sends window property changes only when its event loop next reads
 // from the server, which a timer tick does not do.
 void flushWindowSystem();
+
+// The frame the window manager will put around window (left, top, right,
+// bottom), asked for before the window is first mapped (EWMH
+// _NET_REQUEST_FRAME_EXTENTS), waiting briefly for the answer. Nothing where
+// no X11 window manager answers.
+std::optional<QMargins> requestFrameExtents(QWidget& window);
 
 } // namespace platform

@@ -18,17 +18,29 @@ expect_centred_on_main() {
   expect_equal "$what top" "$2" "$(($6 + ($8 - $4) / 2))"
 }
 
+# What the program asks for (the Motif hints: functions and decorations) and
+# what the window manager grants (_NET_WM_ALLOWED_ACTIONS). openbox keeps the
+# minimise and close buttons whatever the hints say, so those two are checked
+# in the hints only.
 expect_buttons() {
   local what="$1" id="$2" close="$3"
-  for action in MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
+  for action in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
     has_action "$id" "$action" && fail "$what offers $action ($(allowed_actions "$id" | tr '\n' ' '))"
   done
+  # shellcheck disable=SC2046
+  set -- $(motif_hints "$id")
+  [ $# -ge 3 ] || fail "$what has no Motif hints"
+  local functions=$(($2)) decorations=$(($3))
+  # resize 0x02, minimise 0x08, maximise 0x10; handle 0x04, minimise 0x20, maximise 0x40
+  (((functions & 0x1a) == 0 && (decorations & 0x64) == 0)) ||
+    fail "$what asks for resizing, minimising or maximising (Motif hints $*)"
   if [ "$close" = yes ]; then
-    has_action "$id" CLOSE || fail "$what has no close box"
+    (((functions & 0x20) != 0 && (decorations & 0x10) != 0)) || fail "$what asks for no close box (Motif hints $*)"
+    has_action "$id" CLOSE || fail "$what cannot be closed by the window manager"
   else
-    has_action "$id" CLOSE && fail "$what has a close box"
+    (((functions & 0x20) == 0 && (decorations & 0x10) == 0)) || fail "$what asks for a close box (Motif hints $*)"
   fi
-  echo "ok: $what title-bar buttons"
+  echo "ok: $what title-bar buttons (Motif hints $*)"
 }
 
 # The program itself: its main window.
@@ -54,7 +66,7 @@ about_outer="$(outer_geometry "$about")"
 expect_equal "about box client size" "$(client_geometry "$about" | cut -d' ' -f3-)" "252 184"
 expect_centred_on_main "about box" "$about_outer" "$(outer_geometry "$main")"
 expect_buttons "about box" "$about" yes
-run_bounded 30 wait "$program"
+wait_bounded 30 "$program"
 
 # A batch run: the confirmation box, then the result log.
 cp "$TONSA_CORPUS_DIR/bmpsuite/g/pal8.bmp" "$work/one.bmp"
@@ -71,4 +83,4 @@ sleep 0.5
 expect_equal "result log client size" "$(client_geometry "$log" | cut -d' ' -f3-)" "428 288"
 expect_centred_on_main "result log" "$(outer_geometry "$log")" "$(outer_geometry "$main")"
 expect_buttons "result log" "$log" no
-run_bounded 30 wait "$program"
+wait_bounded 30 "$program"

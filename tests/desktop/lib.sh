@@ -62,6 +62,11 @@ allowed_actions() {
     sed -n 's/.*_NET_WM_ACTION_\([A-Z_]*\).*/\1/p'
 }
 
+# The five values of _MOTIF_WM_HINTS: flags functions decorations input status.
+motif_hints() {
+  xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | tr -d ','
+}
+
 has_action() {
   allowed_actions "$1" | grep -qx "$2"
 }
@@ -70,6 +75,17 @@ expect_equal() {
   local what="$1" got="$2" want="$3"
   [ "$got" = "$want" ] || fail "$what: got '$got', want '$want'"
   echo "ok: $what = $want"
+}
+
+# Waits up to SECONDS for process PID (a child of this shell) to end.
+wait_bounded() {
+  local seconds="$1" pid="$2"
+  for _ in $(seq $((seconds * 10))); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid"; return; }
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null
+  fail "process $pid did not end within $seconds s"
 }
 
 # Runs COMMAND... with a time limit of SECONDS; fails when it runs over.
