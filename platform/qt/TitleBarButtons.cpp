@@ -1,5 +1,7 @@
 #include "platform/qt/TitleBarButtons.h"
 
+#include "platform/qt/WindowSystem.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
@@ -57,10 +59,9 @@ class TitleBarHints : public QObject {
   private:
     void write(QWidget& window) const
     {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (x11 == nullptr)
+        xcb_connection_t* connection = x11Connection();
+        if (connection == nullptr)
             return;
-        xcb_connection_t* connection = x11->connection();
         const xcb_atom_t hints = internAtom(connection, "_MOTIF_WM_HINTS");
         if (hints == XCB_ATOM_NONE)
             return;

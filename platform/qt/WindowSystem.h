@@ -13,6 +13,7 @@
 #include <optional>
 
 class QWidget;
+struct xcb_connection_t;
 
 namespace platform {
 
@@ -31,6 +32,10 @@ void showWindowOpacity(QWidget& window, double level);
 // otherwise sends window property changes only when its event loop next reads
 // from the server, which a timer tick does not do.
 void flushWindowSystem();
+
+// The connection to the X server when the program runs on Qt's X11 platform
+// (xcb), else null.
+xcb_connection_t* x11Connection();
 
 // The frame the window manager will put around window (left, top, right,
 // bottom), asked for before the window is first mapped (EWMH
