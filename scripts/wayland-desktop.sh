@@ -3,7 +3,10 @@
 # rendering) with QT_QPA_PLATFORM=wayland, WAYLAND_DISPLAY and a private
 # XDG_RUNTIME_DIR set. The session is stopped when COMMAND ends; its exit status
 # is COMMAND's. Exits 125 with a message when the session cannot start.
-#   scripts/wayland-desktop.sh [--socket NAME] COMMAND [ARGS...]
+#   scripts/wayland-desktop.sh [--socket NAME] [--seat] COMMAND [ARGS...]
+# --seat: weston runs nested in a private Xvfb instead of headless, so that it
+# has a keyboard and a clipboard (the headless backend has neither);
+# WESTON_X_DISPLAY names that Xvfb, where xdotool can type.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 socket="tonsa-wayland-$$"
@@ -11,7 +14,12 @@ if [ "${1:-}" = "--socket" ]; then
   socket="$2"
   shift 2
 fi
-[ $# -gt 0 ] || { echo "usage: $0 [--socket NAME] COMMAND [ARGS...]" >&2; exit 2; }
+backend=headless
+if [ "${1:-}" = "--seat" ]; then
+  backend=x11
+  shift
+fi
+[ $# -gt 0 ] || { echo "usage: $0 [--socket NAME] [--seat] COMMAND [ARGS...]" >&2; exit 2; }
 
 # shellcheck source=lib/desktop-session.sh
 source "$root/scripts/lib/desktop-session.sh"
@@ -20,7 +28,7 @@ cleanup() {
   [ -n "${XDG_RUNTIME_DIR:-}" ] && rm -rf "$XDG_RUNTIME_DIR"
 }
 trap cleanup EXIT
-start_wayland_desktop "$socket" || exit 125
+start_wayland_desktop "$socket" "$backend" || exit 125
 # No X server may be used by mistake.
 unset DISPLAY
 export QT_QPA_PLATFORM=wayland

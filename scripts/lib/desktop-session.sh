@@ -75,14 +75,34 @@ compositor_running() {
   fi
 }
 
-# Starts weston headless (software rendering) with a private runtime folder and
+# Starts weston with software rendering and a private runtime folder, and
 # exports WAYLAND_DISPLAY and XDG_RUNTIME_DIR for the programs run after it.
+# BACKEND "headless" has no input devices, so no seat and no clipboard at all;
+# "x11" runs weston in a window of a private bare Xvfb (exported as
+# WESTON_X_DISPLAY), whose keyboard and pointer give it a seat: keys sent there
+# with xdotool reach the focused Wayland client, and the clipboard works.
 start_wayland_desktop() {
-  local socket="$1"
+  local socket="$1" backend="${2:-headless}"
   XDG_RUNTIME_DIR="$(mktemp -d)"
   chmod 700 "$XDG_RUNTIME_DIR"
   export XDG_RUNTIME_DIR WAYLAND_DISPLAY="$socket"
-  weston --backend=headless-backend.so --use-pixman --debug --socket="$socket" \
+  local options=(--backend=headless-backend.so)
+  if [ "$backend" = x11 ]; then
+    local display=":$((150 + $$ % 100))"
+    xdpyinfo -display "$display" >/dev/null 2>&1 && {
+      session_fail "display $display is already in use"
+      return 1
+    }
+    Xvfb "$display" -screen 0 1100x760x24 -nolisten tcp >/dev/null 2>&1 &
+    session_pids+=($!)
+    wait_until 10 xdpyinfo -display "$display" || {
+      session_fail "Xvfb did not start on $display"
+      return 1
+    }
+    export WESTON_X_DISPLAY="$display"
+    options=(--backend=x11-backend.so --width=1024 --height=700)
+  fi
+  DISPLAY="${WESTON_X_DISPLAY:-}" weston "${options[@]}" --use-pixman --debug --socket="$socket" \
     --idle-time=0 >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
   session_pids+=($!)
   wait_until 15 test -S "$XDG_RUNTIME_DIR/$socket" || {
