@@ -155,6 +155,8 @@ void TMainForm::createComponents()
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setFixedHeight(kStatusBarHeight);
+    // The status bar is a child control too: releases over it are its own.
+    StatusBar->setAttribute(Qt::WA_NoMousePropagation);
     setStatusBar(StatusBar);
 
     clipboardWatch_ = new platform::ClipboardBitmapWatch(this);

@@ -202,6 +202,31 @@ class ColorPickingTest : public QObject {
         QVERIFY(!form.picking());
     }
 
+    // Only the window's own surface cancels a pick: a release over one of its
+    // child controls (which take no part in picking) leaves pick mode on.
+    void releaseOverAChildControlKeepsPicking_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("status bar") << "StatusBar";
+        QTest::newRow("colour row") << "Panel1";
+        QTest::newRow("format label") << "StaticText1";
+        QTest::newRow("tool bar") << "ToolBar1";
+    }
+
+    void releaseOverAChildControlKeepsPicking()
+    {
+        QFETCH(QString, control);
+        TMainForm form({});
+        form.show();
+        openSmall(form);
+        play(form, "P1");
+        auto* widget = form.findChild<QWidget*>(control);
+        QVERIFY(widget != nullptr);
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton})
+            QTest::mouseRelease(widget, button, {}, QPoint(2, 2));
+        QVERIFY(form.picking());
+    }
+
     void colourDialog_data()
     {
         QTest::addColumn<int>("slot");
