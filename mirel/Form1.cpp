@@ -16,12 +16,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace mirel {
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(parent), arguments_(arguments)
 {
     setWindowTitle(QStringLiteral("Mirel"));
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
@@ -85,6 +86,10 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::FormCreate()
 {
     UpdateTitle(QString());
+    // A file given on the command line opens as if chosen in the open dialog;
+    // a failure is shown in the error box and the window still opens.
+    if (!arguments_.isEmpty())
+        platform::runGuarded([this] { openPicture(QFileInfo(arguments_.front()).absoluteFilePath()); });
 }
 
 void TForm1::FormDestroy()
@@ -149,14 +154,19 @@ void TForm1::FileOpenExecute()
     const std::optional<QString> path = runOpenPictureDialog(this, openFileName_);
     if (!path)
         return;
+    openPicture(*path);
+}
+
+void TForm1::openPicture(const QString& path)
+{
     platform::Picture loaded;
-    loaded.loadFromFile(path->toStdString());
+    loaded.loadFromFile(path.toStdString());
     takeAsDocument(loaded);
-    UpdateTitle(fileNamePart(*path));
+    UpdateTitle(fileNamePart(path));
     showDocument();
     Image1->setArea(Document.width(), Document.height());
-    openFileName_ = *path;
-    saveFileName_ = *path;
+    openFileName_ = path;
+    saveFileName_ = path;
 }
 
 void TForm1::PasteExecute()

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QFrame;
@@ -36,7 +37,9 @@ class TColorChangeThread;
 class TForm1 : public QMainWindow {
     Q_OBJECT
   public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // arguments: the command line after the program's name; the first one, a
+    // picture file, is opened as the window is created ("Open with").
+    explicit TForm1(const QStringList& arguments = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Components.
@@ -113,6 +116,9 @@ class TForm1 : public QMainWindow {
     // Runs an action's update handler, then its command if it is still enabled.
     void bind(QAction* action, void (TForm1::*execute)(), void (TForm1::*updater)() = nullptr);
     void showDocument();
+    // Opening's steps after the dialog: read the file, make it the document and
+    // show it, name it in the title and both dialogs.
+    void openPicture(const QString& path);
     void takeAsDocument(const platform::Picture& picture);
     void selectColor(ColorPanel* panel);
     // The worker's GUI-thread steps, each run while the worker waits.
@@ -122,6 +128,7 @@ class TForm1 : public QMainWindow {
     // Stops a running worker and lets it finish its steps before the window goes.
     void abandonRun();
 
+    QStringList arguments_;
     bool Working = false;
     QPointer<TColorChangeThread> Worker;
     QString DocName;

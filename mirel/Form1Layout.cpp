@@ -52,7 +52,9 @@ void TForm1::createActions()
     bind(Undo, &TForm1::UndoExecute, &TForm1::UndoUpdate);
     bind(Paste, &TForm1::PasteExecute, &TForm1::PasteUpdate);
     bind(ChangeCancel, &TForm1::ChangeCancelExecute, &TForm1::ChangeCancelUpdate);
-    // ExitAp has no command: choosing it does nothing.
+    // Leaving the program by its File menu, as users expect; the window's own
+    // closing stops a run in progress first.
+    connect(ExitAp, &QAction::triggered, this, &QWidget::close);
 }
 
 void TForm1::createMenus()

@@ -1,4 +1,5 @@
-// Mirel: exchanges two chosen colours in a picture. Takes no arguments.
+// Mirel: exchanges two chosen colours in a picture. A picture file given as
+// the first argument is opened at start ("Open with").
 
 #include "mirel/Form1.h"
 #include "platform/qt/Application.h"
@@ -11,7 +12,9 @@ int main(int argc, char** argv)
     app.setTitle(QStringLiteral("Mirel"));
     app.setWindowIcon(QIcon(QStringLiteral(":/mirel/mirel.svg")));
     app.setDesktopFileName(QStringLiteral("mirel"));
-    mirel::TForm1 form;
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    mirel::TForm1 form(arguments);
     form.show();
     return app.exec();
 }

@@ -4,20 +4,11 @@
 #include "tonsaxp/ImageList.h"
 #include "tonsaxp/MainForm.h"
 
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char** argv)
 {
     platform::Application app(argc, argv);
     app.setWindowIcon(tonsaxp::programIcon());
-    // The program speaks Japanese, so the standard dialogs' own buttons and
-    // labels do too (when Qt's translations are installed).
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTexts);
     app.setTitle(QStringLiteral("Tonsa for XP"));
     // A bare name; the main window places it beside the program.
     app.setHelpFile(QStringLiteral("TonsaXP.qch"));

@@ -1,6 +1,9 @@
 #include "platform/qt/Application.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 #include <QWidget>
 
 namespace platform {
@@ -14,6 +17,12 @@ QString errorBoxText(const QString& message)
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // Both programs speak Japanese, so the standard dialogs' own buttons and
+    // labels do too (when Qt's translations are installed).
+    auto* qtTexts = new QTranslator(this);
+    if (qtTexts->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
     reporter_ = [](const QString& caption, const QString& message) {
         QMessageBox box(QMessageBox::Critical, caption, message, QMessageBox::Ok, QApplication::activeWindow());
         box.exec();

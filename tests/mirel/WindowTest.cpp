@@ -351,12 +351,48 @@ class WindowTest : public QObject {
         QCOMPARE(shown, (QList<bool>{true, true, false}));
     }
 
-    void exitDoesNothing()
+    void exitClosesTheWindow()
     {
         mirel::TForm1 form;
         form.show();
         choose(form.ExitAp);
-        QVERIFY(form.isVisible());
+        QVERIFY(!form.isVisible());
+    }
+
+    // "Open with": the first argument is opened as the open dialog would.
+    void opensTheFileGivenOnTheCommandLine_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("bitmap") << "a.bmp" << "Mirel -[a.bmp]" << "";
+        QTest::newRow("metafile") << "b.emf" << "Mirel -[b.emf]" << "";
+        QTest::newRow("missing file") << "missing.bmp" << "Mirel -[]" << "missing.bmp";
+    }
+
+    void opensTheFileGivenOnTheCommandLine()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, title);
+        QFETCH(QString, error);
+        const QString path = file == QLatin1String("a.bmp")   ? writeBmp()
+                             : file == QLatin1String("b.emf") ? writeEmf()
+                                                              : dir_.filePath(file);
+        mirel::TForm1 form({path, QStringLiteral("ignored.bmp")});
+        QCOMPARE(form.windowTitle(), title);
+        QCOMPARE(form.HasPicture(), error.isEmpty());
+        QCOMPARE(errors_.messages.size(), error.isEmpty() ? 0 : 1);
+        if (!error.isEmpty())
+            QVERIFY(errors_.messages.front().contains(error));
+        else
+            QCOMPARE(form.openFileName(), path);
+    }
+
+    // The standard dialogs (open, save, colour) speak Japanese.
+    void standardDialogsSpeakJapanese()
+    {
+        QVERIFY(QCoreApplication::translate("QFileDialog", "Look in:") != QLatin1String("Look in:"));
+        QVERIFY(QCoreApplication::translate("QColorDialog", "Select Color") != QLatin1String("Select Color"));
     }
 };
 
