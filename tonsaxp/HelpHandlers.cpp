@@ -118,6 +118,7 @@ MenuHelpHook::MenuHelpHook(HelpEventHandler handler, QObject* parent) : QObject(
 void MenuHelpHook::watchMenuBar(QMenuBar* bar)
 {
     bar->installEventFilter(this);
+    menuBars_.append(bar);
     for (QAction* action : bar->actions())
         if (auto* menu = action->menu<QMenu*>())
             watchMenuTree(menu, true);
@@ -169,6 +170,19 @@ void MenuHelpHook::sendHelp(QObject* watched)
     constexpr int maxOpenMenus = 16;
     for (int i = 0; i < maxOpenMenus && QApplication::activePopupWidget(); ++i)
         QApplication::activePopupWidget()->close();
+    // A menu opened from the keyboard leaves its bar in keyboard mode, holding
+    // the keys (a plain letter would open a menu, F1 would ask for the bar's
+    // entry); Escape is how the bar itself leaves that mode.
+    for (const QPointer<QMenuBar>& menuBar : std::as_const(menuBars_)) {
+        if (menuBar) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(menuBar, &escape);
+            // With no other widget to give the focus back to, the bar would keep
+            // it and still open a menu for a plain letter.
+            if (menuBar->hasFocus())
+                menuBar->clearFocus();
+        }
+    }
     bool callHelp = false;
     if (fromMenuBar)
         handler_(helpCommandSetPopupPos, packedPoint(position), callHelp);

@@ -3,7 +3,10 @@
 // request of the program passes, where the help file is looked for, and F1 on a
 // highlighted menu entry. GUI thread only.
 
+#include <QList>
+#include <QMenuBar>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QtGlobal>
@@ -76,6 +79,7 @@ private:
 
     HelpEventHandler handler_;
     QSet<const QObject*> menuBarMenus_; // menus of the menu bar: 13 goes before 8
+    QList<QPointer<QMenuBar>> menuBars_;
 };
 
 } // namespace tonsaxp

@@ -74,6 +74,7 @@ private slots:
     void f1InMenuDoesNotRunTheWindowsHelpShortcut_data();
     void f1InMenuDoesNotRunTheWindowsHelpShortcut();
     void otherKeysPassThrough();
+    void helpLeavesTheMenuBarsKeyboardMode();
 };
 
 void MenuHelpTest::entryNumbers_data()
@@ -225,6 +226,39 @@ void MenuHelpTest::otherKeysPassThrough()
         Qt::ShiftModifier);
 
     QVERIFY(sent.isEmpty());
+}
+
+
+// A menu opened from the keyboard and F1 pressed in it: the help opens, and the
+// menu bar leaves its keyboard mode, so that later keys reach the window again
+// (F1 runs the window's help command, a plain letter opens no menu).
+void MenuHelpTest::helpLeavesTheMenuBarsKeyboardMode()
+{
+    Menus m;
+    m.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&m.window));
+    QList<Sent> sent;
+    tonsaxp::MenuHelpHook hook([&sent](quint16 command, qintptr data, bool&) {
+        sent.append({command, data});
+        return true;
+    });
+    hook.watchMenuBar(m.window.menuBar());
+    QSignalSpy windowHelp(m.helpOpen, &QAction::triggered);
+
+    QTest::keyClick(&m.window, Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget() == m.file);
+    m.file->setActiveAction(m.open);
+    QTest::keyClick(m.file, Qt::Key_F1);
+    QCOMPARE(sent.value(1), (Sent{tonsaxp::helpCommandContextPopup, 1101}));
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
+    QVERIFY(m.window.menuBar()->activeAction() == nullptr);
+
+    QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : &m.window;
+    QTest::keyClick(keys, Qt::Key_E);
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m.window, Qt::Key_F1);
+    QCOMPARE(windowHelp.count(), 1);
+    QCOMPARE(sent.size(), 2);
 }
 
 QTEST_MAIN(MenuHelpTest)
