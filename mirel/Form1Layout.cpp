@@ -64,6 +64,7 @@ void TForm1::createMenus()
     QMenu* edit1 = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     edit1->addActions({Copy, Paste, Undo, ColorSelect1, ColorSelect2, ColorChange});
     menuBar()->addAction(ChangeCancel); // a command directly on the menu bar
+    menuBar()->setAccessibleName(QStringLiteral("メニューバー"));
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addActions({Copy, Paste, Undo});
@@ -85,6 +86,10 @@ void TForm1::createPanel()
     Button3->setGeometry(152, 8, 89, 25);
     Button2 = new ActionButton(FileSaveAs, Panel1);
     Button2->setGeometry(248, 8, 123, 25);
+    // Names a screen reader gives the controls (the buttons say their command).
+    Panel1->setAccessibleName(QStringLiteral("コマンド"));
+    Color1->setAccessibleName(QStringLiteral("色1"));
+    Color2->setAccessibleName(QStringLiteral("色2"));
     connect(Color1, &ColorPanel::clicked, this, &TForm1::ColorSelect1Execute);
     connect(Color2, &ColorPanel::clicked, this, &TForm1::ColorSelect2Execute);
 }
@@ -99,7 +104,9 @@ void TForm1::createScrollBox()
     ScrollBox1->setPalette(p);
     ScrollBox1->setBackgroundRole(QPalette::Window);
 
+    ScrollBox1->setAccessibleName(QStringLiteral("画像の表示"));
     Image1 = new ImageControl;
+    Image1->setAccessibleName(QStringLiteral("画像"));
     Image1->setArea(161, 121);
     ScrollBox1->setWidget(Image1);
 

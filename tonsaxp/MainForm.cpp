@@ -15,6 +15,7 @@
 #include "tonsaxp/HelpHandlers.h"
 #include "tonsaxp/ImageList.h"
 #include "tonsaxp/Hint.h"
+#include "tonsaxp/HintToolButton.h"
 #include "tonsaxp/PaintBox.h"
 #include "tonsaxp/PictureFile.h"
 #include "tonsaxp/PictureView.h"
@@ -90,6 +91,7 @@ void TMainForm::ShowPictureInfo()
 {
     setLabelColors(StaticText1, graphics::clInfoBk, graphics::clInfoText);
     StaticText1->setText(QString::fromStdString(colour::PixelFormatLabel(graphics::ordinal(Image1->bitmap().pixelFormat()))));
+    setFormatLabelName();
     StaticText1->setFixedWidth(std::max(StaticText1->minimumWidth(), StaticText1->sizeHint().width()));
     Image1->show();
     // The scroll range takes in the picture and its shadow.
@@ -103,8 +105,15 @@ void TMainForm::NoSupportGraphic()
     Image1->hide();
     PaintBox1->setMinimumSize(0, 0);
     StaticText1->setText(QStringLiteral("未サポートフォーマット"));
+    setFormatLabelName();
     StaticText1->setFixedWidth(std::max(StaticText1->minimumWidth(), StaticText1->sizeHint().width()));
     setLabelColors(StaticText1, graphics::clBtnFace, graphics::clBtnText);
+}
+
+void TMainForm::setFormatLabelName()
+{
+    // The label's text alone ("ColorFormat" at start) would not say what it is.
+    StaticText1->setAccessibleName(QStringLiteral("画像の形式 ") + StaticText1->text());
 }
 
 void TMainForm::SelectMode(QAction* action)
@@ -114,6 +123,8 @@ void TMainForm::SelectMode(QAction* action)
     if (glyph >= 0 && glyph < ImageList1.size())
         ColorProcRun->setIcon(ImageList1.at(glyph));
     ColorProcRun->setText(action->text());
+    if (ToolButton7 != nullptr)
+        ToolButton7->setAccessibleName(action->text());
     setActionHint(*ColorProcRun, actionHint(*action));
 }
 

@@ -187,6 +187,7 @@ class TMainForm : public QMainWindow, public BatchHost {
     void bindHandlers();
 
     void processShownPicture(colour::ProcessMode mode);
+    void setFormatLabelName(); // the format label's accessible name follows its text
     void selectSlotColor(ColorPanel* panel);
     void togglePick(int slot);
     ColorPanel* pickedPanel() const;

@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace tonsaxp {
@@ -157,6 +158,18 @@ void TMainForm::createComponents()
     StatusBar->setFixedHeight(kStatusBarHeight);
     // The status bar is a child control too: releases over it are its own.
     StatusBar->setAttribute(Qt::WA_NoMousePropagation);
+
+    // Names a screen reader gives the controls.
+    ToolBar1->setAccessibleName(QStringLiteral("ツールバー"));
+    Panel1->setAccessibleName(QStringLiteral("色の設定"));
+    ColorPanel1->setAccessibleName(QStringLiteral("色1"));
+    ColorPanel2->setAccessibleName(QStringLiteral("色2"));
+    ScrollBox1->setAccessibleName(QStringLiteral("画像の表示"));
+    PaintBox1->setAccessibleName(QStringLiteral("画像の背景"));
+    Image1->setAccessibleName(QStringLiteral("画像"));
+    StatusBar->setAccessibleName(QStringLiteral("ステータスバー"));
+    menuBar()->setAccessibleName(QStringLiteral("メニューバー"));
+    setFormatLabelName();
     setStatusBar(StatusBar);
 
     clipboardWatch_ = new platform::ClipboardBitmapWatch(this);
@@ -256,6 +269,19 @@ void TMainForm::createMenus()
     ModeMenu->addActions({modeChange, modeInv, modeGray, modeInvGray});
 }
 
+namespace {
+
+// A caption as spoken: without its access key "(&O)" and trailing "...".
+QString spokenCaption(QString caption)
+{
+    caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+    if (caption.endsWith(QLatin1String("...")))
+        caption.chop(3);
+    return caption;
+}
+
+} // namespace
+
 void TMainForm::createToolBar()
 {
     auto button = [this](const char* name, QAction* action) {
@@ -285,6 +311,12 @@ void TMainForm::createToolBar()
     ToolButton2 = button("ToolButton2", SavePicture1);
     ToolButton10 = button("ToolButton10", EditCopy1);
     ToolButton10->setOwnHint(QStringLiteral("コピー|画像をクリップボードにコピー"));
+
+    // What a screen reader says for each control. Buttons take their command's
+    // caption; the run button, whose caption is no word, its mode's.
+    for (HintToolButton* b : {ToolButton1, ToolButton9, ToolButton4, ToolButton5, ToolButton2, ToolButton10})
+        b->setAccessibleName(spokenCaption(b->defaultAction()->text()));
+    ToolButton7->setAccessibleName(modeChange->text());
 
     // The first button sits kToolBarIndent from the bar's left edge; the border
     // and the style's margins take part of that, so measure them once laid out.

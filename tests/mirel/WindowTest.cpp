@@ -1,6 +1,8 @@
 // Mirel's window: start-up, open, paste, copy, undo, Save As and the colour
 // slots, with the messages of the standard error box.
 
+#include "mirel/ActionButton.h"
+#include "tests/AccessibleName.h"
 #include "platform/widgets/ColorPanel.h"
 #include "platform/dialogs/PicturePreview.h"
 #include "platform/clipboard/ClipboardMetafile.h"
@@ -11,6 +13,8 @@
 #include "tests/metafile/MetafileFixtures.h"
 #include "tests/mirel/MirelTestSupport.h"
 
+#include <QMenuBar>
+#include <QScrollArea>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QTemporaryDir>
@@ -386,6 +390,21 @@ class WindowTest : public QObject {
             QVERIFY(errors_.messages.front().contains(error));
         else
             QCOMPARE(form.openFileName(), path);
+    }
+
+    // A screen reader names every control in Japanese.
+    void everyControlHasAJapaneseAccessibleName()
+    {
+        mirel::TForm1 form;
+        form.show();
+        const QList<QWidget*> controls = formtest::widgets(form.Panel1, form.Button1,    form.Color1, form.Color2, form.Button3,
+                                       form.Button2, form.ScrollBox1, form.Image1, form.menuBar());
+        for (QWidget* control : controls) {
+            const QString name = formtest::accessibleName(control);
+            QVERIFY2(formtest::isJapanese(name), qPrintable(QString::fromLatin1(control->metaObject()->className()) +
+                                                            QStringLiteral(": ") + name));
+        }
+        QVERIFY(formtest::accessibleName(form.Color1) != formtest::accessibleName(form.Color2));
     }
 
     // The standard dialogs (open, save, colour) speak Japanese.

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -227,6 +228,26 @@ class MainFormLayoutTest : public QObject {
         const QImage bar = form.ToolBar1->grab().toImage();
         const int x = bar.width() - 3; // right of the buttons
         QVERIFY(bar.pixelColor(x, 1).lightness() > bar.pixelColor(x, bar.height() - 2).lightness());
+    }
+
+    // A screen reader names every control in Japanese, the run button by its
+    // current mode.
+    void everyControlHasAJapaneseAccessibleName()
+    {
+        TMainForm form({});
+        form.show();
+        const QList<QWidget*> controls = formtest::widgets(form.ToolBar1,    form.ToolButton1, form.ToolButton9,   form.ToolButton4,
+                                       form.ToolButton5, form.ToolButton7, form.ToolButton2,   form.ToolButton10,
+                                       form.Panel1,      form.ColorPanel1, form.ColorPanel2,   form.StaticText1,
+                                       form.ScrollBox1,  form.Image1,      form.StatusBar,     form.menuBar());
+        for (QWidget* control : controls) {
+            const QString name = formtest::accessibleName(control);
+            QVERIFY2(formtest::isJapanese(name), qPrintable(control->objectName() + QStringLiteral(": ") + name));
+        }
+        QCOMPARE(formtest::accessibleName(form.ToolButton7), QStringLiteral("色交換モード"));
+        form.modeGray->trigger();
+        QCOMPARE(formtest::accessibleName(form.ToolButton7), QStringLiteral("グレースケールモード"));
+        QVERIFY(formtest::accessibleName(form.ColorPanel1) != formtest::accessibleName(form.ColorPanel2));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/qt/Application.h"
 #include "platform/qt/SystemColors.h"
 #include "platform/widgets/ColorPanel.h"
+#include "tests/AccessibleName.h"
 #include "tonsaxp/MainForm.h"
 
 #include <QDir>
