@@ -1,5 +1,7 @@
 #include "platform/clipboard/Clipboard.h"
 
+#include "platform/graphics/BmpCodec.h"
+#include "platform/graphics/Errors.h"
 #include "platform/qt/BitmapImage.h"
 
 #include <QClipboard>
@@ -38,6 +40,9 @@ QImage imageOf(const graphics::Bitmap& bitmap)
 }
 
 const QString kImageMime = QStringLiteral("application/x-qt-image"); // what QMimeData::hasImage asks for
+// The bitmap as a Windows bitmap file, written by our own encoder: it holds
+// every bitmap, one without pixels too, which no image of Qt's can.
+const QString kBmpMime = QStringLiteral("image/bmp");
 
 // A bitmap offered on the clipboard and turned into an image only when someone
 // pastes it (this program or another), so copying a large picture costs one
@@ -46,11 +51,20 @@ class BitmapMimeData : public QMimeData {
 public:
     explicit BitmapMimeData(graphics::Bitmap bitmap) : bitmap_(std::move(bitmap)) {}
 
-    QStringList formats() const override { return {kImageMime}; }
+    // A bitmap without pixels has no image (it would be offered as image
+    // types of no bytes): it goes as a bitmap file alone.
+    QStringList formats() const override
+    {
+        return bitmap_.empty() ? QStringList{kBmpMime} : QStringList{kImageMime, kBmpMime};
+    }
 
 protected:
     QVariant retrieveData(const QString& mimeType, QMetaType) const override
     {
+        if (mimeType == kBmpMime) {
+            const std::vector<std::uint8_t> bytes = graphics::encodeBmp(bitmap_);
+            return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        }
         if (mimeType != kImageMime)
             return {};
         if (image_.isNull() && !bitmap_.empty())
@@ -68,17 +82,42 @@ private:
 bool clipboardHasBitmap()
 {
     const QMimeData* data = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;
-    return data != nullptr && data->hasImage();
+    return data != nullptr && (data->hasImage() || data->hasFormat(kBmpMime));
 }
+
+namespace {
+
+// A bitmap file on the clipboard that Qt cannot read as an image: one without
+// pixels, which our reader takes (as the empty device-dependent bitmap that a
+// clipboard bitmap of no size is).
+graphics::Bitmap bitmapFileWithoutPixels(const QMimeData& data)
+{
+    const QByteArray bytes = data.data(kBmpMime);
+    graphics::Bitmap decoded;
+    try {
+        decoded = graphics::decodeBmp(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+    } catch (const graphics::EInvalidGraphic&) {
+        throw EClipboardError("クリップボードのビットマップを読み込めません");
+    }
+    if (!decoded.empty())
+        throw EClipboardError("クリップボードのビットマップを読み込めません");
+    return graphics::Bitmap();
+}
+
+} // namespace
 
 graphics::Bitmap clipboardBitmap()
 {
     const QMimeData* data = systemClipboard()->mimeData();
-    if (data == nullptr || !data->hasImage())
+    if (data == nullptr || !clipboardHasBitmap())
         throw EClipboardError("クリップボードにビットマップがありません");
-    const QImage image = qvariant_cast<QImage>(data->imageData());
-    if (image.isNull())
+    const QImage image = data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
+    if (image.isNull()) {
+        if (data->hasFormat(kBmpMime))
+            return bitmapFileWithoutPixels(*data);
         throw EClipboardError("クリップボードのビットマップを読み込めません");
+    }
     return fromQImage(image);
 }
 

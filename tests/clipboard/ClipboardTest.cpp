@@ -44,6 +44,39 @@ class ClipboardTest : public QObject {
                 QCOMPARE(back.pixel(x, y), source.pixel(x, y));
     }
 
+    // Every picture that can be shown, a picture without pixels included, goes
+    // to the clipboard and back; no image type offered holds nothing.
+    void everyPictureRoundTripsWithNoEmptyImageType_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("format");
+        QTest::newRow("0 x 0 device-dependent (an empty file)") << 0 << 0 << int(graphics::PixelFormat::Device);
+        QTest::newRow("0 x 0 24-bit") << 0 << 0 << int(graphics::PixelFormat::Bit24);
+        QTest::newRow("0 x 0 8-bit") << 0 << 0 << int(graphics::PixelFormat::Bit8);
+        QTest::newRow("1 x 1 24-bit") << 1 << 1 << int(graphics::PixelFormat::Bit24);
+        QTest::newRow("3 x 2 1-bit") << 3 << 2 << int(graphics::PixelFormat::Bit1);
+    }
+
+    void everyPictureRoundTripsWithNoEmptyImageType()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, format);
+        platform::setClipboardBitmap(graphics::Bitmap(width, height, graphics::PixelFormat(format)));
+        const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(offered != nullptr);
+        for (const QString& type : offered->formats())
+            if (type.startsWith(QLatin1String("image/")))
+                QVERIFY2(!offered->data(type).isEmpty(), qPrintable(type));
+        QVERIFY(offered->hasImage() || !offered->formats().isEmpty());
+        QVERIFY(platform::clipboardHasBitmap());
+        const graphics::Bitmap back = platform::clipboardBitmap();
+        QCOMPARE(back.width(), width);
+        QCOMPARE(back.height(), height);
+        QCOMPARE(back.pixelFormat(), graphics::PixelFormat::Device);
+    }
+
     void laterChangesOfTheSourceDoNotReachTheClipboard()
     {
         graphics::Bitmap source(2, 2, graphics::PixelFormat::Bit24);
