@@ -273,7 +273,7 @@ BmpLayout readBmpLayout(std::span<const std::uint8_t> head, std::uint64_t fileSi
         // The last row may come without its padding.
         const std::uint64_t needed = l.height == 0 ? 0 : total - stride + (rowBits + 7) / 8;
         if (needed > available)
-            throw EInvalidGraphic();
+            throw EReadError();
         l.dataSize = std::min(total, available);
     } else {
         l.dataSize = available;

@@ -19,6 +19,13 @@ class EInvalidGraphic : public GraphicsError {
     explicit EInvalidGraphic(const std::string& message) : GraphicsError(message) {}
 };
 
+// A file shorter than its own headers say: its content ends before its pixels
+// do. Not an invalid picture but a failed read, reported as such.
+class EReadError : public GraphicsError {
+  public:
+    EReadError() : GraphicsError("ストリーム読み込みエラー") {}
+};
+
 // A failure of the file system. The message is the window's text; the
 // system's own reason (an errno value, 0 when there is none) is kept beside it
 // for the command line, which names the cause.

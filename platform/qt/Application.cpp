@@ -1,5 +1,6 @@
 #include "platform/qt/Application.h"
 
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -19,6 +20,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     // Both programs speak Japanese, so the standard dialogs' own buttons and
     // labels do too (when Qt's translations are installed).
+    useFormFonts();
     auto* qtTexts = new QTranslator(this);
     if (qtTexts->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -27,6 +29,20 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
         QMessageBox box(QMessageBox::Critical, caption, message, QMessageBox::Ok, QApplication::activeWindow());
         box.exec();
     };
+}
+
+void useFormFonts()
+{
+    // The forms name Windows fonts. Left to fontconfig, "ＭＳ Ｐゴシック" and
+    // "システム" become DejaVu Sans, whose Latin letters are far wider, so the
+    // texts outgrow the boxes laid out for them. IPA's Gothic faces are drawn
+    // to the same metrics as the Japanese Windows ones (P: proportional); DejaVu
+    // Sans Condensed is close to Tahoma's width. Japanese text in a Latin face
+    // still falls back to IPA.
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {QStringLiteral("IPAPGothic")});
+    QFont::insertSubstitutions(QStringLiteral("システム"), {QStringLiteral("IPAPGothic")});
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("IPAPGothic")});
 }
 
 Application* Application::instance()

@@ -49,6 +49,10 @@ private:
 // character sorts after ".".
 QString errorBoxText(const QString& message);
 
+// Maps the Windows fonts the forms name to installed faces of like metrics
+// (the application object does this when it is made).
+void useFormFonts();
+
 // Runs f, showing any exception in the standard error box instead of letting it
 // escape; for code reached outside Qt's event dispatch (timers' lambdas, start-up).
 // Returns false when f threw.

@@ -3,6 +3,7 @@
 
 #include "tonsaxp/AboutBox.h"
 #include "platform/appearance/Tones.h"
+#include "platform/qt/Application.h"
 #include "platform/qt/SystemColors.h"
 
 #include <QApplication>
@@ -81,6 +82,26 @@ class AboutBoxTest : public QObject {
         QCOMPARE(box.Color(), graphics::clBtnFace);
     }
 
+    // Every text of the box fits inside the bevel around it, with the fonts the
+    // program uses: the version text with a real version as well.
+    void everyTextFitsInsideTheBevel()
+    {
+        TAboutBox box(nullptr);
+        box.Version->setText(tonsaxp::versionText({1, 4, 3, 11}));
+        box.Version->adjustSize();
+        const QRect inside = box.Bevel1->geometry().adjusted(2, 2, -2, -2);
+        for (QLabel* label : {box.ProductName, box.Version, box.Copyright, box.Comments}) {
+            const QRect text(label->pos(), QSize(QFontMetrics(label->font()).horizontalAdvance(label->text()),
+                                                 label->height()));
+            const QRect used = label == box.Comments ? label->geometry() : text;
+            QVERIFY2(inside.contains(used), qPrintable(label->text() + QStringLiteral(": %1,%2 %3x%4")
+                                                                            .arg(used.x())
+                                                                            .arg(used.y())
+                                                                            .arg(used.width())
+                                                                            .arg(used.height())));
+        }
+    }
+
     void commentsWrapIntoTwoLinesWithinTheirWidth()
     {
         const TAboutBox box(nullptr);
@@ -156,5 +177,11 @@ class AboutBoxTest : public QObject {
     }
 };
 
-QTEST_MAIN(AboutBoxTest)
+// The program's application object: it chooses the fonts the forms name.
+int main(int argc, char** argv)
+{
+    platform::Application app(argc, argv);
+    AboutBoxTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "AboutBoxTest.moc"

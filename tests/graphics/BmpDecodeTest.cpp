@@ -74,6 +74,14 @@ TEST(BmpDecode, ReadsBottomUpAndTopDownRows)
     EXPECT_EQ(down.pixel(0, 1), rgb(255, 0, 0));
 }
 
+// Pixels that end before the header says they do: a failed read (shown as an
+// error), not a picture the reader refuses (shown as an unsupported format).
+TEST(BmpDecode, PixelsCutShortAreAReadError)
+{
+    const std::vector<std::uint8_t> cut = bmpBytes(with(plain24(), [](BmpFields& f) { f.pixels.resize(9); }));
+    EXPECT_THROW(decodeBmp(cut), EReadError);
+}
+
 TEST(BmpDecode, RefusesWhatItCannotReadFaithfully)
 {
     const Refusal cases[] = {
@@ -94,7 +102,6 @@ TEST(BmpDecode, RefusesWhatItCannotReadFaithfully)
                                            f.masks = {0xFF0000, 0xFF00, 0xFF};
                                        })},
         {"RLE8 on 24 bits", with(plain24(), [](BmpFields& f) { f.compression = 1; })},
-        {"pixels cut short", with(plain24(), [](BmpFields& f) { f.pixels.resize(9); })},
         {"offset past the end", with(plain24(), [](BmpFields& f) { f.pixelOffset = 4000; }),
          [](std::vector<std::uint8_t>& b) { b.resize(200); }},
         {"offset inside the header", with(plain24(), [](BmpFields& f) { f.pixelOffset = 20; })},

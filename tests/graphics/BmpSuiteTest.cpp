@@ -152,6 +152,10 @@ TEST_P(QuestionableFile, LoadsCorrectlyOrIsRefused)
 TEST_P(BadFile, IsRefusedOrReadSafely)
 {
     const SuiteEntry& e = GetParam();
+    if (e.file == "b/shortfile.bmp") {
+        EXPECT_THROW(load(e), graphics::EReadError); // its pixels end early
+        return;
+    }
     if (!kLoadedBad.count(e.file)) {
         EXPECT_THROW(load(e), EInvalidGraphic);
         return;
@@ -173,6 +177,8 @@ TEST_P(AnySuiteFile, FileAndMemoryReadersAgree)
         EXPECT_TRUE(fromFile == decodeBmp(bytes));
     } catch (const EInvalidGraphic&) {
         EXPECT_THROW(decodeBmp(bytes), EInvalidGraphic);
+    } catch (const graphics::EReadError&) {
+        EXPECT_THROW(decodeBmp(bytes), graphics::EReadError);
     }
 }
 

@@ -238,6 +238,48 @@ class MainFormDocumentTest : public QObject {
         QCOMPARE(form.StaticText1->text(), label(graphics::PixelFormat::Bit24));
     }
 
+    // A bitmap cut short (its pixels end before its header says) is a failed
+    // read, not an unsupported picture: the error box says so and the picture
+    // shown before stays, whichever way the file came.
+    void bitmapCutShortIsAnErrorKeepingThePicture_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("open dialog") << "dialog";
+        QTest::newRow("dropped") << "drop";
+        QTest::newRow("command line") << "command line";
+    }
+
+    void bitmapCutShortIsAnErrorKeepingThePicture()
+    {
+        QFETCH(QString, way);
+        QFile whole(formtest::corpusFile("bmpsuite/g/rgb24.bmp"));
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        const QString cut = formtest::writeText(path("cut.bmp"), bytes.left(bytes.size() / 2));
+
+        TMainForm form(way == QLatin1String("command line") ? QStringList{cut} : QStringList{});
+        if (way != QLatin1String("command line")) {
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            formtest::openThroughDialog(form, formtest::corpusFile("bmpsuite/g/pal8.bmp"));
+            QVERIFY(shownErrors().isEmpty());
+            if (way == QLatin1String("dialog"))
+                formtest::openThroughDialog(form, cut);
+            else
+                dropFiles(form, {cut});
+        }
+        QCOMPARE(shownErrors().size(), 1);
+        QVERIFY2(shownErrors().front().endsWith(QStringLiteral("ストリーム読み込みエラー.")), qPrintable(shownErrors().front()));
+        QCOMPARE(form.windowTitle(), kTitle + " -[cut.bmp]");
+        if (way == QLatin1String("command line")) {
+            QVERIFY(!form.pictureShown());
+            QCOMPARE(form.StaticText1->text(), QStringLiteral("ColorFormat"));
+        } else {
+            QVERIFY(form.pictureShown());
+            QCOMPARE(form.StaticText1->text(), label(graphics::PixelFormat::Bit8));
+        }
+    }
+
     void cancelledOpenChangesNothing()
     {
         TMainForm form({});

@@ -7,6 +7,7 @@
 #include "platform/help/HelpSystem.h"
 #include "tonsaxp/ActionTable.h"
 #include "tonsaxp/ImageList.h"
+#include "engine/colour/PixelFormatLabel.h"
 #include "tonsaxp/CustomDrawToolBar.h"
 #include "tonsaxp/HintToolButton.h"
 #include "tonsaxp/ImageList.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QLayout>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -228,6 +230,33 @@ class MainFormLayoutTest : public QObject {
         const QImage bar = form.ToolBar1->grab().toImage();
         const int x = bar.width() - 3; // right of the buttons
         QVERIFY(bar.pixelColor(x, 1).lightness() > bar.pixelColor(x, bar.height() - 2).lightness());
+    }
+
+    // Every format label, and the unsupported-format one, fits whole in the
+    // colour row between the colour slots and the window's right edge.
+    void everyFormatLabelFitsTheColourRow()
+    {
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QStringList texts{QStringLiteral("未サポートフォーマット")};
+        for (int ordinal = 0; ordinal <= 8; ++ordinal)
+            texts << QString::fromStdString(tonsaxp::PixelFormatLabel(static_cast<std::uint8_t>(ordinal)));
+        for (const QString& text : texts) {
+            form.StaticText1->setText(text);
+            form.StaticText1->setFixedWidth(
+                std::max(form.StaticText1->minimumWidth(), form.StaticText1->sizeHint().width()));
+            form.Panel1->layout()->activate();
+            const QRect shown = form.StaticText1->geometry();
+            const int needed = QFontMetrics(form.StaticText1->font()).horizontalAdvance(text);
+            QVERIFY2(needed <= shown.width() && shown.right() < form.Panel1->width() &&
+                         shown.left() > form.ColorPanel2->geometry().right(),
+                     qPrintable(text + QStringLiteral(": needs %1, shown %2..%3 in %4")
+                                           .arg(needed)
+                                           .arg(shown.left())
+                                           .arg(shown.right())
+                                           .arg(form.Panel1->width())));
+        }
     }
 
     // A screen reader names every control in Japanese, the run button by its
