@@ -9,9 +9,10 @@ packages=(
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libdeflate-dev
   libelf-dev
   clang-14 libclang-rt-14-dev
-  fonts-ipafont-gothic
+  fonts-ipafont-gothic fonts-dejavu-extra
   xvfb xauth xdotool x11-utils imagemagick graphicsmagick hyperfine
   groff-base
+  openbox xcompmgr libx11-dev libxcb1-dev qt6-wayland weston wl-clipboard
 )
 missing=()
 for p in "${packages[@]}"; do
