@@ -1,7 +1,7 @@
 #include "platform/clipboard/Clipboard.h"
 
-#include "platform/graphics/BmpCodec.h"
-#include "platform/graphics/Errors.h"
+#include "engine/graphics/BmpCodec.h"
+#include "engine/graphics/Errors.h"
 #include "platform/qt/BitmapImage.h"
 
 #include <QClipboard>

@@ -241,7 +241,7 @@ class MainFormLayoutTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QStringList texts{QStringLiteral("未サポートフォーマット")};
         for (int ordinal = 0; ordinal <= 8; ++ordinal)
-            texts << QString::fromStdString(tonsaxp::PixelFormatLabel(static_cast<std::uint8_t>(ordinal)));
+            texts << QString::fromStdString(colour::PixelFormatLabel(static_cast<std::uint8_t>(ordinal)));
         for (const QString& text : texts) {
             form.StaticText1->setText(text);
             form.StaticText1->setFixedWidth(
