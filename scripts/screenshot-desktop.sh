@@ -27,7 +27,7 @@ export OUT="$out" CORPUS="${TONSA_CORPUS_DIR:-$root/../shared/corpus}"
   sleep 2.8
   shot about-at-rest.png; wait $p
 
-  cp /tmp/screenshot-desktop.bmp /tmp/screenshot-desktop-batch.bmp
+  cp /tmp/screenshot-desktop.bmp /tmp/screenshot-desktop-batch.bmp; chmod u+w /tmp/screenshot-desktop-batch.bmp
   PROBE_HOLD_MS=2500 "$TONSA_TESTS/desktop_probe" batch /tmp/screenshot-desktop-batch.bmp & p=$!
   window_titled $p "連続処理結果" >/dev/null; sleep 1.2
   shot result-log.png; wait $p

@@ -39,5 +39,6 @@ expect_equal "about box opacity as the server saw it" "$seen" "$fade_in $fade_ou
 
 cp "$TONSA_CORPUS_DIR/bmpsuite/g/rgb24.bmp" "$work/one.bmp" 2>/dev/null ||
   cp "$(find "$TONSA_CORPUS_DIR" -name '*.bmp' | head -1)" "$work/one.bmp"
+chmod u+w "$work/one.bmp" # the corpus is read-only, and a batch run writes the file
 seen="$(watch_fade "$TONSA_TESTS/desktop_probe" batch "$work/one.bmp")" || exit 1
 expect_equal "result log opacity as the server saw it" "$seen" "$fade_in $fade_out hidden"

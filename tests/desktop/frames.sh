@@ -70,6 +70,7 @@ wait_bounded 30 "$program"
 
 # A batch run: the confirmation box, then the result log.
 cp "$TONSA_CORPUS_DIR/bmpsuite/g/pal8.bmp" "$work/one.bmp"
+chmod u+w "$work/one.bmp" # the corpus is read-only, and a batch run writes the file
 "$TONSA_TESTS/desktop_probe" batch "$work/one.bmp" &
 program=$!
 box="$(window_titled "$program" "警告")" || fail "the confirmation box did not appear"
