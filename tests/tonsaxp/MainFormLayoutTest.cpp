@@ -10,7 +10,6 @@
 #include "engine/colour/PixelFormatLabel.h"
 #include "tonsaxp/CustomDrawToolBar.h"
 #include "tonsaxp/HintToolButton.h"
-#include "tonsaxp/ImageList.h"
 #include "tonsaxp/PaintBox.h"
 #include "tonsaxp/PictureView.h"
 
