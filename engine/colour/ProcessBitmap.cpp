@@ -52,6 +52,10 @@ void processBitmapWith(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t
         paths::indexedWithin(bitmap, mode, color1, color2, tolerance);
         return;
     }
+    if (paths::takesNativeDepth(bitmap)) {
+        paths::nativeDepthWithin(bitmap, mode, color1, color2, tolerance);
+        return;
+    }
     // Other layouts: drawing converts them to and from 24 bits about as fast
     // as any shortcut would.
     paths::throughWorkingCopyWithin(bitmap, mode, color1, color2, tolerance);

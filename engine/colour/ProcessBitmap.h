@@ -1,7 +1,9 @@
 #pragma once
 // A colour operation over a whole bitmap: a 24-bit working copy, ProcessRow on
 // every row, the copy drawn back, so the bitmap keeps its size, pixel format and
-// colour table and only its pixel values change.
+// colour table and only its pixel values change. Bit fields with channels other
+// than 8 bits or with alpha are worked at their own depth instead, so that
+// nothing the working copy cannot hold is lost (ProcessBitmapPaths.h).
 
 #include "engine/colour/ProcessMode.h"
 #include "engine/colour/ProcessSettings.h"

@@ -1,7 +1,7 @@
 // Colour operations over whole bitmaps: the rules that callers see, and every
 // fast path held against the defining working-copy path on the same input.
-#include "engine/colour/Operation.h"
 #include "engine/colour/ProcessBitmap.h"
+#include "engine/colour/Operation.h"
 #include "engine/colour/ProcessBitmapPaths.h"
 
 #include "engine/graphics/Draw.h"
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <random>
@@ -174,8 +175,61 @@ void expectSameAsWorkingCopy(const Bitmap& source, const OperationCase& op,
 TEST_P(EverySource, ProcessBitmapGivesTheWorkingCopyResult)
 {
     const Bitmap source = GetParam().make();
+    if (paths::takesNativeDepth(source))
+        GTEST_SKIP() << "worked at its own depth: the working copy would lose bits";
     for (const OperationCase& op : kCases)
         expectSameAsWorkingCopy(source, op, &processBitmap);
+}
+
+std::uint32_t rawPixel(const Bitmap& b, int x, int y)
+{
+    const std::size_t bytes = static_cast<std::size_t>(b.bitsPerPixel() / 8);
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < bytes; ++i)
+        v |= std::uint32_t(b.row(y)[static_cast<std::size_t>(x) * bytes + i]) << (8 * i);
+    return v;
+}
+
+// On every path, bit fields of their own included: the colours read back are
+// the working copy's, and in direct-colour layouts the alpha bits, unused bits
+// and row padding are the source's.
+TEST_P(EverySource, ReadsBackAsTheWorkingCopyAndKeepsAllButColour)
+{
+    const Bitmap source = GetParam().make();
+    const BitMasks& m = source.masks();
+    const std::uint32_t colourBits = m.red | m.green | m.blue;
+    const bool direct = source.bitsPerPixel() >= 16 && source.bitsPerPixel() != 24;
+    for (const OperationCase& op : kCases) {
+        Bitmap expected = source;
+        paths::throughWorkingCopy(expected, op.mode, op.c1, op.c2);
+        Bitmap actual = source;
+        processBitmap(actual, op.mode, op.c1, op.c2);
+        for (int y = 0; y < source.height(); ++y) {
+            for (int x = 0; x < source.width(); ++x) {
+                ASSERT_EQ(actual.pixel(x, y), expected.pixel(x, y)) << "mode " << op.mode << " pixel " << x << "," << y;
+                if (direct) {
+                    ASSERT_EQ(rawPixel(actual, x, y) & ~colourBits, rawPixel(source, x, y) & ~colourBits)
+                        << "mode " << op.mode << " pixel " << x << "," << y;
+                }
+            }
+            if (direct) {
+                const auto used = static_cast<std::ptrdiff_t>(source.width() * source.bitsPerPixel() / 8);
+                EXPECT_TRUE(std::equal(actual.row(y).begin() + used, actual.row(y).end(), source.row(y).begin() + used))
+                    << "padding of row " << y;
+            }
+        }
+    }
+}
+
+TEST_P(EverySource, InvertTwiceRestoresADirectColourPictureByteForByte)
+{
+    const Bitmap source = GetParam().make();
+    if (source.bitsPerPixel() < 15)
+        GTEST_SKIP() << "palette layouts store the nearest table entry";
+    Bitmap b = source;
+    processBitmap(b, modeOf(Operation::Invert), 0, 0);
+    processBitmap(b, modeOf(Operation::Invert), 0, 0);
+    EXPECT_TRUE(b == source);
 }
 
 TEST_P(EverySource, EachFastPathThatAcceptsItGivesTheWorkingCopyResult)
@@ -298,6 +352,79 @@ TEST(ProcessBitmap, ThirtyTwoBitPictureStaysThirtyTwoBit)
     EXPECT_EQ(b.pixel(1, 2), before ^ 0xFFFFFFu);
 }
 
+// One pixel of a layout worked at its own depth, before and after a rule.
+struct NativePixelCase {
+    const char* name;
+    int bitsPerPixel;
+    BitMasks masks;
+    std::uint32_t before;
+    ProcessMode mode;
+    std::uint32_t c1, c2;
+    std::uint32_t after;
+};
+
+constexpr BitMasks k1010102{0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000};
+constexpr BitMasks k101010{0x3FF00000, 0x000FFC00, 0x000003FF, 0};
+constexpr BitMasks k4444{0x0F00, 0x00F0, 0x000F, 0xF000};
+constexpr BitMasks k8888{0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+// alpha 2, red 1000, green 1, blue 513; read at 8 bits: red 249, green 0, blue 128
+constexpr std::uint32_t kWide = (2u << 30) | (1000u << 20) | (1u << 10) | 513u;
+constexpr std::uint32_t k10(std::uint32_t alpha, std::uint32_t r, std::uint32_t g, std::uint32_t b)
+{
+    return (alpha << 30) | (r << 20) | (g << 10) | b;
+}
+
+const NativePixelCase kNativePixels[] = {
+    {"invert_1010102_keeps_alpha", 32, k1010102, kWide, modeOf(Operation::Invert), 0, 0, k10(2, 23, 1022, 510)},
+    {"invert_101010_keeps_unused_bits", 32, k101010, kWide, modeOf(Operation::Invert), 0, 0, k10(2, 23, 1022, 510)},
+    {"invert_4444_keeps_alpha", 16, k4444, 0xA3CF, modeOf(Operation::Invert), 0, 0, 0xAC30},
+    {"invert_8888_keeps_alpha", 32, k8888, 0x7F102030, modeOf(Operation::Invert), 0, 0, 0x7FEFDFCF},
+    // (249 + 0 + 128) / 3 = 125, stored at 10 bits as 501; inverted 130 as 522
+    {"gray_1010102", 32, k1010102, kWide, modeOf(Operation::Gray), 0, 0, k10(2, 501, 501, 501)},
+    {"invert_gray_1010102", 32, k1010102, kWide, modeOf(Operation::InvertGray), 0, 0, k10(2, 522, 522, 522)},
+    {"exchange_match_1010102", 32, k1010102, kWide, modeOf(Operation::Exchange), 0x8000F9, 0x0000FF,
+     k10(2, 1023, 0, 0)},
+    {"exchange_second_colour_1010102", 32, k1010102, kWide, modeOf(Operation::Exchange), 0x0000FF, 0x8000F9,
+     k10(2, 1023, 0, 0)},
+    {"exchange_no_match_keeps_low_bits", 32, k1010102, kWide, modeOf(Operation::Exchange), 0x123456, 0x654321, kWide},
+    {"no_operation_keeps_low_bits", 32, k1010102, kWide, 0, 0, 0, kWide},
+};
+
+void PrintTo(const NativePixelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NativePixel : public ::testing::TestWithParam<NativePixelCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NativePixel, ::testing::ValuesIn(kNativePixels),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_P(NativePixel, RuleAtTheChannelsOwnDepth)
+{
+    const NativePixelCase& c = GetParam();
+    Bitmap b = Bitmap::customLayout(1, 1, c.bitsPerPixel, c.masks);
+    ASSERT_TRUE(paths::takesNativeDepth(b));
+    const std::size_t bytes = static_cast<std::size_t>(c.bitsPerPixel / 8);
+    for (std::size_t i = 0; i < bytes; ++i)
+        b.row(0)[i] = static_cast<std::uint8_t>(c.before >> (8 * i));
+    processBitmap(b, c.mode, c.c1, c.c2);
+    EXPECT_EQ(rawPixel(b, 0, 0), c.after) << std::hex << rawPixel(b, 0, 0);
+}
+
+TEST(ProcessBitmapNativeDepth, FixedAndEightBitLayoutsKeepTheirPaths)
+{
+    EXPECT_FALSE(paths::takesNativeDepth(Bitmap(1, 1, PixelFormat::Bit15)));
+    EXPECT_FALSE(paths::takesNativeDepth(Bitmap(1, 1, PixelFormat::Bit16)));
+    EXPECT_FALSE(paths::takesNativeDepth(Bitmap(1, 1, PixelFormat::Bit32)));
+    EXPECT_FALSE(paths::takesNativeDepth(Bitmap(1, 1, PixelFormat::Device)));
+    EXPECT_FALSE(paths::takesNativeDepth(Bitmap(1, 1, PixelFormat::Bit24)));
+    EXPECT_FALSE(paths::takesNativeDepth(Bitmap::customLayout(1, 1, 32, BitMasks{0xFF, 0xFF00, 0xFF0000, 0})));
+    EXPECT_TRUE(paths::takesNativeDepth(Bitmap::customLayout(1, 1, 32, k8888)));
+    EXPECT_TRUE(paths::takesNativeDepth(Bitmap::customLayout(1, 1, 16, BitMasks{0x7C00, 0x03E0, 0x001F, 0x8000})));
+    EXPECT_TRUE(paths::takesNativeDepth(Bitmap::customLayout(1, 1, 32, graphics::kMasks565)));
+}
+
 TEST(ProcessBitmap, FailureBeforeDrawingBackLeavesTheSourceUnchanged)
 {
     // A 1-bit row whose 24-bit working copy would exceed what the layer allocates.
@@ -339,8 +466,8 @@ TEST(ProcessBitmapTolerance, WithinNIsTakenAndNPlusOneIsNot)
             processBitmapWith(b, modeOf(Operation::Exchange), 0x646464, 0x000000, settings);
             const std::vector<graphics::TColor> expected = {0x000000, pixels[1], 0x646464, pixels[3]};
             for (int x = 0; x < 4; ++x)
-                EXPECT_EQ(b.pixel(x, 0), expected[std::size_t(x)]) << "tolerance " << n << " pixel " << x
-                                                                    << " format " << int(graphics::ordinal(format));
+                EXPECT_EQ(b.pixel(x, 0), expected[std::size_t(x)])
+                    << "tolerance " << n << " pixel " << x << " format " << int(graphics::ordinal(format));
         }
 }
 

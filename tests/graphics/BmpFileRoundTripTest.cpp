@@ -2,8 +2,8 @@
 // else the file says: every BMP Suite file of g/ and q/ that loads, inverted
 // once and saved, keeps every byte outside its pixel data (a compressed one:
 // its headers apart from the two size fields, and its compression); inverted
-// twice, a plain direct-colour file in one of the fixed layouts comes back
-// byte for byte.
+// twice, a plain direct-colour file comes back byte for byte, bit fields of
+// its own (wide channels, alpha) included.
 
 #include "BmpBytes.h"
 #include "CorpusFiles.h"
@@ -119,10 +119,6 @@ TEST_P(SuiteFile, InvertedTwicePlainDirectColourComesBackByteForByte)
     }
     if (l.bitsPerPixel < 16 || l.encoding != BmpEncoding::Plain)
         GTEST_SKIP() << "not a plain direct-colour file";
-    // Bit fields of their own go through a 24-bit working copy: channels wider
-    // than 8 bits lose their low bits and alpha becomes opaque.
-    if (l.format == PixelFormat::Custom)
-        GTEST_SKIP() << "bit fields of their own";
     TempFolder folder;
     if (!invertInto(source, folder.file("out.bmp"), 2))
         GTEST_SKIP() << "not loaded";

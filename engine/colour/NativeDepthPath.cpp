@@ -1,0 +1,99 @@
+#include "engine/colour/Operation.h"
+#include "engine/colour/ProcessBitmapPaths.h"
+#include "engine/colour/ProcessRow.h"
+#include "engine/graphics/ChannelField.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace colour::paths {
+
+using graphics::Bitmap;
+using graphics::BitMasks;
+using graphics::ChannelField;
+
+namespace {
+
+std::uint32_t loadPixel(const std::uint8_t* p, std::size_t bytes)
+{
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < bytes; ++i)
+        v |= std::uint32_t(p[i]) << (8 * i);
+    return v;
+}
+
+void storePixel(std::uint8_t* p, std::size_t bytes, std::uint32_t v)
+{
+    for (std::size_t i = 0; i < bytes; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+} // namespace
+
+bool takesNativeDepth(const Bitmap& bitmap)
+{
+    const int bpp = bitmap.bitsPerPixel();
+    if (bpp != 16 && bpp != 32)
+        return false;
+    const BitMasks& m = bitmap.masks();
+    if (m.alpha != 0)
+        return true;
+    if (bpp == 16 && (m == graphics::kMasks555 || m == graphics::kMasks565))
+        return false;
+    return std::popcount(m.red) != 8 || std::popcount(m.green) != 8 || std::popcount(m.blue) != 8;
+}
+
+void nativeDepthWithin(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2, int tolerance)
+{
+    if (bitmap.empty() || findOperation(mode) == nullptr)
+        return;
+    const BitMasks& m = bitmap.masks();
+    const std::uint32_t colourBits = m.red | m.green | m.blue;
+    const std::size_t bytes = static_cast<std::size_t>(bitmap.bitsPerPixel() / 8);
+    const std::size_t width = static_cast<std::size_t>(bitmap.width());
+
+    if (mode == modeOf(Operation::Invert)) {
+        // A channel is one run of bits, so its top level minus a level is that
+        // level with every bit flipped.
+        for (int y = 0; y < bitmap.height(); ++y) {
+            std::uint8_t* p = bitmap.row(y).data();
+            for (std::size_t x = 0; x < width; ++x, p += bytes)
+                storePixel(p, bytes, loadPixel(p, bytes) ^ colourBits);
+        }
+        return;
+    }
+
+    // The other rules decide on the colour as the 24-bit working copy sees it;
+    // a pixel the rule leaves as it is keeps its own low bits.
+    const ChannelField red(m.red), green(m.green), blue(m.blue);
+    std::vector<std::uint8_t> seen(3 * width);
+    std::vector<std::uint8_t> ruled(3 * width);
+    for (int y = 0; y < bitmap.height(); ++y) {
+        std::uint8_t* row = bitmap.row(y).data();
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint32_t v = loadPixel(row + x * bytes, bytes);
+            seen[3 * x] = blue.toByte(v);
+            seen[3 * x + 1] = green.toByte(v);
+            seen[3 * x + 2] = red.toByte(v);
+        }
+        ruled = seen;
+        ProcessRowWithin(ruled.data(), bitmap.width(), mode, color1, color2, tolerance);
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint8_t* out = &ruled[3 * x];
+            if (std::memcmp(out, &seen[3 * x], 3) == 0)
+                continue;
+            std::uint8_t* p = row + x * bytes;
+            const std::uint32_t kept = loadPixel(p, bytes) & ~colourBits; // alpha and unused bits
+            storePixel(p, bytes, kept | blue.fromByte(out[0]) | green.fromByte(out[1]) | red.fromByte(out[2]));
+        }
+    }
+}
+
+void nativeDepth(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2)
+{
+    nativeDepthWithin(bitmap, mode, color1, color2, 0);
+}
+
+} // namespace colour::paths
