@@ -38,7 +38,7 @@ start_x11_desktop() {
   fi
   Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
   session_pids+=($!)
-  wait_until 10 xdpyinfo -display "$display" || {
+  wait_until 30 xdpyinfo -display "$display" || {
     session_fail "Xvfb did not start on $display"
     return 1
   }
@@ -48,7 +48,7 @@ start_x11_desktop() {
   config_home="$(mktemp -d)"
   XDG_CONFIG_HOME="$config_home" openbox --sm-disable >/dev/null 2>&1 &
   session_pids+=($!)
-  wait_until 10 window_manager_running "$display" || {
+  wait_until 30 window_manager_running "$display" || {
     session_fail "openbox did not start on $display"
     return 1
   }
@@ -56,7 +56,7 @@ start_x11_desktop() {
   xcompmgr -n >/dev/null 2>&1 &
   session_pids+=($!)
   local compositor=$!
-  wait_until 10 compositor_running "$display" "$compositor" || {
+  wait_until 30 compositor_running "$display" "$compositor" || {
     session_fail "xcompmgr did not start on $display"
     return 1
   }
@@ -95,7 +95,7 @@ start_wayland_desktop() {
     }
     Xvfb "$display" -screen 0 1100x760x24 -nolisten tcp >/dev/null 2>&1 &
     session_pids+=($!)
-    wait_until 10 xdpyinfo -display "$display" || {
+    wait_until 30 xdpyinfo -display "$display" || {
       session_fail "Xvfb did not start on $display"
       return 1
     }
@@ -105,7 +105,7 @@ start_wayland_desktop() {
   DISPLAY="${WESTON_X_DISPLAY:-}" weston "${options[@]}" --use-pixman --debug --socket="$socket" \
     --idle-time=0 >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
   session_pids+=($!)
-  wait_until 15 test -S "$XDG_RUNTIME_DIR/$socket" || {
+  wait_until 30 test -S "$XDG_RUNTIME_DIR/$socket" || {
     session_fail "weston did not start (log: $XDG_RUNTIME_DIR/weston.log)"
     cat "$XDG_RUNTIME_DIR/weston.log" >&2 || true
     return 1
