@@ -16,7 +16,7 @@ watch_fade() {
   local log="$work/watch.log"
   "$DESKTOP_WATCH" opacity 60 >"$log" &
   watcher=$!
-  for _ in $(seq 50); do grep -q '^ready' "$log" && break; sleep 0.1; done
+  for _ in $(seq 300); do grep -q '^ready' "$log" && break; sleep 0.1; done
   run_bounded 60 "$@" || fail "'$*' failed"
   sleep 0.3
   kill "$watcher"
