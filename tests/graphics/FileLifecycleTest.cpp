@@ -5,6 +5,7 @@
 // written). And reading: only regular files, refused at once otherwise.
 
 #include "BmpBytes.h"
+#include "ChildProcess.h"
 
 #include "engine/graphics/BmpCodec.h"
 #include "engine/graphics/Errors.h"
@@ -39,20 +40,10 @@ const std::vector<std::uint8_t> kNew = {'n', 'e', 'w', '!'};
 // SIGALRM.
 int inChild(const std::function<int()>& body, unsigned timeoutSeconds = 30)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    return testing_support::runInChild(body, [timeoutSeconds] {
         ::alarm(timeoutSeconds);
-        int code = 101;
-        try {
-            code = body();
-        } catch (...) {
-            code = 102;
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 200 + WTERMSIG(status);
+        return true;
+    });
 }
 
 std::string attribute(const std::string& path, const char* name)

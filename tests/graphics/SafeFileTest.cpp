@@ -3,6 +3,7 @@
 // no temporary file is left behind.
 
 #include "BmpBytes.h"
+#include "ChildProcess.h"
 
 #include "engine/graphics/Errors.h"
 #include "engine/graphics/ReadFile.h"
@@ -40,21 +41,9 @@ mode_t modeOf(const std::string& path)
 // (root may write anything), and returns its exit status.
 int inChild(bool unprivileged, const std::function<int()>& body)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (unprivileged && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            ::_exit(100);
-        int code = 101;
-        try {
-            code = body();
-        } catch (...) {
-            code = 102;
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 200 + WTERMSIG(status);
+    return testing_support::runInChild(body, [unprivileged] {
+        return !(unprivileged && ::geteuid() == 0) || (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
+    });
 }
 
 // 0 when replacing path throws EFCreateError naming it, 1 when it succeeds.
