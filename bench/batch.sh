@@ -2,6 +2,9 @@
 # Times, side by side in one run, a durable batch over many files:
 #   - `tonsa invert --yes` in place (group commit),
 #   - "copy all, then one sync -f": the least any durable rewrite of the files costs,
+#   - the same, then removing the originals: what any in-place rewrite must also
+#     do, since it frees the old files' blocks (costly where the file system is
+#     mounted with online discard: every freed extent waits for the device),
 #   - ImageMagick's and GraphicsMagick's `mogrify -negate` (which sync nothing),
 # on 300 files of 640 x 480 24-bit (0.9 MB each) and on 3,000 files of 100 KB
 # (24-bit, 200 x 170). Every run starts from fresh copies, flushed to disk first.
@@ -23,6 +26,7 @@ mkdir -p "$work"
 [ -n "${WORK_DIR:-}" ] || trap 'rm -rf "$work"' EXIT
 
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) before the runs"
+echo "file system: $(findmnt -n -o FSTYPE,OPTIONS --target "$work")"
 
 # set NAME COUNT WIDTH HEIGHT: COUNT copies of one picture in $work/NAME/source.
 make_set() {
@@ -45,6 +49,7 @@ for set in "300 640 480" "3000 200 170"; do
   commands=(
     "tonsa invert --yes" "'$tonsa' invert --yes -q -r '$target'"
     "copy all + sync -f" "cp -r '$target' '$copy' && sync -f '$copy'"
+    "copy all + sync -f + remove originals" "cp -r '$target' '$copy' && sync -f '$copy' && rm -rf '$target' && sync -f '$copy'"
     "ImageMagick mogrify -negate" "mogrify -negate '$target'/*.bmp"
     "GraphicsMagick mogrify -negate" "gm mogrify -negate '$target'/*.bmp"
   )
@@ -61,7 +66,9 @@ data = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
 tonsa = data["tonsa invert --yes"]["median"]
 copy = data["copy all + sync -f"]["median"]
 print(f"medians: tonsa {tonsa:.3f} s, copy + sync {copy:.3f} s")
+floor = data["copy all + sync -f + remove originals"]["median"]
 print(f"tonsa / (copy all + sync -f): {tonsa / copy:.2f}x (target <= 1.5)")
+print(f"tonsa / (copy all + sync -f + remove originals): {tonsa / floor:.2f}x")
 for name in ("ImageMagick mogrify -negate", "GraphicsMagick mogrify -negate"):
     print(f"{name} / tonsa: {data[name]['median'] / tonsa:.1f}x (target >= 4)")
 PY
