@@ -2,9 +2,11 @@
 
 #include "platform/help/HelpSystem.h"
 #include "platform/qt/Application.h"
+#include "platform/qt/DataFiles.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -90,10 +92,21 @@ QString helpFileBesideProgram(const QString& programPath, const QString& helpFil
     return folder + fileName;
 }
 
-void placeHelpFileBesideProgram()
+QString helpFileForProgram(const QString& programPath, const QString& helpFile)
+{
+    const QString beside = helpFileBesideProgram(programPath, helpFile);
+    const QString fileName = beside.mid(beside.lastIndexOf(u'/') + 1);
+    if (fileName.isEmpty() || QFileInfo(beside).isFile())
+        return beside;
+    const QString folder = beside.left(beside.size() - fileName.size());
+    const QString installed = platform::dataFilePathFrom(folder.isEmpty() ? QStringLiteral(".") : folder, fileName);
+    return QFileInfo(installed).isFile() ? installed : beside;
+}
+
+void locateHelpFile()
 {
     if (auto* app = platform::Application::instance())
-        app->setHelpFile(helpFileBesideProgram(QCoreApplication::applicationFilePath(), app->helpFile()));
+        app->setHelpFile(helpFileForProgram(QCoreApplication::applicationFilePath(), app->helpFile()));
 }
 
 int menuEntryHelpContext(const QMenu* menu, const QAction* action)

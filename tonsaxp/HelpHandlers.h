@@ -45,9 +45,15 @@ bool applicationHelp(quint16 command, qintptr data, bool& callHelp);
 // (up to and including its last "/") followed by the file-name part of helpFile.
 QString helpFileBesideProgram(const QString& programPath, const QString& helpFile);
 
-// Last step of the main window's creation: moves the application's help file
-// beside the running program.
-void placeHelpFileBesideProgram();
+// Where the program reads its help file: the file beside the program (as
+// helpFileBesideProgram) when it is there, else the file of that name in the
+// installed data folder (<bindir>/../share/tonsa) when that is there, else the
+// one beside the program, so that an error names where a build tree keeps it.
+QString helpFileForProgram(const QString& programPath, const QString& helpFile);
+
+// Last step of the main window's creation: points the application's help file
+// at the copy the running program reads (helpFileForProgram).
+void locateHelpFile();
 
 // The help number F1 asks for on the entry `action` of `menu`: the entry's own
 // number, else that of the nearest enclosing entry that has one, else 0. A null

@@ -71,7 +71,7 @@ void TMainForm::FormCreate()
     }
     // Qt double-buffers every widget already, so the tool bar and the scroll
     // box need no switch to paint without flicker.
-    placeHelpFileBesideProgram();
+    locateHelpFile();
 }
 
 void TMainForm::SetFileName(const QString& name)

@@ -6,6 +6,10 @@
 #include "tonsaxp/HelpHandlers.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using platform::HelpRequest;
@@ -50,7 +54,9 @@ private slots:
     void helpOpenFollowsPickMode();
     void helpFileBesideProgram_data();
     void helpFileBesideProgram();
-    void placeHelpFileBesideProgramUsesTheRunningProgram();
+    void helpFileForProgramPrefersTheFileBesideIt_data();
+    void helpFileForProgramPrefersTheFileBesideIt();
+    void locateHelpFileUsesTheRunningProgram();
 };
 
 void HelpHandlersTest::applicationHelpServesEveryCommand_data()
@@ -140,12 +146,53 @@ void HelpHandlersTest::helpFileBesideProgram()
     QCOMPARE(tonsaxp::helpFileBesideProgram(program, helpFile), expected);
 }
 
-void HelpHandlersTest::placeHelpFileBesideProgramUsesTheRunningProgram()
+void HelpHandlersTest::helpFileForProgramPrefersTheFileBesideIt_data()
+{
+    QTest::addColumn<QStringList>("present"); // files made under a temporary prefix
+    QTest::addColumn<QString>("helpFile");
+    QTest::addColumn<QString>("expected"); // relative to the prefix
+
+    const QString beside = QStringLiteral("bin/TonsaXP.qch");
+    const QString installed = QStringLiteral("share/tonsa/TonsaXP.qch");
+    QTest::newRow("build tree: beside the program") << QStringList{beside} << "TonsaXP.qch" << beside;
+    QTest::newRow("installed: under share") << QStringList{installed} << "TonsaXP.qch" << installed;
+    QTest::newRow("both: beside wins") << QStringList{beside, installed} << "TonsaXP.qch" << beside;
+    QTest::newRow("neither: beside, for the error") << QStringList{} << "TonsaXP.qch" << beside;
+    QTest::newRow("a folder given is dropped") << QStringList{installed} << "/usr/share/doc/TonsaXP.qch" << installed;
+    QTest::newRow("another file's name") << QStringList{installed} << "TonsaXP_en.qch"
+                                         << "bin/TonsaXP_en.qch";
+    QTest::newRow("Japanese name installed") << QStringList{QStringLiteral("share/tonsa/ヘルプ.qch")} << "ヘルプ.qch"
+                                             << "share/tonsa/ヘルプ.qch";
+    QTest::newRow("a folder of that name under share")
+        << QStringList{QStringLiteral("share/tonsa/TonsaXP.qch/page.htm")} << "TonsaXP.qch" << beside;
+}
+
+void HelpHandlersTest::helpFileForProgramPrefersTheFileBesideIt()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QString, helpFile);
+    QFETCH(QString, expected);
+
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    const QDir root(prefix.path());
+    QVERIFY(root.mkpath(QStringLiteral("bin")));
+    for (const QString& file : present) {
+        QVERIFY(root.mkpath(QFileInfo(root.filePath(file)).path()));
+        QFile made(root.filePath(file));
+        QVERIFY(made.open(QIODevice::WriteOnly));
+    }
+
+    QCOMPARE(tonsaxp::helpFileForProgram(root.filePath(QStringLiteral("bin/TonsaXP")), helpFile),
+             root.filePath(expected));
+}
+
+void HelpHandlersTest::locateHelpFileUsesTheRunningProgram()
 {
     auto* app = platform::Application::instance();
     app->setHelpFile(QStringLiteral("/somewhere/else/TonsaXP.qch"));
 
-    tonsaxp::placeHelpFileBesideProgram();
+    tonsaxp::locateHelpFile();
 
     QCOMPARE(app->helpFile(), QCoreApplication::applicationDirPath() + QStringLiteral("/TonsaXP.qch"));
 

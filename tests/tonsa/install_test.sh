@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# `cmake --install` puts the tool, its manual page and its bash completion in
-# place, and the manual page renders without warnings.
+# `cmake --install` puts the tool, its manual page (compressed, as Debian keeps
+# them) and its bash completion in place, and the manual page renders without
+# warnings.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -10,7 +11,7 @@ cmake --install "$build" --component tonsa --prefix "$prefix" >"$prefix/install.
   { echo "FAIL: cmake --install"; cat "$prefix/install.log"; exit 1; }
 
 status=0
-for f in bin/tonsa share/man/man1/tonsa.1 share/bash-completion/completions/tonsa; do
+for f in bin/tonsa share/man/man1/tonsa.1.gz share/bash-completion/completions/tonsa; do
   if [[ ! -s "$prefix/$f" ]]; then
     echo "FAIL: $f not installed"
     status=1
@@ -21,7 +22,8 @@ version="$("$prefix/bin/tonsa" --version)"
 [[ "${version%%$'\n'*}" =~ ^tonsa\ [0-9.]+$ ]] || { echo "FAIL: installed tool's --version: $version"; status=1; }
 
 # Every option the tool's help lists is described in the manual page.
-page="$(groff -man -Tutf8 -ww "$prefix/share/man/man1/tonsa.1" 2>"$prefix/groff-warnings" | sed 's/.\x08//g')"
+page="$(gzip -dc "$prefix/share/man/man1/tonsa.1.gz" | groff -man -Tutf8 -ww 2>"$prefix/groff-warnings" |
+  sed 's/.\x08//g')"
 if [[ -s "$prefix/groff-warnings" ]]; then
   echo "FAIL: the manual page has warnings:"; cat "$prefix/groff-warnings"
   status=1
