@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     platform::Application app(argc, argv);
     app.setTitle(QStringLiteral("Mirel"));
     app.setWindowIcon(QIcon(QStringLiteral(":/mirel/mirel.svg")));
-    app.setDesktopFileName(QStringLiteral("mirel"));
+    app.setDesktopFileName(QStringLiteral("io.github.tonsa.Mirel"));
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     mirel::TForm1 form(arguments);

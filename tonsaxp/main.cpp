@@ -10,6 +10,8 @@ int main(int argc, char** argv)
     platform::Application app(argc, argv);
     app.setWindowIcon(tonsaxp::programIcon());
     app.setTitle(QStringLiteral("Tonsa for XP"));
+    // The desktop entry's name: Wayland compositors find the icon through it.
+    app.setDesktopFileName(QStringLiteral("io.github.tonsa.TonsaXP"));
     // A bare name; the main window places it beside the program.
     app.setHelpFile(QStringLiteral("TonsaXP.qch"));
 
