@@ -12,6 +12,7 @@ packages=(
   fonts-ipafont-gothic fonts-dejavu-extra
   xvfb xauth xdotool x11-utils imagemagick graphicsmagick hyperfine
   groff-base
+  dpkg-dev file librsvg2-bin desktop-file-utils appstream
   openbox xcompmgr libx11-dev libxcb1-dev qt6-wayland weston wl-clipboard
 )
 missing=()

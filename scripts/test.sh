@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test:
 #   1. the full build (programs, tool, tests) with CTest;
-#   2. the plain C++ layers again under AddressSanitizer and UndefinedBehaviorSanitizer.
+#   2. the Debian package of that build, installed, run from /usr/bin and removed
+#      (scripts/package-test.sh; needs root, as CI has);
+#   3. the plain C++ layers again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,6 +12,7 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONSA_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+bash scripts/package-test.sh build
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTONSA_BUILD_GUI=OFF \
   -DTONSA_BUILD_BENCHMARKS=OFF -DTONSA_SANITIZE=ON -DTONSA_WERROR=ON
