@@ -66,7 +66,9 @@ fi
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out/deb" >"$out/cpack.log" 2>&1 ||
   { cat "$out/cpack.log" >&2; fail "cpack -G DEB"; }
 debs=("$out"/deb/tonsa_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one tonsa_*.deb in $out/deb"
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+  fail "expected one tonsa_*.deb in $out/deb"
+fi
 deb="${debs[0]}"
 dpkg-deb -c "$deb" >"$out/contents.txt"
 echo "$(basename "$deb"): $(grep -vc '/$' "$out/contents.txt") files"
