@@ -79,7 +79,7 @@ void TResultForm::FormCreate()
 {
     RichEdit1->clear();
     // The heading keeps the view's default format: no line style applies to it.
-    RichEdit1->setPlainText(QString::fromUtf8(batch::kBatchHeading.data(), static_cast<qsizetype>(batch::kBatchHeading.size())));
+    RichEdit1->setPlainText(QString::fromStdString(batch::headingText()));
     FadeInEnabled = true;
 }
 

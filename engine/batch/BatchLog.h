@@ -1,6 +1,7 @@
 #pragma once
 // The texts of a batch run: log lines, the confirmation question and its answers.
-// Shared by TonsaXP's batch run and the tonsa command-line tool. UTF-8.
+// Shared by TonsaXP's batch run and the tonsa command-line tool. UTF-8, in the
+// language of the process (engine/text/Translate.h).
 
 #include "engine/colour/ProcessMode.h"
 
@@ -10,8 +11,6 @@
 
 namespace batch {
 
-inline constexpr std::string_view kBatchHeading = "Tonsa for XP 連続処理の結果";
-
 enum class LineStyle { Plain, Notice, Error };
 
 struct LogLine {
@@ -19,10 +18,14 @@ struct LogLine {
     std::string text;
 };
 
-LogLine folderLine(std::string_view folder);                 // "フォルダ:" TAB folder
-LogLine doneLine(colour::ProcessMode mode, std::string_view name);   // ModeLabel "処理しました:" TAB name
+std::string headingText();                                         // "Tonsa for XP 連続処理の結果"
+LogLine folderLine(std::string_view folder);                       // "フォルダ:" TAB folder
+LogLine doneLine(colour::ProcessMode mode, std::string_view name); // ModeLabel "処理しました:" TAB name
 LogLine formatChangeLine(std::string_view name, std::uint8_t before, std::uint8_t after);
-LogLine failureLine(std::string_view name);                  // "処理できませんでした:" TAB name TAB "未サポートフォーマット"
+LogLine failureLine(std::string_view name); // "処理できませんでした:" TAB name TAB "未サポートフォーマット"
+
+// What a file that is no picture the run can read is called: "未サポートフォーマット".
+std::string_view unsupportedFormatText();
 
 // The confirmation question for one file: the fixed sentence, LF, CR, the name part.
 std::string confirmationText(std::string_view name);

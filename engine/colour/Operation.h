@@ -8,6 +8,7 @@
 #include "engine/colour/InvertColours.h"
 #include "engine/colour/ProcessMode.h"
 #include "engine/colour/RowKernel.h"
+#include "engine/text/Translate.h"
 
 #include <array>
 #include <cstddef>
@@ -27,7 +28,7 @@ enum class Operation : ProcessMode {
 struct OperationInfo {
     Operation operation;
     std::string_view commandWord; // the command-line tool's subcommand
-    std::string_view modeLabel;   // the mode's label in the status bar and the run log (UTF-8)
+    std::string_view modeLabel;   // the mode's label in the run log (UTF-8, Japanese; ModeLabel translates)
     std::string_view summary;     // one line of the command-line tool's help
     RowKernels kernels;           // the per-row work
 };
@@ -36,18 +37,22 @@ struct OperationInfo {
 inline constexpr std::array<OperationInfo, 4> kOperations{{
     {Operation::Exchange,
      "exchange",
-     "色交換モード",
+     QT_TRANSLATE_NOOP("colour::Operation", "色交換モード"),
      "Exchange colour 1 and colour 2",
      {&exchange::rowScalar, &exchange::rowSsse3}},
-    {Operation::Invert, "invert", "色反転モード", "Invert every channel", {&invert::rowScalar, &invert::rowSsse3}},
+    {Operation::Invert,
+     "invert",
+     QT_TRANSLATE_NOOP("colour::Operation", "色反転モード"),
+     "Invert every channel",
+     {&invert::rowScalar, &invert::rowSsse3}},
     {Operation::Gray,
      "gray",
-     "グレースケール化",
+     QT_TRANSLATE_NOOP("colour::Operation", "グレースケール化"),
      "Grayscale (plain average of the channels)",
      {&grayscale::rowScalar, &grayscale::rowSsse3}},
     {Operation::InvertGray,
      "invgray",
-     "反転グレースケール化",
+     QT_TRANSLATE_NOOP("colour::Operation", "反転グレースケール化"),
      "Inverted grayscale",
      {&grayscale::invertedRowScalar, &grayscale::invertedRowSsse3}},
 }};

@@ -1,5 +1,7 @@
 #include "engine/colour/PixelFormatLabel.h"
 
+#include "engine/text/Translate.h"
+
 #include <array>
 #include <string_view>
 
@@ -8,20 +10,20 @@ namespace colour {
 std::string PixelFormatLabel(std::uint8_t format)
 {
     static constexpr std::array<std::string_view, 9> labels = {
-        "デバイス依存フォーマット",
-        "1bit : モノクロ ビットマップ",
-        "4bit : 16色 ビットマップ",
-        "8bit : 256色 ビットマップ",
-        "15bit : TrueColor(RGB Comp)ビットマップ",
-        "16bit : TrueColor(BitField)ビットマップ",
-        "24bit : TrueColorビットマップ",
-        "32bit : TrueColor(RGB Comp)ビットマップ",
-        "Custom : カスタムフォーマットビットマップ",
+        QT_TRANSLATE_NOOP("colour::PixelFormatLabel", "デバイス依存フォーマット"),
+        QT_TRANSLATE_NOOP("colour::PixelFormatLabel", "1bit : モノクロ ビットマップ"),
+        QT_TRANSLATE_NOOP("colour::PixelFormatLabel", "4bit : 16色 ビットマップ"),
+        QT_TRANSLATE_NOOP("colour::PixelFormatLabel", "8bit : 256色 ビットマップ"),
+        QT_TRANSLATE_NOOP("colour::PixelFormatLabel", "15bit : TrueColor(RGB Comp)ビットマップ"),
+        QT_TRANSLATE_NOOP("colour::PixelFormatLabel", "16bit : TrueColor(BitField)ビットマップ"),
+        QT_TRANSLATE_NOOP("colour::PixelFormatLabel", "24bit : TrueColorビットマップ"),
+        QT_TRANSLATE_NOOP("colour::PixelFormatLabel", "32bit : TrueColor(RGB Comp)ビットマップ"),
+        QT_TRANSLATE_NOOP("colour::PixelFormatLabel", "Custom : カスタムフォーマットビットマップ"),
     };
     if (format < labels.size())
-        return std::string(labels[format]);
+        return std::string(text::translate("colour::PixelFormatLabel", labels[format]));
     // Spelled so on purpose: users and scripts match this exact text.
-    return "Unknwon : 未サポートフォーマット";
+    return std::string(text::translate("colour::PixelFormatLabel", "Unknwon : 未サポートフォーマット"));
 }
 
 } // namespace colour

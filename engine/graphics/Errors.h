@@ -1,6 +1,9 @@
 #pragma once
 // Failures of the graphics layer. Messages are the texts shown to the user
-// (UTF-8); the standard error box shows what() as it stands.
+// (UTF-8, in the language of the process); the standard error box shows what()
+// as it stands.
+
+#include "engine/text/Translate.h"
 
 #include <stdexcept>
 #include <string>
@@ -15,7 +18,10 @@ class GraphicsError : public std::runtime_error {
 // Content that is not a readable picture of the expected kind.
 class EInvalidGraphic : public GraphicsError {
   public:
-    EInvalidGraphic() : GraphicsError("ビットマップイメージが不正です") {}
+    EInvalidGraphic()
+        : GraphicsError(std::string(text::translate("graphics::Errors", "ビットマップイメージが不正です")))
+    {
+    }
     explicit EInvalidGraphic(const std::string& message) : GraphicsError(message) {}
 };
 
@@ -23,7 +29,7 @@ class EInvalidGraphic : public GraphicsError {
 // do. Not an invalid picture but a failed read, reported as such.
 class EReadError : public GraphicsError {
   public:
-    EReadError() : GraphicsError("ストリーム読み込みエラー") {}
+    EReadError() : GraphicsError(std::string(text::translate("graphics::Errors", "ストリーム読み込みエラー"))) {}
 };
 
 // A failure of the file system. The message is the window's text; the
@@ -42,7 +48,8 @@ class FileError : public GraphicsError {
 class EFOpenError : public FileError {
   public:
     explicit EFOpenError(const std::string& path, int systemError = 0)
-        : FileError("ファイル " + path + " は開けません", systemError)
+        : FileError(text::withArgument(text::translate("graphics::Errors", "ファイル %1 は開けません"), path),
+                    systemError)
     {
     }
 };
@@ -51,7 +58,8 @@ class EFOpenError : public FileError {
 class EFCreateError : public FileError {
   public:
     explicit EFCreateError(const std::string& path, int systemError = 0)
-        : FileError("ファイル " + path + " を作成できません", systemError)
+        : FileError(text::withArgument(text::translate("graphics::Errors", "ファイル %1 を作成できません"), path),
+                    systemError)
     {
     }
 };
@@ -59,7 +67,7 @@ class EFCreateError : public FileError {
 // A bitmap too large to hold in memory, or a size that overflows.
 class EOutOfResources : public GraphicsError {
   public:
-    EOutOfResources() : GraphicsError("メモリが不足しています") {}
+    EOutOfResources() : GraphicsError(std::string(text::translate("graphics::Errors", "メモリが不足しています"))) {}
 };
 
 // A picture whose pixels would take more than the pixel memory budget

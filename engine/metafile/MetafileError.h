@@ -2,14 +2,15 @@
 // The one failure of this layer: bytes that are no metafile it can play.
 
 #include "engine/graphics/Errors.h"
+#include "engine/text/Translate.h"
+
+#include <string>
 
 namespace metafile {
 
-inline constexpr const char* kInvalidMetafileMessage = "メタファイルが不正です";
-
 [[noreturn]] inline void throwInvalidMetafile()
 {
-    throw graphics::EInvalidGraphic(kInvalidMetafileMessage);
+    throw graphics::EInvalidGraphic(std::string(text::translate("metafile::MetafileError", "メタファイルが不正です")));
 }
 
 } // namespace metafile

@@ -14,7 +14,7 @@ TEST(BatchLog, LinesAreTheFixedTextsTabsAndNames)
         LineStyle style;
         const char* text;
     } cases[] = {
-        {"heading", {LineStyle::Plain, std::string(kBatchHeading)}, LineStyle::Plain, "Tonsa for XP 連続処理の結果"},
+        {"heading", {LineStyle::Plain, headingText()}, LineStyle::Plain, "Tonsa for XP 連続処理の結果"},
         {"folder", folderLine("/画像/"), LineStyle::Plain, "フォルダ:\t/画像/"},
         {"done, grey", doneLine(21, "a.bmp"), LineStyle::Plain, "グレースケール化処理しました:\ta.bmp"},
         {"done, exchange", doneLine(19, "b.bmp"), LineStyle::Plain, "色交換モード処理しました:\tb.bmp"},

@@ -106,7 +106,7 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
             printEntry(printed);
     };
 
-    console.log({batch::LineStyle::Plain, std::string(batch::kBatchHeading)});
+    console.log({batch::LineStyle::Plain, batch::headingText()});
     BatchAnswer last = asking ? BatchAnswer::None : BatchAnswer::YesToAll;
     if (!asking)
         toProcess = count;

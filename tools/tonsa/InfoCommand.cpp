@@ -1,5 +1,6 @@
 #include "tools/tonsa/InfoCommand.h"
 
+#include "engine/batch/BatchLog.h"
 #include "engine/colour/PixelFormatLabel.h"
 #include "engine/graphics/BmpCodec.h"
 #include "engine/graphics/Errors.h"
@@ -43,7 +44,7 @@ int runInfo(const Options& options, Console& console)
                          shown + "\t" + std::to_string(bitmap.width()) + "x" + std::to_string(bitmap.height()) + "\t" +
                              colour::PixelFormatLabel(graphics::ordinal(bitmap.pixelFormat()))});
         } catch (const graphics::EInvalidGraphic&) {
-            console.log({batch::LineStyle::Error, shown + "\t-\t未サポートフォーマット"});
+            console.log({batch::LineStyle::Error, shown + "\t-\t" + std::string(batch::unsupportedFormatText())});
             exitCode = 1;
         } catch (const std::exception& e) {
             console.error(failureText(path, e));

@@ -1,7 +1,9 @@
 #include "tools/tonsa/Prompt.h"
 
+#include "engine/text/Translate.h"
 #include "tools/tonsa/LogEscape.h"
 
+#include <array>
 #include <string>
 
 namespace tonsa {
@@ -10,7 +12,33 @@ using batch::BatchAnswer;
 
 namespace {
 
-constexpr std::string_view kChoices = "[y] はい  [n] いいえ  [q] 中止  [a] すべてはい (Enter: はい) ? ";
+// Each answer is given by its key, its English word, or its button's word, in
+// either language; the choices line shows the key and the button's word.
+struct AnswerWords {
+    BatchAnswer answer;
+    std::string_view key;
+    std::string_view word;
+    std::string_view button; // Japanese; shown translated
+};
+
+constexpr std::array<AnswerWords, 4> kAnswers{{
+    {BatchAnswer::Yes, "y", "yes", QT_TRANSLATE_NOOP("tonsa::Prompt", "はい")},
+    {BatchAnswer::No, "n", "no", QT_TRANSLATE_NOOP("tonsa::Prompt", "いいえ")},
+    {BatchAnswer::Abort, "q", "abort", QT_TRANSLATE_NOOP("tonsa::Prompt", "中止")},
+    {BatchAnswer::YesToAll, "a", "all", QT_TRANSLATE_NOOP("tonsa::Prompt", "すべてはい")},
+}};
+
+// "[y] はい  [n] いいえ  [q] 中止  [a] すべてはい (Enter: はい) ? "
+std::string choicesText()
+{
+    std::string text;
+    for (const AnswerWords& a : kAnswers) {
+        if (!text.empty())
+            text += "  ";
+        text += "[" + std::string(a.key) + "] " + std::string(text::translate("tonsa::Prompt", a.button));
+    }
+    return text + " (Enter: " + std::string(text::translate("tonsa::Prompt", kAnswers[0].button)) + ") ? ";
+}
 
 std::string_view trimmed(std::string_view s)
 {
@@ -35,22 +63,23 @@ std::string lowerAscii(std::string_view s)
 std::optional<BatchAnswer> answerOf(std::string_view typed)
 {
     const std::string word = lowerAscii(trimmed(typed));
-    if (word.empty() || word == "y" || word == "yes" || word == "はい")
+    if (word.empty())
         return BatchAnswer::Yes;
-    if (word == "n" || word == "no" || word == "いいえ" || word == "\x1b")
+    if (word == "\x1b")
         return BatchAnswer::No;
-    if (word == "q" || word == "abort" || word == "中止")
-        return BatchAnswer::Abort;
-    if (word == "a" || word == "all" || word == "すべてはい")
-        return BatchAnswer::YesToAll;
+    for (const AnswerWords& a : kAnswers)
+        if (word == a.key || word == a.word || word == a.button ||
+            word == lowerAscii(text::translate("tonsa::Prompt", a.button)))
+            return a.answer;
     return std::nullopt;
 }
 
 BatchAnswer askConfirmation(std::istream& in, std::ostream& out, std::string_view name)
 {
-    out << "警告: " << batch::confirmationText(escapeForLog(name)) << '\n';
+    out << text::translate("tonsa::Prompt", "警告") << ": " << batch::confirmationText(escapeForLog(name)) << '\n';
+    const std::string choices = choicesText();
     for (;;) {
-        out << kChoices << std::flush;
+        out << choices << std::flush;
         std::string line;
         if (!std::getline(in, line)) {
             in.clear(); // end of input on a terminal (Ctrl-D) closes this question only

@@ -25,7 +25,7 @@ Q_DECLARE_METATYPE(QList<batch::BatchAnswer>)
 
 namespace {
 
-const QString kHeading = QString::fromUtf8(batch::kBatchHeading.data());
+const QString kHeading = QStringLiteral("Tonsa for XP 連続処理の結果");
 
 QString folderText(const QString& folder)
 {

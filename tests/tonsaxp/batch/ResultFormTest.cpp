@@ -23,7 +23,7 @@ using tonsaxp::TResultForm;
 
 namespace {
 
-const QString kHeading = QString::fromUtf8(batch::kBatchHeading.data());
+const QString kHeading = QStringLiteral("Tonsa for XP 連続処理の結果");
 
 // Colours no style could hit by accident.
 const QColor kButtonText(0x10, 0x20, 0x30);

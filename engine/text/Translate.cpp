@@ -1,0 +1,62 @@
+#include "engine/text/Translate.h"
+
+#include "engine/text/TranslationTable.h"
+
+#include <algorithm>
+#include <atomic>
+#include <tuple>
+
+namespace text {
+
+namespace {
+
+constexpr int kUnchosen = -1;
+
+// Read by the worker threads that build log lines; an atomic keeps a late
+// setLanguage from racing with them.
+std::atomic<int> chosenLanguage{kUnchosen};
+
+} // namespace
+
+Language currentLanguage()
+{
+    int chosen = chosenLanguage.load(std::memory_order_acquire);
+    if (chosen == kUnchosen) {
+        int fromEnvironment = static_cast<int>(languageFromEnvironment());
+        // Whoever chooses first wins; every thread then sees the same language.
+        if (chosenLanguage.compare_exchange_strong(chosen, fromEnvironment, std::memory_order_acq_rel))
+            chosen = fromEnvironment;
+    }
+    return static_cast<Language>(chosen);
+}
+
+void setLanguage(Language language)
+{
+    chosenLanguage.store(static_cast<int>(language), std::memory_order_release);
+}
+
+std::string_view translate(std::string_view context, std::string_view japanese)
+{
+    if (currentLanguage() != Language::English)
+        return japanese;
+    const std::span<const Translation> table = englishTranslations();
+    const auto key = [](const Translation& t) { return std::tie(t.context, t.source); };
+    const auto found = std::lower_bound(table.begin(), table.end(), std::tie(context, japanese),
+                                        [&](const Translation& t, const auto& wanted) { return key(t) < wanted; });
+    if (found == table.end() || found->context != context || found->source != japanese)
+        return japanese;
+    return found->english;
+}
+
+std::string withArgument(std::string_view pattern, std::string_view argument)
+{
+    const std::size_t marker = pattern.find("%1");
+    if (marker == std::string_view::npos)
+        return std::string(pattern);
+    std::string text(pattern.substr(0, marker));
+    text += argument;
+    text += pattern.substr(marker + 2);
+    return text;
+}
+
+} // namespace text
