@@ -63,10 +63,11 @@ function(tonsa_add_gtest)
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   _tonsa_test_target(${ARG_NAME})
-  # One variable only: discovery spreads the items of a longer list over
-  # property names and values (CMake 3.25), and the properties are lost.
+  # One variable per property: discovery spreads the items of a longer list
+  # over property names and values (CMake 3.25), and the properties are lost.
+  # The C locale keeps the texts Japanese, whatever the developer's desktop speaks.
   gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8")
 endfunction()
 
 # Qt Test executable, one CTest test per file, run offscreen.

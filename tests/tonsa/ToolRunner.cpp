@@ -63,11 +63,45 @@ void drain(pid_t pid, std::vector<std::pair<int, std::string*>> fds)
     }
 }
 
+// The test's own environment with the changes applied, as "NAME=value" entries.
+std::vector<std::string> environmentWith(const Environment& changes)
+{
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable = *entry;
+        if (changes.find(variable.substr(0, variable.find('='))) == changes.end())
+            variables.push_back(variable);
+    }
+    for (const auto& [name, value] : changes)
+        if (!value.empty())
+            variables.push_back(name + "=" + value);
+    return variables;
+}
+
+// The block execve takes, made before fork: the child only reads it.
+class ExecEnvironment {
+  public:
+    explicit ExecEnvironment(const Environment& changes) : variables_(environmentWith(changes))
+    {
+        for (std::string& v : variables_)
+            pointers_.push_back(v.data());
+        pointers_.push_back(nullptr);
+    }
+    ExecEnvironment(const ExecEnvironment&) = delete;
+    ExecEnvironment& operator=(const ExecEnvironment&) = delete;
+    char* const* pointers() const { return pointers_.data(); }
+
+  private:
+    std::vector<std::string> variables_;
+    std::vector<char*> pointers_;
+};
+
 } // namespace
 
 namespace {
 
-ToolResult runPiped(const std::vector<std::string>& args, const std::string* input, const std::string& workingDir)
+ToolResult runPiped(const std::vector<std::string>& args, const std::string* input, const std::string& workingDir,
+                    const Environment& environment = {})
 {
     int outPipe[2];
     int errPipe[2];
@@ -76,6 +110,7 @@ ToolResult runPiped(const std::vector<std::string>& args, const std::string* inp
         throw std::runtime_error("pipe");
     std::string tool;
     std::vector<char*> argv = argvOf(args, tool);
+    const ExecEnvironment envp(environment);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int null = ::open("/dev/null", O_RDONLY);
@@ -87,7 +122,7 @@ ToolResult runPiped(const std::vector<std::string>& args, const std::string* inp
         ::close(errPipe[0]);
         if (!workingDir.empty() && ::chdir(workingDir.c_str()) != 0)
             ::_exit(127);
-        ::execv(argv[0], argv.data());
+        ::execve(argv[0], argv.data(), envp.pointers());
         ::_exit(127);
     }
     ::close(outPipe[1]);
@@ -119,18 +154,26 @@ ToolResult runToolWithInput(const std::vector<std::string>& args, const std::str
     return runPiped(args, &input, workingDir);
 }
 
-ToolResult runToolOnTerminal(const std::vector<std::string>& args, const std::string& typed)
+ToolResult runToolIn(const Environment& environment, const std::vector<std::string>& args, const std::string& input)
+{
+    return runPiped(args, &input, "", environment);
+}
+
+ToolResult runToolOnTerminal(const std::vector<std::string>& args, const std::string& typed,
+                             const Environment& environment)
 {
     std::string tool;
     std::vector<char*> argv = argvOf(args, tool);
+    Environment changes = environment;
+    changes.emplace("TERM", "xterm");
+    changes["NO_COLOR"] = "";
+    const ExecEnvironment envp(changes);
     int master = -1;
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
     if (pid < 0)
         throw std::runtime_error("forkpty");
     if (pid == 0) {
-        ::setenv("TERM", "xterm", 1);
-        ::unsetenv("NO_COLOR");
-        ::execv(argv[0], argv.data());
+        ::execve(argv[0], argv.data(), envp.pointers());
         ::_exit(127);
     }
     if (!typed.empty() && ::write(master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size()))

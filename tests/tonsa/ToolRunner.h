@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built tonsa binary and collects what it printed and its exit code.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,17 @@ ToolResult runTool(const std::vector<std::string>& args, const std::string& work
 ToolResult runToolWithInput(const std::vector<std::string>& args, const std::string& input,
                             const std::string& workingDir = "");
 
+// Changes to the tool's environment: a name with a value sets it, a name with
+// an empty value unsets it.
+using Environment = std::map<std::string, std::string>;
+
+// As runToolWithInput, in the test's environment with `environment` applied.
+ToolResult runToolIn(const Environment& environment, const std::vector<std::string>& args,
+                     const std::string& input = "");
+
 // stdin, stdout and stderr on one pseudo-terminal; `typed` is typed at it up
 // front. out holds everything shown on the terminal, with "\r" removed.
-ToolResult runToolOnTerminal(const std::vector<std::string>& args, const std::string& typed);
+ToolResult runToolOnTerminal(const std::vector<std::string>& args, const std::string& typed,
+                             const Environment& environment = {});
 
 } // namespace tonsatest

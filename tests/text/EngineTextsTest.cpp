@@ -1,0 +1,139 @@
+// Every text the engine shows users, in both languages: Japanese byte for byte
+// as it has always been, English with no Japanese character left in it.
+#include "tests/text/JapaneseText.h"
+
+#include "engine/batch/BatchLog.h"
+#include "engine/colour/ModeLabel.h"
+#include "engine/colour/PixelFormatLabel.h"
+#include "engine/graphics/Errors.h"
+#include "engine/metafile/Metafile.h"
+#include "engine/text/Translate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using text::Language;
+
+struct EngineText {
+    const char* name;
+    std::function<std::string()> make;
+    const char* japanese;
+    const char* english;
+};
+
+std::string modeLabel(colour::ProcessMode mode)
+{
+    std::string label;
+    colour::ModeLabel(mode, label);
+    return label;
+}
+
+std::string messageOf(const std::function<void()>& failing)
+{
+    try {
+        failing();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(nothing thrown)";
+}
+
+const EngineText kTexts[] = {
+    {"heading", [] { return batch::headingText(); }, "Tonsa for XP 連続処理の結果", "Tonsa for XP batch results"},
+    {"folder_line", [] { return batch::folderLine("/pics/").text; }, "フォルダ:\t/pics/", "Folder:\t/pics/"},
+    {"done_exchange", [] { return batch::doneLine(19, "a.bmp").text; }, "色交換モード処理しました:\ta.bmp",
+     "Processed (Exchange colours):\ta.bmp"},
+    {"done_invert", [] { return batch::doneLine(20, "a.bmp").text; }, "色反転モード処理しました:\ta.bmp",
+     "Processed (Invert colours):\ta.bmp"},
+    {"done_gray", [] { return batch::doneLine(21, "a.bmp").text; }, "グレースケール化処理しました:\ta.bmp",
+     "Processed (Grayscale):\ta.bmp"},
+    {"done_inverted_gray", [] { return batch::doneLine(22, "a.bmp").text; }, "反転グレースケール化処理しました:\ta.bmp",
+     "Processed (Inverted grayscale):\ta.bmp"},
+    {"format_change", [] { return batch::formatChangeLine("p.bmp", 3, 6).text; },
+     "フォーマット変更しました:\tp.bmp\t8bit : 256色 ビットマップ → 24bit : TrueColorビットマップ",
+     "Format changed:\tp.bmp\t8bit : 256-colour bitmap → 24bit : TrueColor bitmap"},
+    {"failure_line", [] { return batch::failureLine("t.bmp").text; },
+     "処理できませんでした:\tt.bmp\t未サポートフォーマット", "Could not process:\tt.bmp\tUnsupported format"},
+    {"unsupported_format", [] { return std::string(batch::unsupportedFormatText()); }, "未サポートフォーマット",
+     "Unsupported format"},
+    {"confirmation", [] { return batch::confirmationText("a.bmp"); }, "現在の設定で画像処理し、上書きします.\n\ra.bmp",
+     "The picture will be processed with the current settings and overwritten.\n\ra.bmp"},
+    {"mode_exchange", [] { return modeLabel(19); }, "色交換モード", "Exchange colours"},
+    {"mode_invert", [] { return modeLabel(20); }, "色反転モード", "Invert colours"},
+    {"mode_gray", [] { return modeLabel(21); }, "グレースケール化", "Grayscale"},
+    {"mode_inverted_gray", [] { return modeLabel(22); }, "反転グレースケール化", "Inverted grayscale"},
+    {"format_0", [] { return colour::PixelFormatLabel(0); }, "デバイス依存フォーマット", "Device-dependent format"},
+    {"format_1", [] { return colour::PixelFormatLabel(1); }, "1bit : モノクロ ビットマップ",
+     "1bit : Monochrome bitmap"},
+    {"format_2", [] { return colour::PixelFormatLabel(2); }, "4bit : 16色 ビットマップ", "4bit : 16-colour bitmap"},
+    {"format_3", [] { return colour::PixelFormatLabel(3); }, "8bit : 256色 ビットマップ", "8bit : 256-colour bitmap"},
+    {"format_4", [] { return colour::PixelFormatLabel(4); }, "15bit : TrueColor(RGB Comp)ビットマップ",
+     "15bit : TrueColor (RGB Comp) bitmap"},
+    {"format_5", [] { return colour::PixelFormatLabel(5); }, "16bit : TrueColor(BitField)ビットマップ",
+     "16bit : TrueColor (BitField) bitmap"},
+    {"format_6", [] { return colour::PixelFormatLabel(6); }, "24bit : TrueColorビットマップ",
+     "24bit : TrueColor bitmap"},
+    {"format_7", [] { return colour::PixelFormatLabel(7); }, "32bit : TrueColor(RGB Comp)ビットマップ",
+     "32bit : TrueColor (RGB Comp) bitmap"},
+    {"format_8", [] { return colour::PixelFormatLabel(8); }, "Custom : カスタムフォーマットビットマップ",
+     "Custom : Custom format bitmap"},
+    {"format_unknown", [] { return colour::PixelFormatLabel(9); }, "Unknwon : 未サポートフォーマット",
+     "Unknown : Unsupported format"},
+    {"invalid_graphic", [] { return std::string(graphics::EInvalidGraphic().what()); },
+     "ビットマップイメージが不正です", "The bitmap image is not valid"},
+    {"read_error", [] { return std::string(graphics::EReadError().what()); }, "ストリーム読み込みエラー",
+     "Stream read error"},
+    {"cannot_open", [] { return std::string(graphics::EFOpenError("/pics/%1.bmp").what()); },
+     "ファイル /pics/%1.bmp は開けません", "Cannot open file /pics/%1.bmp"},
+    {"cannot_create", [] { return std::string(graphics::EFCreateError("/pics/a.bmp").what()); },
+     "ファイル /pics/a.bmp を作成できません", "Cannot create file /pics/a.bmp"},
+    {"out_of_memory", [] { return std::string(graphics::EOutOfResources().what()); }, "メモリが不足しています",
+     "Not enough memory"},
+    {"pixel_budget", [] { return std::string(graphics::EPixelBudget(2, 1).what()); }, "メモリが不足しています",
+     "Not enough memory"},
+    {"invalid_metafile",
+     [] {
+         return messageOf(
+             [] { metafile::Metafile::fromBytes(std::vector<std::uint8_t>(64, 0), metafile::MetafileKind::Enhanced); });
+     },
+     "メタファイルが不正です", "The metafile is not valid"},
+};
+
+void PrintTo(const EngineText& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+// Each test chooses the language; the process's choice is put back after it.
+class EngineTexts : public testing::TestWithParam<EngineText> {
+  protected:
+    void TearDown() override { text::setLanguage(before_); }
+
+  private:
+    Language before_ = text::currentLanguage();
+};
+
+TEST_P(EngineTexts, JapaneseIsTheSpecifiedTextByteForByte)
+{
+    text::setLanguage(Language::Japanese);
+    EXPECT_EQ(GetParam().make(), GetParam().japanese);
+}
+
+TEST_P(EngineTexts, EnglishHasNoJapaneseCharacterLeft)
+{
+    text::setLanguage(Language::English);
+    const std::string english = GetParam().make();
+    EXPECT_EQ(english, GetParam().english);
+    EXPECT_EQ(texttest::firstJapaneseLine(english), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Everything, EngineTexts, testing::ValuesIn(kTexts),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
