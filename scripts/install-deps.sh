@@ -2,8 +2,8 @@
 # Installs the Debian packages needed to build, run and test both programs and the tool.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config mold
-  qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n
+  build-essential cmake ninja-build pkg-config mold python3
+  qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n
   libgl-dev libxkbcommon-dev
   libemf2svg-dev libwmf-dev librsvg2-dev libcairo2-dev fonts-urw-base35
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libdeflate-dev
