@@ -16,8 +16,10 @@
 #include <string_view>
 
 #ifndef QT_TRANSLATE_NOOP
-// Qt's own spelling, which lupdate reads in any file; it leaves the text as it is.
-#define QT_TRANSLATE_NOOP(context, sourceText) sourceText
+// Qt's own spelling, which lupdate reads in any file; it leaves the text as it
+// is. Spelled exactly as Qt spells it, so that a file which includes a Qt
+// header after this one sees the same macro defined twice, which is allowed.
+#define QT_TRANSLATE_NOOP(scope, x) x
 #endif
 
 namespace text {
