@@ -11,6 +11,7 @@
 #include "tools/tonsa/RunPlan.h"
 
 #include "engine/graphics/Draw.h"
+#include "engine/text/Translate.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,31 @@ TEST(Answers, TypedWordsMapToTheFourButtons)
     };
     for (const auto& c : cases)
         EXPECT_EQ(answerOf(c.typed), c.answer) << c.typed;
+}
+
+TEST(Answers, InEnglishTheButtonsEnglishWordsAnswerAndTheOthersStill)
+{
+    const text::Language before = text::currentLanguage();
+    text::setLanguage(text::Language::English);
+    const struct {
+        const char* typed;
+        std::optional<BatchAnswer> answer;
+    } cases[] = {
+        {"", BatchAnswer::Yes},
+        {"y", BatchAnswer::Yes},
+        {"はい", BatchAnswer::Yes},
+        {"No", BatchAnswer::No},
+        {"いいえ", BatchAnswer::No},
+        {"abort", BatchAnswer::Abort},
+        {"中止", BatchAnswer::Abort},
+        {"yes to all", BatchAnswer::YesToAll},
+        {" Yes To All ", BatchAnswer::YesToAll},
+        {"すべてはい", BatchAnswer::YesToAll},
+        {"yes to", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(answerOf(c.typed), c.answer) << c.typed;
+    text::setLanguage(before);
 }
 
 TEST(Answers, QuestionRepeatsUntilAnsweredAndEndOfInputCloses)
