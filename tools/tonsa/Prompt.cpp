@@ -31,13 +31,13 @@ constexpr std::array<AnswerWords, 4> kAnswers{{
 // "[y] はい  [n] いいえ  [q] 中止  [a] すべてはい (Enter: はい) ? "
 std::string choicesText()
 {
-    std::string text;
+    std::string line;
     for (const AnswerWords& a : kAnswers) {
-        if (!text.empty())
-            text += "  ";
-        text += "[" + std::string(a.key) + "] " + std::string(text::translate("tonsa::Prompt", a.button));
+        if (!line.empty())
+            line += "  ";
+        line += "[" + std::string(a.key) + "] " + std::string(text::translate("tonsa::Prompt", a.button));
     }
-    return text + " (Enter: " + std::string(text::translate("tonsa::Prompt", kAnswers[0].button)) + ") ? ";
+    return line + " (Enter: " + std::string(text::translate("tonsa::Prompt", kAnswers[0].button)) + ") ? ";
 }
 
 std::string_view trimmed(std::string_view s)
