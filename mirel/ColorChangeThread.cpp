@@ -1,6 +1,7 @@
 #include "mirel/ColorChangeThread.h"
 
 #include "mirel/ColorSwap.h"
+#include "platform/qt/Application.h"
 
 namespace mirel {
 
@@ -49,7 +50,7 @@ void TColorChangeThread::run()
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     } catch (...) {
-        failure = QStringLiteral("不明なエラーが発生しました");
+        failure = platform::unknownErrorText();
     }
     try {
         Synchronize(&TColorChangeThread::UnlockControls);

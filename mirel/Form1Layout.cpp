@@ -17,9 +17,9 @@ namespace mirel {
 
 namespace {
 
-QAction* newAction(QWidget* owner, const char* caption, const QKeySequence& shortcut = {})
+QAction* newAction(QWidget* owner, const QString& caption, const QKeySequence& shortcut = {})
 {
-    auto* action = new QAction(QString::fromUtf8(caption), owner);
+    auto* action = new QAction(caption, owner);
     action->setShortcut(shortcut);
     owner->addAction(action); // shortcuts work wherever the focus is in the window
     return action;
@@ -29,18 +29,18 @@ QAction* newAction(QWidget* owner, const char* caption, const QKeySequence& shor
 
 void TForm1::createActions()
 {
-    FileOpen = newAction(this, "開く(&O)", QKeySequence(Qt::CTRL | Qt::Key_O));
-    FileSave = newAction(this, "保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S));
-    FileSaveAs = newAction(this, "名前を付けて保存(&A)");
-    ExitAp = newAction(this, "終了(&X)");
-    ColorSelect1 = newAction(this, "色選択1(&1)");
-    ColorSelect2 = newAction(this, "色選択2(&2)");
-    ColorChange = newAction(this, "色替え実行(&R)");
-    Copy = newAction(this, "コピー(&C)", QKeySequence(Qt::CTRL | Qt::Key_C));
-    Copy->setToolTip(QStringLiteral("コピー"));
-    Undo = newAction(this, "作業前に戻す(&U)");
-    Paste = newAction(this, "張り付け(&P)", QKeySequence(Qt::CTRL | Qt::Key_V));
-    ChangeCancel = newAction(this, "作業中止(&C)", QKeySequence(Qt::Key_Escape));
+    FileOpen = newAction(this, tr("開く(&O)"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    FileSave = newAction(this, tr("保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    FileSaveAs = newAction(this, tr("名前を付けて保存(&A)"));
+    ExitAp = newAction(this, tr("終了(&X)"));
+    ColorSelect1 = newAction(this, tr("色選択1(&1)"));
+    ColorSelect2 = newAction(this, tr("色選択2(&2)"));
+    ColorChange = newAction(this, tr("色替え実行(&R)"));
+    Copy = newAction(this, tr("コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    Copy->setToolTip(tr("コピー"));
+    Undo = newAction(this, tr("作業前に戻す(&U)"));
+    Paste = newAction(this, tr("張り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    ChangeCancel = newAction(this, tr("作業中止(&C)"), QKeySequence(Qt::Key_Escape));
 
     bind(FileOpen, &TForm1::FileOpenExecute);
     bind(FileSave, &TForm1::FileSaveExecute, &TForm1::FileSaveUpdate);
@@ -59,12 +59,12 @@ void TForm1::createActions()
 
 void TForm1::createMenus()
 {
-    QMenu* f1 = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    QMenu* f1 = menuBar()->addMenu(tr("ファイル(&F)"));
     f1->addActions({FileOpen, FileSave, FileSaveAs, ExitAp});
-    QMenu* edit1 = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    QMenu* edit1 = menuBar()->addMenu(tr("編集(&E)"));
     edit1->addActions({Copy, Paste, Undo, ColorSelect1, ColorSelect2, ColorChange});
     menuBar()->addAction(ChangeCancel); // a command directly on the menu bar
-    menuBar()->setAccessibleName(QStringLiteral("メニューバー"));
+    menuBar()->setAccessibleName(tr("メニューバー"));
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addActions({Copy, Paste, Undo});
@@ -87,9 +87,9 @@ void TForm1::createPanel()
     Button2 = new ActionButton(FileSaveAs, Panel1);
     Button2->setGeometry(248, 8, 123, 25);
     // Names a screen reader gives the controls (the buttons say their command).
-    Panel1->setAccessibleName(QStringLiteral("コマンド"));
-    Color1->setAccessibleName(QStringLiteral("色1"));
-    Color2->setAccessibleName(QStringLiteral("色2"));
+    Panel1->setAccessibleName(tr("コマンド"));
+    Color1->setAccessibleName(tr("色1"));
+    Color2->setAccessibleName(tr("色2"));
     connect(Color1, &ColorPanel::clicked, this, &TForm1::ColorSelect1Execute);
     connect(Color2, &ColorPanel::clicked, this, &TForm1::ColorSelect2Execute);
 }
@@ -104,9 +104,9 @@ void TForm1::createScrollBox()
     ScrollBox1->setPalette(p);
     ScrollBox1->setBackgroundRole(QPalette::Window);
 
-    ScrollBox1->setAccessibleName(QStringLiteral("画像の表示"));
+    ScrollBox1->setAccessibleName(tr("画像の表示"));
     Image1 = new ImageControl;
-    Image1->setAccessibleName(QStringLiteral("画像"));
+    Image1->setAccessibleName(tr("画像"));
     Image1->setArea(161, 121);
     ScrollBox1->setWidget(Image1);
 

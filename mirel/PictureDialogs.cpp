@@ -3,6 +3,7 @@
 #include "platform/dialogs/PicturePreview.h"
 #include "platform/dialogs/DialogHooks.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -61,7 +62,7 @@ std::optional<QString> runOpenPictureDialog(QWidget* parent, const QString& file
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    prepare(dialog, fileName, QString::fromUtf8(kOpenFilter));
+    prepare(dialog, fileName, QCoreApplication::translate("mirel::PictureDialogs", kOpenFilter));
     return chosen(dialog);
 }
 
@@ -72,7 +73,7 @@ std::optional<QString> runSavePictureDialog(QWidget* parent, const QString& file
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    prepare(dialog, fileName, QString::fromUtf8(kSaveFilter));
+    prepare(dialog, fileName, QCoreApplication::translate("mirel::PictureDialogs", kSaveFilter));
     return chosen(dialog);
 }
 

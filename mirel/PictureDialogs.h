@@ -12,10 +12,11 @@ class QWidget;
 
 namespace mirel {
 
-inline constexpr const char* kOpenFilter =
-    "すべてのファイル (*.bmp;*.emf;*.wmf)|*.bmp;*.emf;*.wmf|ビットマップ (*.bmp)|*.bmp|"
-    "エンハンス メタファイル (*.emf)|*.emf|メタファイル (*.wmf)|*.wmf";
-inline constexpr const char* kSaveFilter = "ビットマップ (*.bmp)|*.bmp";
+// The dialogs' filters as Japanese source texts; translated where a dialog uses them.
+inline constexpr const char* kOpenFilter = QT_TRANSLATE_NOOP(
+    "mirel::PictureDialogs", "すべてのファイル (*.bmp;*.emf;*.wmf)|*.bmp;*.emf;*.wmf|ビットマップ (*.bmp)|*.bmp|"
+                             "エンハンス メタファイル (*.emf)|*.emf|メタファイル (*.wmf)|*.wmf");
+inline constexpr const char* kSaveFilter = QT_TRANSLATE_NOOP("mirel::PictureDialogs", "ビットマップ (*.bmp)|*.bmp");
 
 // "description|patterns|..." pairs as Qt's name filters ("description (p1 p2)").
 QStringList nameFiltersOf(const QString& pairs);

@@ -51,7 +51,7 @@ QPixmap renderProgramPicture()
 
 TAboutBox::TAboutBox(QWidget* owner) : platform::FadingDialog(owner)
 {
-    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowTitle(tr("バージョン情報"));
     // A fixed-size dialog frame with only a close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -76,11 +76,11 @@ TAboutBox::TAboutBox(QWidget* owner) : platform::FadingDialog(owner)
     ProductName->setFont(bold);
     ProductName->adjustSize();
 
-    Version = transparentLabel(this, QStringLiteral("バージョン Major.Minor.ReleaseBuild[Build]"), {82, 42});
+    Version = transparentLabel(this, tr("バージョン Major.Minor.ReleaseBuild[Build]"), {82, 42});
     Copyright = transparentLabel(this, QStringLiteral("Copyright (C) Tonsa Project"), {23, 75});
 
     // Keeps its width and grows downwards to hold the wrapped lines.
-    Comments = new QLabel(QStringLiteral("二つの色を交換するソフト。主に白黒反転。"), this);
+    Comments = new QLabel(tr("二つの色を交換するソフト。主に白黒反転。"), this);
     Comments->setWordWrap(true);
     Comments->move(31, 96);
     Comments->setFixedWidth(139);
@@ -110,7 +110,7 @@ platform::version::VersionNumbers TAboutBox::GetFileVersion() const
 
 QString versionText(const platform::version::VersionNumbers& v)
 {
-    return QString::asprintf("バージョン %d.%d.%d Build[%d]", v.Major, v.Minor, v.Release, v.Build);
+    return TAboutBox::tr("バージョン %1.%2.%3 Build[%4]").arg(v.Major).arg(v.Minor).arg(v.Release).arg(v.Build);
 }
 
 void showAboutBox(QWidget* owner)

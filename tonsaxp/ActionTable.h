@@ -23,8 +23,8 @@ enum class HelpType { Keyword, Context };
 struct ActionDescription {
     QAction* TMainForm::*member; // where the window keeps the action
     const char* name;            // object name, as the handlers call the action
-    const char* caption;         // UTF-8, with "&" before the access key
-    const char* hint;            // short|long; empty for none
+    const char* caption;         // UTF-8 Japanese source text, with "&" before the access key
+    const char* hint;            // short|long; empty for none (translated as the caption)
     QKeyCombination shortcut;
     int glyph;       // index into the image list; -1 for none
     int helpContext; // 0 for none

@@ -37,9 +37,9 @@ QPoint confirmBoxPosition(const QSize& boxFrame, const QRect& screen, int top)
 
 ConfirmBox::ConfirmBox(QWidget* owner, const QString& text) : QDialog(owner)
 {
-    setWindowTitle(QStringLiteral("警告"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setWindowTitle(tr("警告"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     platform::setTitleBarButtons(*this, {.systemMenu = true});
 
     auto* icon = new QLabel(this);
@@ -63,10 +63,10 @@ ConfirmBox::ConfirmBox(QWidget* owner, const QString& text) : QDialog(owner)
     // desktop, and the order here is fixed.
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    yes_ = addAnswerButton(QStringLiteral("はい(&Y)"), batch::BatchAnswer::Yes);
-    no_ = addAnswerButton(QStringLiteral("いいえ(&N)"), batch::BatchAnswer::No);
-    abort_ = addAnswerButton(QStringLiteral("中止(&A)"), batch::BatchAnswer::Abort);
-    yesToAll_ = addAnswerButton(QStringLiteral("すべてはい(&A)"), batch::BatchAnswer::YesToAll);
+    yes_ = addAnswerButton(tr("はい(&Y)"), batch::BatchAnswer::Yes);
+    no_ = addAnswerButton(tr("いいえ(&N)"), batch::BatchAnswer::No);
+    abort_ = addAnswerButton(tr("中止(&A)"), batch::BatchAnswer::Abort);
+    yesToAll_ = addAnswerButton(tr("すべてはい(&A)"), batch::BatchAnswer::YesToAll);
     for (QPushButton* b : {yes_, no_, abort_, yesToAll_}) {
         buttons->addWidget(b);
     }

@@ -104,7 +104,7 @@ void TMainForm::NoSupportGraphic()
 {
     Image1->hide();
     PaintBox1->setMinimumSize(0, 0);
-    StaticText1->setText(QStringLiteral("未サポートフォーマット"));
+    StaticText1->setText(tr("未サポートフォーマット"));
     setFormatLabelName();
     StaticText1->setFixedWidth(std::max(StaticText1->minimumWidth(), StaticText1->sizeHint().width()));
     setLabelColors(StaticText1, graphics::clBtnFace, graphics::clBtnText);
@@ -113,7 +113,7 @@ void TMainForm::NoSupportGraphic()
 void TMainForm::setFormatLabelName()
 {
     // The label's text alone ("ColorFormat" at start) would not say what it is.
-    StaticText1->setAccessibleName(QStringLiteral("画像の形式 ") + StaticText1->text());
+    StaticText1->setAccessibleName(tr("画像の形式 %1").arg(StaticText1->text()));
 }
 
 void TMainForm::SelectMode(QAction* action)

@@ -12,6 +12,7 @@
 #include "engine/graphics/Color.h"
 #include "tonsaxp/BatchRun.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
@@ -95,11 +96,12 @@ class TMainForm : public QMainWindow, public BatchHost {
 
     // The dialogs the dialog actions own.
     platform::PictureFileDialog OpenPicture1Dialog{platform::PictureFileDialog::Kind::Open,
-                                                   QStringLiteral("画像を開く")};
+                                                   QCoreApplication::translate("tonsaxp::TMainForm", "画像を開く")};
     platform::PictureFileDialog SavePicture1Dialog{platform::PictureFileDialog::Kind::Save,
-                                                   QStringLiteral("画像の保存")};
-    platform::PictureFileDialog SelectPicturesDialog{platform::PictureFileDialog::Kind::OpenMany,
-                                                     QStringLiteral("色交換する画像の選択(複数)")};
+                                                   QCoreApplication::translate("tonsaxp::TMainForm", "画像の保存")};
+    platform::PictureFileDialog SelectPicturesDialog{
+        platform::PictureFileDialog::Kind::OpenMany,
+        QCoreApplication::translate("tonsaxp::TMainForm", "色交換する画像の選択(複数)")};
     platform::ColorSelectDialog ColorSelect1Dialog;
 
     // How a run over many files asks and shows its log (tests answer here).

@@ -160,15 +160,15 @@ void TMainForm::createComponents()
     StatusBar->setAttribute(Qt::WA_NoMousePropagation);
 
     // Names a screen reader gives the controls.
-    ToolBar1->setAccessibleName(QStringLiteral("ツールバー"));
-    Panel1->setAccessibleName(QStringLiteral("色の設定"));
-    ColorPanel1->setAccessibleName(QStringLiteral("色1"));
-    ColorPanel2->setAccessibleName(QStringLiteral("色2"));
-    ScrollBox1->setAccessibleName(QStringLiteral("画像の表示"));
-    PaintBox1->setAccessibleName(QStringLiteral("画像の背景"));
-    Image1->setAccessibleName(QStringLiteral("画像"));
-    StatusBar->setAccessibleName(QStringLiteral("ステータスバー"));
-    menuBar()->setAccessibleName(QStringLiteral("メニューバー"));
+    ToolBar1->setAccessibleName(tr("ツールバー"));
+    Panel1->setAccessibleName(tr("色の設定"));
+    ColorPanel1->setAccessibleName(tr("色1"));
+    ColorPanel2->setAccessibleName(tr("色2"));
+    ScrollBox1->setAccessibleName(tr("画像の表示"));
+    PaintBox1->setAccessibleName(tr("画像の背景"));
+    Image1->setAccessibleName(tr("画像"));
+    StatusBar->setAccessibleName(tr("ステータスバー"));
+    menuBar()->setAccessibleName(tr("メニューバー"));
     setFormatLabelName();
     setStatusBar(StatusBar);
 
@@ -193,9 +193,9 @@ void TMainForm::connectHandler(QAction& action, const ActionDescription& d)
 void TMainForm::createActions()
 {
     for (const ActionDescription& d : actionDescriptions()) {
-        auto* action = new QAction(QString::fromUtf8(d.caption), this);
+        auto* action = new QAction(tr(d.caption), this);
         action->setObjectName(QString::fromUtf8(d.name));
-        setActionHint(*action, QString::fromUtf8(d.hint));
+        setActionHint(*action, *d.hint ? tr(d.hint) : QString());
         if (d.shortcut != QKeyCombination())
             action->setShortcut(QKeySequence(d.shortcut));
         action->setProperty(kImageIndexProperty, d.glyph);
@@ -234,33 +234,33 @@ void TMainForm::createActions()
 
 void TMainForm::createMenus()
 {
-    auto menu = [this](QMenu* parent, const char* title, const char* hint) {
-        QMenu* m = parent ? parent->addMenu(QString::fromUtf8(title)) : menuBar()->addMenu(QString::fromUtf8(title));
+    auto menu = [this](QMenu* parent, const QString& title, const QString& hint) {
+        QMenu* m = parent ? parent->addMenu(title) : menuBar()->addMenu(title);
         m->setSeparatorsCollapsible(false);
-        m->menuAction()->setStatusTip(QString::fromUtf8(hint));
+        m->menuAction()->setStatusTip(hint);
         m->menuAction()->setProperty(kHelpContextProperty, 0);
         return m;
     };
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    fileMenu_ = menu(nullptr, "ファイル(&F)", "ファイルに関連するコマンド");
+    fileMenu_ = menu(nullptr, tr("ファイル(&F)"), tr("ファイルに関連するコマンド"));
     fileMenu_->addActions({OpenPicture1, SavePicture1});
     fileMenu_->addSeparator();
     fileMenu_->addAction(SelectPictures);
     fileMenu_->addSeparator();
     fileMenu_->addAction(FileExitItem);
 
-    editMenu_ = menu(nullptr, "編集(&E)", "編集コマンド");
+    editMenu_ = menu(nullptr, tr("編集(&E)"), tr("編集コマンド"));
     editMenu_->addActions({EditPaste1, EditCopy1});
     editMenu_->addSeparator();
     editMenu_->addActions({ColorPick1, ColorPick2, ColorSelectAction1, ColorSelectAction2});
     editMenu_->addSeparator();
     editMenu_->addActions({ColorChange, ColorInv, ColorGray, ColorInvGray});
     editMenu_->addSeparator();
-    QMenu* modes = menu(editMenu_, "モード変更", "");
+    QMenu* modes = menu(editMenu_, tr("モード変更"), QString());
     modes->setObjectName(QStringLiteral("N10"));
     modes->addActions({modeChange, modeInv, modeGray, modeInvGray});
 
-    helpMenu_ = menu(nullptr, "ヘルプ(&H)", "ヘルプトピック");
+    helpMenu_ = menu(nullptr, tr("ヘルプ(&H)"), tr("ヘルプトピック"));
     helpMenu_->addActions({HelpOpen, HelpAbout1});
 
     ModeMenu = new QMenu(this);
@@ -298,7 +298,7 @@ void TMainForm::createToolBar()
     ToolBar1->addWidget(indent);
     ToolButton1 = button("ToolButton1", OpenPicture1);
     ToolButton9 = button("ToolButton9", EditPaste1);
-    ToolButton9->setOwnHint(QStringLiteral("貼り付け|クリップボードの画像を貼り付ける"));
+    ToolButton9->setOwnHint(tr("貼り付け|クリップボードの画像を貼り付ける"));
     ToolBar1->addWidget(toolSeparator(ToolBar1));
     ToolButton4 = button("ToolButton4", ColorPick1);
     ToolButton5 = button("ToolButton5", ColorPick2);
@@ -310,7 +310,7 @@ void TMainForm::createToolBar()
     ToolBar1->addWidget(toolSeparator(ToolBar1));
     ToolButton2 = button("ToolButton2", SavePicture1);
     ToolButton10 = button("ToolButton10", EditCopy1);
-    ToolButton10->setOwnHint(QStringLiteral("コピー|画像をクリップボードにコピー"));
+    ToolButton10->setOwnHint(tr("コピー|画像をクリップボードにコピー"));
 
     // What a screen reader says for each control. Buttons take their command's
     // caption; the run button, whose caption is no word, its mode's.

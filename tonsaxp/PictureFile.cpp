@@ -4,13 +4,18 @@
 #include "engine/graphics/Errors.h"
 #include "engine/batch/PathParts.h"
 
+#include <QCoreApplication>
+
 namespace tonsaxp {
 
 graphics::Bitmap loadPicture(const QString& path)
 {
     const std::string name = path.toStdString();
     if (!batch::hasBmpExtension(name))
-        throw graphics::EInvalidGraphic("不明な画像ファイルの拡張子です (" + batch::extensionPart(name) + ")");
+        throw graphics::EInvalidGraphic(
+            QCoreApplication::translate("tonsaxp::PictureFile", "不明な画像ファイルの拡張子です (%1)")
+                .arg(QString::fromStdString(batch::extensionPart(name)))
+                .toStdString());
     return graphics::loadBmpFile(name);
 }
 

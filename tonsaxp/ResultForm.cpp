@@ -41,7 +41,7 @@ private:
 
 TResultForm::TResultForm(QWidget* owner) : platform::FadingDialog(owner)
 {
-    setWindowTitle(QStringLiteral("連続処理結果"));
+    setWindowTitle(tr("連続処理結果"));
     // A dialog border without system menu or close box: only OK ends it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(428, 288);

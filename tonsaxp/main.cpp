@@ -12,8 +12,10 @@ int main(int argc, char** argv)
     app.setTitle(QStringLiteral("Tonsa for XP"));
     // The desktop entry's name: Wayland compositors find the icon through it.
     app.setDesktopFileName(QStringLiteral("io.github.tonsa.TonsaXP"));
-    // A bare name; the main window places it beside the program.
-    app.setHelpFile(QStringLiteral("TonsaXP.qch"));
+    // A bare name; the main window places it beside the program. The English
+    // pages are a help file of their own, reached by the same numbers.
+    app.setHelpFile(app.language() == text::Language::English ? QStringLiteral("TonsaXP_en.qch")
+                                                              : QStringLiteral("TonsaXP.qch"));
 
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();

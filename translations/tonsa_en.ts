@@ -152,6 +152,258 @@
     </message>
 </context>
 <context>
+    <name>mirel::PictureDialogs</name>
+    <message>
+        <location filename="../mirel/PictureDialogs.h" line="16"/>
+        <source>すべてのファイル (*.bmp;*.emf;*.wmf)|*.bmp;*.emf;*.wmf|ビットマップ (*.bmp)|*.bmp|エンハンス メタファイル (*.emf)|*.emf|メタファイル (*.wmf)|*.wmf</source>
+        <translation>All pictures (*.bmp;*.emf;*.wmf)|*.bmp;*.emf;*.wmf|Bitmaps (*.bmp)|*.bmp|Enhanced metafiles (*.emf)|*.emf|Windows metafiles (*.wmf)|*.wmf</translation>
+    </message>
+    <message>
+        <location filename="../mirel/PictureDialogs.h" line="19"/>
+        <source>ビットマップ (*.bmp)|*.bmp</source>
+        <translation>Bitmaps (*.bmp)|*.bmp</translation>
+    </message>
+</context>
+<context>
+    <name>mirel::TForm1</name>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="32"/>
+        <source>開く(&amp;O)</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="33"/>
+        <source>保存(&amp;S)</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="34"/>
+        <source>名前を付けて保存(&amp;A)</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="35"/>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="36"/>
+        <source>色選択1(&amp;1)</source>
+        <translation>Choose Color &amp;1...</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="37"/>
+        <source>色選択2(&amp;2)</source>
+        <translation>Choose Color &amp;2...</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="38"/>
+        <source>色替え実行(&amp;R)</source>
+        <translation>Swap Colo&amp;rs</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="39"/>
+        <source>コピー(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="40"/>
+        <source>コピー</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="41"/>
+        <source>作業前に戻す(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="42"/>
+        <source>張り付け(&amp;P)</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="43"/>
+        <source>作業中止(&amp;C)</source>
+        <translation>&amp;Stop</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="62"/>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="64"/>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="67"/>
+        <source>メニューバー</source>
+        <translation>Menu bar</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="90"/>
+        <source>コマンド</source>
+        <translation>Commands</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="91"/>
+        <source>色1</source>
+        <translation>Color 1</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="92"/>
+        <source>色2</source>
+        <translation>Color 2</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="107"/>
+        <source>画像の表示</source>
+        <translation>Picture view</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="109"/>
+        <source>画像</source>
+        <translation>Picture</translation>
+    </message>
+</context>
+<context>
+    <name>platform::Application</name>
+    <message>
+        <location filename="../platform/qt/Application.cpp" line="14"/>
+        <source>不明なエラーが発生しました</source>
+        <translation>An unknown error occurred</translation>
+    </message>
+</context>
+<context>
+    <name>platform::Clipboard</name>
+    <message>
+        <location filename="../platform/clipboard/Clipboard.cpp" line="21"/>
+        <source>クリップボードを開けません</source>
+        <translation>Cannot open the clipboard</translation>
+    </message>
+    <message>
+        <location filename="../platform/clipboard/Clipboard.cpp" line="103"/>
+        <location filename="../platform/clipboard/Clipboard.cpp" line="107"/>
+        <location filename="../platform/clipboard/Clipboard.cpp" line="124"/>
+        <source>クリップボードのビットマップを読み込めません</source>
+        <translation>Cannot read the bitmap on the clipboard</translation>
+    </message>
+    <message>
+        <location filename="../platform/clipboard/Clipboard.cpp" line="118"/>
+        <source>クリップボードにビットマップがありません</source>
+        <translation>There is no bitmap on the clipboard</translation>
+    </message>
+    <message>
+        <location filename="../platform/clipboard/ClipboardMetafile.h" line="20"/>
+        <source>無効なクリップボード フォーマットです</source>
+        <translation>Invalid clipboard format</translation>
+    </message>
+    <message>
+        <location filename="../platform/clipboard/ClipboardMetafile.h" line="22"/>
+        <source>クリップボードを開くことができません</source>
+        <translation>The clipboard cannot be opened</translation>
+    </message>
+</context>
+<context>
+    <name>platform::HelpFile</name>
+    <message>
+        <location filename="../platform/help/HelpFile.cpp" line="34"/>
+        <source>ヘルプ ファイル %1 が見つかりません。</source>
+        <translation>The help file %1 was not found.</translation>
+    </message>
+    <message>
+        <location filename="../platform/help/HelpFile.cpp" line="39"/>
+        <location filename="../platform/help/HelpFile.cpp" line="51"/>
+        <source>ヘルプ ファイル %1 を開けません: %2</source>
+        <translation>Cannot open the help file %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../platform/help/HelpFile.cpp" line="48"/>
+        <source>形式が正しくありません</source>
+        <translation>its format is not valid</translation>
+    </message>
+    <message>
+        <location filename="../platform/help/HelpResolve.cpp" line="46"/>
+        <source>ヘルプ ファイル %1 には番号 %2 のトピックがありません。</source>
+        <translation>The help file %1 has no topic with the number %2.</translation>
+    </message>
+    <message>
+        <location filename="../platform/help/HelpResolve.cpp" line="54"/>
+        <source>ヘルプ ファイル %1 にトピック %2.htm が見つかりません。</source>
+        <translation>The topic %2.htm was not found in the help file %1.</translation>
+    </message>
+</context>
+<context>
+    <name>platform::HelpWindow</name>
+    <message>
+        <location filename="../platform/help/HelpWindow.cpp" line="46"/>
+        <source>キーワードを入力</source>
+        <translation>Type a keyword</translation>
+    </message>
+    <message>
+        <location filename="../platform/help/HelpWindow.cpp" line="57"/>
+        <source>目次</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <location filename="../platform/help/HelpWindow.cpp" line="58"/>
+        <source>キーワード</source>
+        <translation>Index</translation>
+    </message>
+    <message>
+        <location filename="../platform/help/HelpWindow.cpp" line="67"/>
+        <source>戻る</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <location filename="../platform/help/HelpWindow.cpp" line="68"/>
+        <source>進む</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <location filename="../platform/help/HelpWindow.cpp" line="69"/>
+        <source>ホーム</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <location filename="../platform/help/HelpWindow.cpp" line="165"/>
+        <source>ヘルプを表示できません</source>
+        <translation>Cannot show help</translation>
+    </message>
+    <message>
+        <location filename="../platform/help/HelpWindow.cpp" line="215"/>
+        <source>ヘルプ</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <location filename="../platform/help/HelpWindow.cpp" line="215"/>
+        <source>ヘルプ - %1</source>
+        <translation>Help - %1</translation>
+    </message>
+</context>
+<context>
+    <name>platform::Picture</name>
+    <message>
+        <location filename="../platform/picture/IconImage.h" line="15"/>
+        <source>アイコンイメージが不正です</source>
+        <translation>Invalid icon image</translation>
+    </message>
+    <message>
+        <location filename="../platform/picture/Picture.h" line="19"/>
+        <source>拡張子 .%s の画像形式は処理できません</source>
+        <translation>Pictures with the extension .%s cannot be handled</translation>
+    </message>
+</context>
+<context>
+    <name>platform::PictureFileDialog</name>
+    <message>
+        <location filename="../platform/dialogs/PictureFileDialog.cpp" line="15"/>
+        <source>ビットマップ (*.bmp)</source>
+        <translation>Bitmaps (*.bmp)</translation>
+    </message>
+</context>
+<context>
     <name>tonsa::Prompt</name>
     <message>
         <location filename="../tools/tonsa/Prompt.cpp" line="25"/>
@@ -177,6 +429,376 @@
         <location filename="../tools/tonsa/Prompt.cpp" line="79"/>
         <source>警告</source>
         <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>tonsaxp::ConfirmBox</name>
+    <message>
+        <location filename="../tonsaxp/ConfirmBox.cpp" line="40"/>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ConfirmBox.cpp" line="66"/>
+        <source>はい(&amp;Y)</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ConfirmBox.cpp" line="67"/>
+        <source>いいえ(&amp;N)</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ConfirmBox.cpp" line="68"/>
+        <source>中止(&amp;A)</source>
+        <translation>&amp;Abort</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ConfirmBox.cpp" line="69"/>
+        <source>すべてはい(&amp;A)</source>
+        <translation>Yes to A&amp;ll</translation>
+    </message>
+</context>
+<context>
+    <name>tonsaxp::PictureFile</name>
+    <message>
+        <location filename="../tonsaxp/PictureFile.cpp" line="16"/>
+        <source>不明な画像ファイルの拡張子です (%1)</source>
+        <translation>Unknown picture file extension (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>tonsaxp::TAboutBox</name>
+    <message>
+        <location filename="../tonsaxp/AboutBox.cpp" line="54"/>
+        <source>バージョン情報</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/AboutBox.cpp" line="79"/>
+        <source>バージョン Major.Minor.ReleaseBuild[Build]</source>
+        <translation>Version Major.Minor.ReleaseBuild[Build]</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/AboutBox.cpp" line="83"/>
+        <source>二つの色を交換するソフト。主に白黒反転。</source>
+        <translation>Swaps two colors; mostly black and white.</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/AboutBox.cpp" line="113"/>
+        <source>バージョン %1.%2.%3 Build[%4]</source>
+        <translation>Version %1.%2.%3 Build[%4]</translation>
+    </message>
+</context>
+<context>
+    <name>tonsaxp::TMainForm</name>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="28"/>
+        <source>画像から色1を抽出</source>
+        <translation>Pick Color 1 from Picture</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="29"/>
+        <source>色抽出|画像から色1を抽出する</source>
+        <translation>Pick color|Picks color 1 from the picture</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="31"/>
+        <source>画像から色2を抽出</source>
+        <translation>Pick Color 2 from Picture</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="32"/>
+        <source>色抽出|画像から色2を抽出する</source>
+        <translation>Pick color|Picks color 2 from the picture</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="34"/>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="35"/>
+        <source>終了|アプリケーションの終了</source>
+        <translation>Exit|Quits the application</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="37"/>
+        <source>バージョン情報(&amp;A)...</source>
+        <translation>&amp;About...</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="38"/>
+        <source>バージョン情報|プログラム情報，バージョン番号，および著作権を表示</source>
+        <translation>About|Shows program information, version number and copyright</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="40"/>
+        <source>画像を開く(&amp;O)...</source>
+        <translation>&amp;Open Picture...</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="41"/>
+        <location filename="../tonsaxp/MainForm.h" line="99"/>
+        <source>画像を開く</source>
+        <translation>Open Picture</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="43"/>
+        <source>画像の保存(&amp;S)...</source>
+        <translation>&amp;Save Picture...</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="44"/>
+        <location filename="../tonsaxp/MainForm.h" line="101"/>
+        <source>画像の保存</source>
+        <translation>Save Picture</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="46"/>
+        <source>色の指定(&amp;C)...</source>
+        <translation>&amp;Choose Color...</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="47"/>
+        <source>色の指定</source>
+        <translation>Choose Color</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="49"/>
+        <source>色交換モード</source>
+        <translation>Swap Colors Mode</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="50"/>
+        <source>交換モード|画像の色1と色2を交換する</source>
+        <translation>Swap mode|Swaps color 1 and color 2 in the picture</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="52"/>
+        <source>色反転モード</source>
+        <translation>Invert Colors Mode</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="53"/>
+        <source>反転モード|画像の色域を反転する</source>
+        <translation>Invert mode|Inverts the colors of the picture</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="55"/>
+        <source>グレースケールモード</source>
+        <translation>Grayscale Mode</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="56"/>
+        <source>グレースケールモード|画像をグレースケール|グレースケール(モノトーン)化する</source>
+        <translation>Grayscale mode|Turns the picture into grayscale (monotone)</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="59"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="89"/>
+        <source>反転＆グレースケール</source>
+        <translation>Invert and Grayscale</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="60"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="90"/>
+        <source>反転＆グレースケール|画像の色域を反転した上でグレースケール(モノトーン)化する</source>
+        <translation>Invert and grayscale|Inverts the colors of the picture, then turns it into grayscale (monotone)</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="63"/>
+        <source>色1の設定</source>
+        <translation>Set Color 1</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="64"/>
+        <source>色選択|色1を設定する</source>
+        <translation>Choose color|Sets color 1</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="66"/>
+        <source>色2の設定</source>
+        <translation>Set Color 2</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="67"/>
+        <source>色選択|色2を設定する</source>
+        <translation>Choose color|Sets color 2</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="69"/>
+        <source>コピー(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="70"/>
+        <source>コピー|選択範囲をクリップボードにコピー</source>
+        <translation>Copy|Copies the selection to the clipboard</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="72"/>
+        <source>貼り付け(&amp;P)</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="73"/>
+        <source>貼り付け|クリップボードの内容を貼り付ける</source>
+        <translation>Paste|Pastes the contents of the clipboard</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="75"/>
+        <source>色交換実行</source>
+        <translation>Swap Colors</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="76"/>
+        <source>交換実行|画像の色1と色2を交換する</source>
+        <translation>Swap colors|Swaps color 1 and color 2 in the picture</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="78"/>
+        <source>複数画像を処理...</source>
+        <translation>&amp;Process Several Pictures...</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="79"/>
+        <source>複数の画像を選択し一度に処理する</source>
+        <translation>Selects several pictures and processes them in one run</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="81"/>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="263"/>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="83"/>
+        <source>色反転実行</source>
+        <translation>Invert Colors</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="84"/>
+        <source>反転実行|画像の色域を反転する</source>
+        <translation>Invert colors|Inverts the colors of the picture</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="86"/>
+        <source>グレースケール実行</source>
+        <translation>Grayscale</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/ActionTable.cpp" line="87"/>
+        <source>画像をグレースケール|グレースケール(モノトーン)化する</source>
+        <translation>Grayscale picture|Turns the picture into grayscale (monotone)</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/MainForm.cpp" line="107"/>
+        <source>未サポートフォーマット</source>
+        <translation>Unsupported format</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/MainForm.cpp" line="116"/>
+        <source>画像の形式 %1</source>
+        <translation>Picture format %1</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/MainForm.h" line="104"/>
+        <source>色交換する画像の選択(複数)</source>
+        <translation>Select Pictures to Recolor</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="163"/>
+        <source>ツールバー</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="164"/>
+        <source>色の設定</source>
+        <translation>Color settings</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="165"/>
+        <source>色1</source>
+        <translation>Color 1</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="166"/>
+        <source>色2</source>
+        <translation>Color 2</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="167"/>
+        <source>画像の表示</source>
+        <translation>Picture view</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="168"/>
+        <source>画像の背景</source>
+        <translation>Picture background</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="169"/>
+        <source>画像</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="170"/>
+        <source>ステータスバー</source>
+        <translation>Status bar</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="171"/>
+        <source>メニューバー</source>
+        <translation>Menu bar</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="245"/>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="245"/>
+        <source>ファイルに関連するコマンド</source>
+        <translation>Commands for picture files</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="252"/>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="252"/>
+        <source>編集コマンド</source>
+        <translation>Editing commands</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="259"/>
+        <source>モード変更</source>
+        <translation>Change Mode</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="263"/>
+        <source>ヘルプトピック</source>
+        <translation>Help topics</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="301"/>
+        <source>貼り付け|クリップボードの画像を貼り付ける</source>
+        <translation>Paste|Pastes the picture on the clipboard</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="313"/>
+        <source>コピー|画像をクリップボードにコピー</source>
+        <translation>Copy|Copies the picture to the clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>tonsaxp::TResultForm</name>
+    <message>
+        <location filename="../tonsaxp/ResultForm.cpp" line="44"/>
+        <source>連続処理結果</source>
+        <translation>Batch Results</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,5 @@
 #include "platform/clipboard/Clipboard.h"
+#include "platform/clipboard/ClipboardMetafile.h"
 
 #include "engine/graphics/BmpCodec.h"
 #include "engine/graphics/Errors.h"
@@ -17,7 +18,7 @@ QClipboard* systemClipboard()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr)
-        throw EClipboardError("クリップボードを開けません");
+        throw EClipboardError(clipboardMessage(QT_TRANSLATE_NOOP("platform::Clipboard", "クリップボードを開けません")));
     return clipboard;
 }
 
@@ -98,10 +99,12 @@ graphics::Bitmap bitmapFileWithoutPixels(const QMimeData& data)
         decoded = graphics::decodeBmp(
             std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
     } catch (const graphics::EInvalidGraphic&) {
-        throw EClipboardError("クリップボードのビットマップを読み込めません");
+        throw EClipboardError(
+            clipboardMessage(QT_TRANSLATE_NOOP("platform::Clipboard", "クリップボードのビットマップを読み込めません")));
     }
     if (!decoded.empty())
-        throw EClipboardError("クリップボードのビットマップを読み込めません");
+        throw EClipboardError(
+            clipboardMessage(QT_TRANSLATE_NOOP("platform::Clipboard", "クリップボードのビットマップを読み込めません")));
     return graphics::Bitmap();
 }
 
@@ -111,12 +114,14 @@ graphics::Bitmap clipboardBitmap()
 {
     const QMimeData* data = systemClipboard()->mimeData();
     if (data == nullptr || !clipboardHasBitmap())
-        throw EClipboardError("クリップボードにビットマップがありません");
+        throw EClipboardError(
+            clipboardMessage(QT_TRANSLATE_NOOP("platform::Clipboard", "クリップボードにビットマップがありません")));
     const QImage image = data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
     if (image.isNull()) {
         if (data->hasFormat(kBmpMime))
             return bitmapFileWithoutPixels(*data);
-        throw EClipboardError("クリップボードのビットマップを読み込めません");
+        throw EClipboardError(
+            clipboardMessage(QT_TRANSLATE_NOOP("platform::Clipboard", "クリップボードのビットマップを読み込めません")));
     }
     return fromQImage(image);
 }

@@ -4,11 +4,17 @@
 
 #include <QByteArray>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMimeData>
 
 namespace platform {
+
+std::string clipboardMessage(const char* source)
+{
+    return QCoreApplication::translate("platform::Clipboard", source).toStdString();
+}
 
 namespace {
 
@@ -36,7 +42,7 @@ QClipboard* systemClipboard()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr)
-        throw EClipboardError(kClipboardOpenMessage);
+        throw EClipboardError(clipboardMessage(kClipboardOpenMessage));
     return clipboard;
 }
 
@@ -74,7 +80,7 @@ std::vector<std::uint8_t> clipboardMetafileBytes(ClipboardPicture kind)
             }
         }
     }
-    throw EClipboardError(kInvalidClipboardFormatMessage);
+    throw EClipboardError(clipboardMessage(kInvalidClipboardFormatMessage));
 }
 
 void setClipboardMetafile(const std::vector<std::uint8_t>& bytes, ClipboardPicture kind)

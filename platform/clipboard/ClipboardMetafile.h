@@ -8,14 +8,21 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class QMimeData;
 
 namespace platform {
 
-inline constexpr const char* kInvalidClipboardFormatMessage = "無効なクリップボード フォーマットです";
-inline constexpr const char* kClipboardOpenMessage = "クリップボードを開くことができません";
+// Japanese source texts of the clipboard's messages; thrown translated.
+inline constexpr const char* kInvalidClipboardFormatMessage =
+    QT_TRANSLATE_NOOP("platform::Clipboard", "無効なクリップボード フォーマットです");
+inline constexpr const char* kClipboardOpenMessage =
+    QT_TRANSLATE_NOOP("platform::Clipboard", "クリップボードを開くことができません");
+
+// A clipboard message in the language the program speaks, as the exceptions carry it.
+std::string clipboardMessage(const char* source);
 
 enum class ClipboardPicture { None, Bitmap, EnhancedMetafile, WindowsMetafile };
 

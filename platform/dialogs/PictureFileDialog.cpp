@@ -3,6 +3,7 @@
 #include "platform/dialogs/DialogHooks.h"
 #include "platform/dialogs/PicturePreview.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -11,7 +12,7 @@ namespace platform {
 
 QString PictureFileDialog::filter()
 {
-    return QStringLiteral("ビットマップ (*.bmp)");
+    return QCoreApplication::translate("platform::PictureFileDialog", "ビットマップ (*.bmp)");
 }
 
 PictureFileDialog::PictureFileDialog(Kind kind, QString title) : kind_(kind), title_(std::move(title)) {}

@@ -1,5 +1,6 @@
 #include "platform/help/HelpFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHelpEngine>
 #include <QHelpLink>
@@ -30,20 +31,24 @@ bool HelpFile::open(const QString& path)
     pageRoot_.clear();
 
     if (!QFileInfo(path).isFile()) {
-        error_ = QStringLiteral("ヘルプ ファイル %1 が見つかりません。").arg(path);
+        error_ = QCoreApplication::translate("platform::HelpFile", "ヘルプ ファイル %1 が見つかりません。").arg(path);
         return false;
     }
     auto dir = std::make_unique<QTemporaryDir>();
     if (!dir->isValid()) {
-        error_ = QStringLiteral("ヘルプ ファイル %1 を開けません: %2").arg(path, dir->errorString());
+        error_ = QCoreApplication::translate("platform::HelpFile", "ヘルプ ファイル %1 を開けません: %2")
+                     .arg(path, dir->errorString());
         return false;
     }
     auto engine = std::make_unique<QHelpEngine>(dir->filePath(QStringLiteral("help.qhc")));
     engine->setReadOnly(false); // the collection is ours and registers the file
     const QString ns = QHelpEngineCore::namespaceName(path);
     if (ns.isEmpty() || !engine->setupData() || !engine->registerDocumentation(path)) {
-        const QString reason = engine->error().isEmpty() ? QStringLiteral("形式が正しくありません") : engine->error();
-        error_ = QStringLiteral("ヘルプ ファイル %1 を開けません: %2").arg(path, reason);
+        const QString reason = engine->error().isEmpty()
+                                   ? QCoreApplication::translate("platform::HelpFile", "形式が正しくありません")
+                                   : engine->error();
+        error_ =
+            QCoreApplication::translate("platform::HelpFile", "ヘルプ ファイル %1 を開けません: %2").arg(path, reason);
         return false;
     }
     const QList<QUrl> files = engine->files(ns, QString(), QStringLiteral("htm"));

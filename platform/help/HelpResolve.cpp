@@ -1,5 +1,7 @@
 #include "platform/help/HelpResolve.h"
 
+#include <QCoreApplication>
+
 namespace platform {
 
 namespace {
@@ -39,16 +41,18 @@ HelpAnswer resolveHelpRequest(const HelpFile& file, const HelpRequest& request)
     }
     switch (request.kind) {
     case HelpRequest::Kind::Context:
-        return pageOrMessage(file.pageForContext(request.context),
-                             QStringLiteral("ヘルプ ファイル %1 には番号 %2 のトピックがありません。")
-                                 .arg(file.path())
-                                 .arg(request.context));
+        return pageOrMessage(
+            file.pageForContext(request.context),
+            QCoreApplication::translate("platform::HelpFile", "ヘルプ ファイル %1 には番号 %2 のトピックがありません。")
+                .arg(file.path())
+                .arg(request.context));
     case HelpRequest::Kind::Keyword:
         return resolveKeyword(file, request.text);
     case HelpRequest::Kind::Topic:
         return pageOrMessage(
             file.pageForTopic(request.text),
-            QStringLiteral("ヘルプ ファイル %1 にトピック %2.htm が見つかりません。").arg(file.path(), request.text));
+            QCoreApplication::translate("platform::HelpFile", "ヘルプ ファイル %1 にトピック %2.htm が見つかりません。")
+                .arg(file.path(), request.text));
     }
     return {};
 }

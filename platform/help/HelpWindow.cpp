@@ -43,7 +43,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     contents_ = new QTreeView;
     contents_->setHeaderHidden(true);
     indexLookup_ = new QLineEdit;
-    indexLookup_->setPlaceholderText(QStringLiteral("キーワードを入力"));
+    indexLookup_->setPlaceholderText(tr("キーワードを入力"));
     index_ = new QListView;
     index_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
@@ -54,8 +54,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     indexLayout->addWidget(index_);
 
     tabs_ = new QTabWidget;
-    tabs_->insertTab(contentsTab, contents_, QStringLiteral("目次"));
-    tabs_->insertTab(indexTab, indexPane, QStringLiteral("キーワード"));
+    tabs_->insertTab(contentsTab, contents_, tr("目次"));
+    tabs_->insertTab(indexTab, indexPane, tr("キーワード"));
 
     auto* splitter = new QSplitter;
     splitter->addWidget(tabs_);
@@ -64,9 +64,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     splitter->setSizes({240, 620});
 
     auto* tools = new QToolBar;
-    tools->addAction(QStringLiteral("戻る"), browser_, &QTextBrowser::backward);
-    tools->addAction(QStringLiteral("進む"), browser_, &QTextBrowser::forward);
-    tools->addAction(QStringLiteral("ホーム"), this, [this] { showPage(file_.startPage()); });
+    tools->addAction(tr("戻る"), browser_, &QTextBrowser::backward);
+    tools->addAction(tr("進む"), browser_, &QTextBrowser::forward);
+    tools->addAction(tr("ホーム"), this, [this] { showPage(file_.startPage()); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -162,7 +162,7 @@ void HelpWindow::showPage(const QUrl& page)
 void HelpWindow::showMessage(const QString& text)
 {
     message_ = text;
-    browser_->setHtml(QStringLiteral("<h3>ヘルプを表示できません</h3><p>%1</p>").arg(text.toHtmlEscaped()));
+    browser_->setHtml(QStringLiteral("<h3>%1</h3><p>%2</p>").arg(tr("ヘルプを表示できません"), text.toHtmlEscaped()));
     updateTitle();
 }
 
@@ -212,7 +212,7 @@ void HelpWindow::markInContents(const QUrl& page)
 void HelpWindow::updateTitle()
 {
     const QString page = message_.isEmpty() ? browser_->documentTitle() : QString();
-    setWindowTitle(page.isEmpty() ? QStringLiteral("ヘルプ") : QStringLiteral("ヘルプ - %1").arg(page));
+    setWindowTitle(page.isEmpty() ? tr("ヘルプ") : tr("ヘルプ - %1").arg(page));
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -22,13 +23,18 @@ bool looksLikeIcon(std::span<const std::uint8_t> b)
     return b.size() >= kIconDirSize && b[0] == 0 && b[1] == 0 && b[2] == 1 && b[3] == 0 && (b[4] | b[5]) != 0;
 }
 
+std::string invalidIconMessage()
+{
+    return QCoreApplication::translate("platform::Picture", kInvalidIconMessage).toStdString();
+}
+
 } // namespace
 
 graphics::Bitmap loadIconFile(const std::string& path)
 {
     const auto checkHead = [](std::span<const std::uint8_t> head) {
         if (!looksLikeIcon(head))
-            throw graphics::EInvalidGraphic(kInvalidIconMessage);
+            throw graphics::EInvalidGraphic(invalidIconMessage());
     };
     return decodeIcon(graphics::readCheckedFile(path, kIconDirSize, checkHead, kMaxIconFileBytes));
 }
@@ -36,13 +42,13 @@ graphics::Bitmap loadIconFile(const std::string& path)
 graphics::Bitmap decodeIcon(std::span<const std::uint8_t> bytes)
 {
     if (!looksLikeIcon(bytes))
-        throw graphics::EInvalidGraphic(kInvalidIconMessage);
+        throw graphics::EInvalidGraphic(invalidIconMessage());
     QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     QImageReader reader(&buffer, "ico");
     QImage icon = reader.read();
     if (icon.isNull())
-        throw graphics::EInvalidGraphic(kInvalidIconMessage);
+        throw graphics::EInvalidGraphic(invalidIconMessage());
 
     QImage onWhite(icon.size(), QImage::Format_RGB32);
     onWhite.fill(Qt::white);

@@ -3,13 +3,16 @@
 
 #include "engine/graphics/Bitmap.h"
 
+#include <QtGlobal>
+
 #include <cstdint>
 #include <span>
 #include <string>
 
 namespace platform {
 
-inline constexpr const char* kInvalidIconMessage = "アイコンイメージが不正です";
+// Japanese source text, thrown translated.
+inline constexpr const char* kInvalidIconMessage = QT_TRANSLATE_NOOP("platform::Picture", "アイコンイメージが不正です");
 
 // The icon's first image drawn over white at its own size, as a device-dependent
 // bitmap. Throws EInvalidGraphic ("アイコンイメージが不正です") for other data.

@@ -9,6 +9,7 @@
 #include "platform/picture/IconImage.h"
 #include "platform/picture/PicturePath.h"
 
+#include <QCoreApplication>
 #include <cstring>
 #include <stdexcept>
 
@@ -39,7 +40,8 @@ void drawBitmap(graphics::Bitmap& target, const graphics::Bitmap& source)
 
 std::string unknownExtensionMessage(const std::string& extensionWithoutDot)
 {
-    const std::string pattern = kUnknownExtensionMessage;
+    const std::string pattern =
+        QCoreApplication::translate("platform::Picture", kUnknownExtensionMessage).toStdString();
     const std::size_t at = pattern.find("%s");
     std::string message(pattern, 0, at);
     message += extensionWithoutDot;

@@ -6,13 +6,17 @@
 #include "engine/graphics/Bitmap.h"
 #include "engine/metafile/Metafile.h"
 
+#include <QtGlobal>
+
 #include <optional>
 #include <string>
 #include <variant>
 
 namespace platform {
 
-inline constexpr const char* kUnknownExtensionMessage = "拡張子 .%s の画像形式は処理できません";
+// Japanese source text; %s is the extension without its dot.
+inline constexpr const char* kUnknownExtensionMessage =
+    QT_TRANSLATE_NOOP("platform::Picture", "拡張子 .%s の画像形式は処理できません");
 
 class Picture {
   public:

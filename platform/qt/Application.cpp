@@ -1,13 +1,18 @@
 #include "platform/qt/Application.h"
 
+#include "platform/qt/DataFiles.h"
+#include "platform/qt/Translations.h"
+
 #include <QFont>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMessageBox>
-#include <QTranslator>
 #include <QWidget>
 
 namespace platform {
+
+QString unknownErrorText()
+{
+    return Application::tr("不明なエラーが発生しました");
+}
 
 QString errorBoxText(const QString& message)
 {
@@ -18,13 +23,12 @@ QString errorBoxText(const QString& message)
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
-    // Both programs speak Japanese, so the standard dialogs' own buttons and
-    // labels do too (when Qt's translations are installed).
     useFormFonts();
-    auto* qtTexts = new QTranslator(this);
-    if (qtTexts->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(qtTexts);
+    // Japanese unless the user's locale asks for English; decided here once,
+    // before any window exists, so every text of a run speaks one language.
+    const text::Language wanted = text::languageFromEnvironment();
+    if (installTranslations(*this, wanted, dataFilePath(QString::fromUtf16(kEnglishTranslationFile))))
+        language_ = wanted;
     reporter_ = [](const QString& caption, const QString& message) {
         QMessageBox box(QMessageBox::Critical, caption, message, QMessageBox::Ok, QApplication::activeWindow());
         box.exec();
@@ -57,7 +61,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     } catch (const std::exception& error) {
         showException(error);
     } catch (...) {
-        showException(QStringLiteral("不明なエラーが発生しました"));
+        showException(unknownErrorText());
     }
     return false;
 }
@@ -83,7 +87,7 @@ bool runGuarded(const std::function<void()>& f)
             app->showException(error);
     } catch (...) {
         if (auto* app = Application::instance())
-            app->showException(QStringLiteral("不明なエラーが発生しました"));
+            app->showException(unknownErrorText());
     }
     return false;
 }

@@ -4,6 +4,8 @@
 // event dispatch, and shown in the standard error box; the program carries on.
 // GUI thread only.
 
+#include "engine/text/Language.h"
+
 #include <QApplication>
 #include <QString>
 
@@ -18,6 +20,10 @@ public:
     Application(int& argc, char** argv);
 
     static Application* instance();
+
+    // The language the windows speak, chosen once when the application is made
+    // (from the user's locale); Japanese when the English texts cannot be loaded.
+    text::Language language() const { return language_; }
 
     // The application title: caption of the standard error box (and, on the old
     // platform, the task-bar text). Not Qt's display name, which Qt would append
@@ -39,11 +45,15 @@ public:
     using ErrorReporter = std::function<void(const QString& caption, const QString& message)>;
     void setErrorReporter(ErrorReporter reporter) { reporter_ = std::move(reporter); }
 
-private:
+  private:
+    text::Language language_ = text::Language::Japanese;
     QString title_;
     QString helpFile_;
     ErrorReporter reporter_;
 };
+
+// The message for a failure that carries none of its own.
+QString unknownErrorText();
 
 // The message as the standard error box shows it: "." appended when the last
 // character sorts after ".".
