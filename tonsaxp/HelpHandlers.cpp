@@ -92,6 +92,11 @@ QString helpFileBesideProgram(const QString& programPath, const QString& helpFil
     return folder + fileName;
 }
 
+QString helpFileName(text::Language language)
+{
+    return language == text::Language::English ? QStringLiteral("TonsaXP_en.qch") : QStringLiteral("TonsaXP.qch");
+}
+
 QString helpFileForProgram(const QString& programPath, const QString& helpFile)
 {
     const QString beside = helpFileBesideProgram(programPath, helpFile);

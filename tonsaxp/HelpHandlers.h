@@ -3,6 +3,8 @@
 // request of the program passes, where the help file is looked for, and F1 on a
 // highlighted menu entry. GUI thread only.
 
+#include "engine/text/Language.h"
+
 #include <QList>
 #include <QMenuBar>
 #include <QObject>
@@ -44,6 +46,10 @@ bool applicationHelp(quint16 command, qintptr data, bool& callHelp);
 // The help file looked for in the program's folder: the folder of programPath
 // (up to and including its last "/") followed by the file-name part of helpFile.
 QString helpFileBesideProgram(const QString& programPath, const QString& helpFile);
+
+// The help file's name for the language the program speaks: the English pages
+// are a help file of their own, reached by the same numbers.
+QString helpFileName(text::Language language);
 
 // Where the program reads its help file: the file beside the program (as
 // helpFileBesideProgram) when it is there, else the file of that name in the

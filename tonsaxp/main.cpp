@@ -1,6 +1,7 @@
 // TonsaXP: shows one bitmap with its pixel format and recolours it.
 
 #include "platform/qt/Application.h"
+#include "tonsaxp/HelpHandlers.h"
 #include "tonsaxp/ImageList.h"
 #include "tonsaxp/MainForm.h"
 
@@ -12,10 +13,9 @@ int main(int argc, char** argv)
     app.setTitle(QStringLiteral("Tonsa for XP"));
     // The desktop entry's name: Wayland compositors find the icon through it.
     app.setDesktopFileName(QStringLiteral("io.github.tonsa.TonsaXP"));
-    // A bare name; the main window places it beside the program. The English
-    // pages are a help file of their own, reached by the same numbers.
-    app.setHelpFile(app.language() == text::Language::English ? QStringLiteral("TonsaXP_en.qch")
-                                                              : QStringLiteral("TonsaXP.qch"));
+    // A bare name; the main window looks for it beside the program, then among
+    // the installed data files.
+    app.setHelpFile(tonsaxp::helpFileName(app.language()));
 
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
