@@ -37,9 +37,15 @@ export OUT="$out" CORPUS="${TONSA_CORPUS_DIR:-$root/../shared/corpus}" ROOT="$ro
     sleep 1; shot "$lang-tonsaxp-help.png"
     kill $p; wait $p 2>/dev/null
 
-    PROBE_HOLD_MS=2500 $run "$TONSA_TESTS/desktop_probe" about & p=$!
+    # The program itself (the test probe has no version block and no
+    # translations beside it), through its Help menu.
+    $run "$TONSA_BIN/TonsaXP" & p=$!
+    w="$(window_titled $p "Tonsa for XP")" || echo "no main window" >&2
+    xdotool windowactivate --sync "$w" 2>/dev/null; sleep 0.5
+    xdotool key alt+h; sleep 0.7; xdotool key a
     window_titled $p "$about" >/dev/null || echo "no about box" >&2
-    sleep 2.5; shot "$lang-tonsaxp-about.png"; wait $p
+    sleep 1; shot "$lang-tonsaxp-about.png"
+    kill $p; wait $p 2>/dev/null
 
     cp "$work/picture.bmp" "$work/batch.bmp"
     PROBE_HOLD_MS=2500 $run "$TONSA_TESTS/desktop_probe" batch "$work/batch.bmp" & p=$!
