@@ -44,12 +44,12 @@
     <message>
         <location filename="../engine/colour/Operation.h" line="40"/>
         <source>色交換モード</source>
-        <translation>Exchange colours</translation>
+        <translation>Swap Colors</translation>
     </message>
     <message>
         <location filename="../engine/colour/Operation.h" line="45"/>
         <source>色反転モード</source>
-        <translation>Invert colours</translation>
+        <translation>Invert Colors</translation>
     </message>
     <message>
         <location filename="../engine/colour/Operation.h" line="50"/>
@@ -59,7 +59,7 @@
     <message>
         <location filename="../engine/colour/Operation.h" line="55"/>
         <source>反転グレースケール化</source>
-        <translation>Inverted grayscale</translation>
+        <translation>Invert and Grayscale</translation>
     </message>
 </context>
 <context>
@@ -77,12 +77,12 @@
     <message>
         <location filename="../engine/colour/PixelFormatLabel.cpp" line="15"/>
         <source>4bit : 16色 ビットマップ</source>
-        <translation>4bit : 16-colour bitmap</translation>
+        <translation>4bit : 16-color bitmap</translation>
     </message>
     <message>
         <location filename="../engine/colour/PixelFormatLabel.cpp" line="16"/>
         <source>8bit : 256色 ビットマップ</source>
-        <translation>8bit : 256-colour bitmap</translation>
+        <translation>8bit : 256-color bitmap</translation>
     </message>
     <message>
         <location filename="../engine/colour/PixelFormatLabel.cpp" line="17"/>

@@ -49,7 +49,7 @@ const Texts kJapanese{"Tonsa for XP 連続処理の結果",
 
 const Texts kEnglish{"Tonsa for XP batch results",
                      "Folder:",
-                     "Processed (Invert colours):",
+                     "Processed (Invert Colors):",
                      "Could not process:",
                      "Unsupported format",
                      "24bit : TrueColor bitmap",
