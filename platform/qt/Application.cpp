@@ -2,6 +2,7 @@
 
 #include "platform/qt/DataFiles.h"
 #include "platform/qt/Translations.h"
+#include "engine/text/Translate.h"
 
 #include <QFont>
 #include <QMessageBox>
@@ -29,6 +30,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     const text::Language wanted = text::languageFromEnvironment();
     if (installTranslations(*this, wanted, dataFilePath(QString::fromUtf16(kEnglishTranslationFile))))
         language_ = wanted;
+    // The engine's texts follow, also when the English file is missing.
+    text::setLanguage(language_);
     reporter_ = [](const QString& caption, const QString& message) {
         QMessageBox box(QMessageBox::Critical, caption, message, QMessageBox::Ok, QApplication::activeWindow());
         box.exec();
