@@ -45,11 +45,12 @@ void processFile(BatchHost& host, graphics::Bitmap& working, const std::string& 
     try {
         working = graphics::loadBmpFile(path);
         const std::uint8_t before = graphics::ordinal(working.pixelFormat());
-        const colour::ProcessMode mode = host.currentProcessMode();
-        host.ProcessBitmap(working, mode);
+        const colour::Operation operation = host.currentOperation();
+        host.ProcessBitmap(working, operation);
         graphics::saveBmpFile(working, path);
         const std::uint8_t after = graphics::ordinal(working.pixelFormat());
-        appendLogLine(log, after == before ? batch::doneLine(mode, name) : batch::formatChangeLine(name, before, after));
+        appendLogLine(log, after == before ? batch::doneLine(operation, name)
+                                           : batch::formatChangeLine(name, before, after));
     } catch (const graphics::EInvalidGraphic&) {
         appendLogLine(log, batch::failureLine(name));
     }

@@ -39,29 +39,18 @@ batch::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels)
 
 namespace {
 
-// A bitmap holds 8 bits per channel: a 16-bit colour is used only where it is exactly one.
-std::uint32_t bitmapColour(colour::DeepColour c, const FileJob& job)
-{
-    if (colour::modeOf(job.operation) != colour::modeOf(colour::Operation::Exchange))
-        return 0;
-    if (const std::optional<std::uint32_t> shallow = colour::shallowOf(c))
-        return *shallow;
-    throw colour::ERefused("a bitmap has 8 bits per channel; a colour of 16 bits per channel is not one of them");
-}
-
 void processBmpFile(const FileJob& job, const std::string& name, FileOutcome& outcome)
 {
-    const std::uint32_t color1 = bitmapColour(job.color1, job);
-    const std::uint32_t color2 = bitmapColour(job.color2, job);
+    const colour::BitmapOptions options{job.paletteOnly, {}};
     graphics::Bitmap bitmap = graphics::loadBmpFile(job.input);
     const std::uint8_t before = graphics::ordinal(bitmap.pixelFormat());
     if (job.dryRun) {
         graphics::Bitmap processed = bitmap;
-        colour::processBitmapWith(processed, colour::modeOf(job.operation), color1, color2, job.settings);
+        colour::processBitmap(processed, job.rule, options);
         outcome.line = dryRunLine(name, countChangedPixels(bitmap, processed));
         return;
     }
-    colour::processBitmapWith(bitmap, colour::modeOf(job.operation), color1, color2, job.settings);
+    colour::processBitmap(bitmap, job.rule, options);
     graphics::TempFile temp(job.output);
     outcome.stagedBytes = graphics::writeBmpTo(bitmap, temp);
     // Write-back starts now, while other files are processed; the group's
@@ -69,7 +58,8 @@ void processBmpFile(const FileJob& job, const std::string& name, FileOutcome& ou
     ::sync_file_range(temp.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
     outcome.staged = std::move(temp);
     const std::uint8_t after = graphics::ordinal(bitmap.pixelFormat());
-    outcome.line = before == after ? batch::doneLine(colour::modeOf(job.operation), name) : batch::formatChangeLine(name, before, after);
+    outcome.line =
+        before == after ? batch::doneLine(job.rule.operation, name) : batch::formatChangeLine(name, before, after);
 }
 
 } // namespace

@@ -5,9 +5,7 @@
 // is the group commit's part (GroupCommit.h).
 
 #include "engine/batch/BatchLog.h"
-#include "engine/colour/DeepColour.h"
-#include "engine/colour/Operation.h"
-#include "engine/colour/ProcessSettings.h"
+#include "engine/colour/Rule.h"
 #include "engine/graphics/SafeFile.h"
 
 #include <cstdint>
@@ -19,11 +17,9 @@ namespace tonsa {
 struct FileJob {
     std::string input;
     std::string output; // the input itself when processing in place
-    colour::Operation operation = colour::Operation::Invert;
-    colour::DeepColour color1;
-    colour::DeepColour color2;
+    colour::Rule rule;
+    bool paletteOnly = false;
     bool dryRun = false;
-    colour::ProcessSettings settings;
 };
 
 struct FileOutcome {

@@ -12,11 +12,11 @@ void processPngFile(const FileJob& job, const std::string& name, FileOutcome& ou
     png::PngImage image = png::loadPngFile(job.input);
     if (job.dryRun) {
         png::PngImage processed = image;
-        png::processPng(processed, colour::modeOf(job.operation), job.color1, job.color2, job.settings);
+        png::processPng(processed, job.rule, job.paletteOnly);
         outcome.line = dryRunLine(name, png::countChangedPixels(image, processed));
         return;
     }
-    png::processPng(image, colour::modeOf(job.operation), job.color1, job.color2, job.settings);
+    png::processPng(image, job.rule, job.paletteOnly);
     const png::EncodedPng encoded(image);
     graphics::TempFile temp(job.output);
     temp.write(encoded.pieces());
@@ -25,7 +25,7 @@ void processPngFile(const FileJob& job, const std::string& name, FileOutcome& ou
     ::sync_file_range(temp.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
     outcome.staged = std::move(temp);
     // A PNG keeps its layout: never a format change.
-    outcome.line = batch::doneLine(colour::modeOf(job.operation), name);
+    outcome.line = batch::doneLine(job.rule.operation, name);
 }
 
 } // namespace tonsa

@@ -65,7 +65,7 @@ struct Pictures {
     }
 
     bool unchanged(int i) const { return readBytes(paths[i]) == originals[static_cast<std::size_t>(i)]; }
-    bool processed(int i, colour::ProcessMode mode) const
+    bool processed(int i, colour::Operation mode) const
     {
         return readBytes(paths[i]) == processedBytes(originals[static_cast<std::size_t>(i)], mode);
     }
@@ -260,14 +260,14 @@ private slots:
         pics.addPicture(QStringLiteral("m"), QStringLiteral("1.bmp"));
         pics.addPicture(QStringLiteral("m"), QStringLiteral("2.bmp"));
         FakeHost host;
-        host.afterProcess = [&host](graphics::Bitmap&) { host.mode = colour::modeOf(colour::Operation::Gray); };
+        host.afterProcess = [&host](graphics::Bitmap&) { host.mode = colour::Operation::Gray; };
         Script script;
         script.answers = {batch::BatchAnswer::YesToAll};
 
         tonsaxp::RunBatch(host, pics.paths, script.dialogs());
 
-        QVERIFY(pics.processed(0, colour::modeOf(colour::Operation::Invert)));
-        QVERIFY(pics.processed(1, colour::modeOf(colour::Operation::Gray)));
+        QVERIFY(pics.processed(0, colour::Operation::Invert));
+        QVERIFY(pics.processed(1, colour::Operation::Gray));
         QCOMPARE(textsOf(script.log),
                  (QStringList{kHeading, folderText(folder), doneText(QStringLiteral("色反転モード"), QStringLiteral("1.bmp")),
                               doneText(QStringLiteral("グレースケール化"), QStringLiteral("2.bmp"))}));
