@@ -88,8 +88,11 @@ ColourPattern patternOf(std::uint32_t c)
     const std::uint8_t bytes3[3] = {static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>((c >> 8) & 0xFF),
                                     static_cast<std::uint8_t>((c >> 16) & 0xFF)};
     alignas(16) std::uint8_t bytes[ssse3::kBytesPerStep];
-    for (std::size_t i = 0; i < ssse3::kBytesPerStep; ++i)
-        bytes[i] = bytes3[i % 3];
+    for (std::size_t i = 0; i < ssse3::kBytesPerStep; i += 3) {
+        bytes[i] = bytes3[0];
+        bytes[i + 1] = bytes3[1];
+        bytes[i + 2] = bytes3[2];
+    }
     ColourPattern p{};
     for (std::size_t k = 0; k < 3; ++k) {
         p.part[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));

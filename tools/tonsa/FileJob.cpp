@@ -1,11 +1,8 @@
 #include "tools/tonsa/FileJob.h"
 
 #include "engine/batch/PathParts.h"
-#include "engine/colour/ProcessBitmap.h"
-#include "engine/graphics/BmpCodec.h"
+#include "engine/formats/Formats.h"
 #include "engine/graphics/Errors.h"
-#include "engine/png/PngImage.h"
-#include "tools/tonsa/ChangedPixels.h"
 #include "tools/tonsa/FailureText.h"
 #include "tools/tonsa/LogEscape.h"
 
@@ -29,6 +26,31 @@ std::optional<std::string> otherLinksWarning(const std::string& path)
            " other hard link(s); they keep the old content";
 }
 
+// Reads, processes and stages (or, in a dry run, compares) one file of a
+// recognised format.
+void processFile(const fileformat::FileFormat& format, const FileJob& job, const std::string& name,
+                 FileOutcome& outcome)
+{
+    const std::unique_ptr<fileformat::PictureFile> picture = format.open(job.input);
+    if (job.dryRun) {
+        const std::unique_ptr<fileformat::PictureFile> before = picture->copy();
+        picture->process(job.rule, job.paletteOnly);
+        outcome.line = dryRunLine(name, picture->changedPixels(*before));
+        return;
+    }
+    const std::optional<std::uint8_t> before = picture->pixelFormat();
+    picture->process(job.rule, job.paletteOnly);
+    graphics::TempFile temp(job.output);
+    outcome.stagedBytes = picture->writeTo(temp);
+    // Write-back starts now, while other files are processed; the group's
+    // sync then has less left to wait for.
+    ::sync_file_range(temp.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    outcome.staged = std::move(temp);
+    const std::optional<std::uint8_t> after = picture->pixelFormat();
+    outcome.line = before == after ? batch::doneLine(job.rule.operation, name)
+                                   : batch::formatChangeLine(name, before.value_or(0), after.value_or(0));
+}
+
 } // namespace
 
 batch::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels)
@@ -37,51 +59,24 @@ batch::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels)
             "dry run:\t" + std::string(name) + "\t" + std::to_string(changedPixels) + " pixels would change"};
 }
 
-namespace {
-
-void processBmpFile(const FileJob& job, const std::string& name, FileOutcome& outcome)
-{
-    const colour::BitmapOptions options{job.paletteOnly, {}};
-    graphics::Bitmap bitmap = graphics::loadBmpFile(job.input);
-    const std::uint8_t before = graphics::ordinal(bitmap.pixelFormat());
-    if (job.dryRun) {
-        graphics::Bitmap processed = bitmap;
-        colour::processBitmap(processed, job.rule, options);
-        outcome.line = dryRunLine(name, countChangedPixels(bitmap, processed));
-        return;
-    }
-    colour::processBitmap(bitmap, job.rule, options);
-    graphics::TempFile temp(job.output);
-    outcome.stagedBytes = graphics::writeBmpTo(bitmap, temp);
-    // Write-back starts now, while other files are processed; the group's
-    // sync then has less left to wait for.
-    ::sync_file_range(temp.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    outcome.staged = std::move(temp);
-    const std::uint8_t after = graphics::ordinal(bitmap.pixelFormat());
-    outcome.line =
-        before == after ? batch::doneLine(job.rule.operation, name) : batch::formatChangeLine(name, before, after);
-}
-
-} // namespace
-
 FileOutcome runFileJob(const FileJob& job)
 {
     const std::string name = escapeForLog(batch::fileNamePart(job.input));
     FileOutcome outcome;
-    const bool isPng = png::isPngFile(job.input);
+    const fileformat::FileFormat* format = nullptr;
     try {
-        if (isPng)
-            processPngFile(job, name, outcome);
-        else
-            processBmpFile(job, name, outcome);
+        format = formats::recogniseFile(job.input);
+        if (format == nullptr)
+            throw graphics::EInvalidGraphic();
+        processFile(*format, job, name, outcome);
         if (outcome.staged)
             outcome.warning = otherLinksWarning(job.output);
     } catch (const graphics::EInvalidGraphic& e) {
         outcome.warning.reset();
         outcome.staged.reset();
         outcome.line = batch::failureLine(name);
-        if (isPng) // the reader says what is wrong with the file
-            outcome.message = job.input + ": " + e.what();
+        if (format != nullptr && format->explainsRefusals)
+            outcome.message = escapeForLog(job.input) + ": " + e.what();
         outcome.failed = true;
     } catch (const std::exception& e) {
         outcome.warning.reset();

@@ -33,11 +33,8 @@ struct FileOutcome {
     std::uint64_t stagedBytes = 0;
 };
 
-// The file's format is recognised by its content (PNG signature, else BMP) and kept.
+// The file's format is recognised by its content (engine/formats) and kept.
 FileOutcome runFileJob(const FileJob& job);
-
-// One PNG file processed and staged (or compared, in a dry run).
-void processPngFile(const FileJob& job, const std::string& name, FileOutcome& outcome);
 
 // The dry run's line for a file.
 batch::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels);

@@ -280,6 +280,9 @@ private slots:
         pics.addPicture(QStringLiteral("t"), QStringLiteral("1.bmp"));
         const std::string text = "just some text, not a picture\n";
         pics.add(QStringLiteral("t"), QStringLiteral("text.bmp"), {text.begin(), text.end()});
+        // The run takes bitmaps only: a PNG named .bmp is no bitmap here.
+        pics.add(QStringLiteral("t"), QStringLiteral("png.bmp"),
+                 readBytes(QStringLiteral(TONSA_CORPUS_DIR "/png/pngsuite/basn2c08.png")));
         pics.addPicture(QStringLiteral("t"), QStringLiteral("3.bmp"));
         FakeHost host;
         Script script;
@@ -289,11 +292,14 @@ private slots:
 
         QVERIFY(pics.processed(0, host.mode));
         QVERIFY(pics.unchanged(1));
-        QVERIFY(pics.processed(2, host.mode));
+        QVERIFY(pics.unchanged(2));
+        QVERIFY(pics.processed(3, host.mode));
         const QString failure = QStringLiteral("処理できませんでした:\ttext.bmp\t未サポートフォーマット");
+        const QString pngFailure = QStringLiteral("処理できませんでした:\tpng.bmp\t未サポートフォーマット");
         QCOMPARE(textsOf(script.log),
-                 (QStringList{kHeading, folderText(folder), doneText(QStringLiteral("色反転モード"), QStringLiteral("1.bmp")),
-                              failure, doneText(QStringLiteral("色反転モード"), QStringLiteral("3.bmp"))}));
+                 (QStringList{kHeading, folderText(folder),
+                              doneText(QStringLiteral("色反転モード"), QStringLiteral("1.bmp")), failure, pngFailure,
+                              doneText(QStringLiteral("色反転モード"), QStringLiteral("3.bmp"))}));
         const ShownLine& line = script.log.at(3);
         QVERIFY(line.bold);
         QCOMPARE(line.foreground, QApplication::palette().color(QPalette::ToolTipText));
