@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Decodes a PNG and encodes its pixels again with each of a table of zlib
 // levels, strategies and filter choices, printing time and size per choice:
 // the measurements behind png::defaultEncodeChoices.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Times, side by side in one run, inverting a 6000 x 4000 RGB PNG with
 #   - `tonsa invert --yes` in place (temporary file, fsync, rename),
 #   - ImageMagick's and GraphicsMagick's `mogrify -negate` (in place), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/bmp/BmpFormat.h"
 
 #include "engine/bmp/ChangedPixels.h"
@@ -52,7 +53,7 @@ const fileformat::FileFormat& format()
 {
     // The reader's refusal is only "not a valid bitmap": the failure line says as much.
     static const fileformat::FileFormat kBmp{
-        "BMP", &recognises, false, &describe, &open, &graphics::loadBmpFile, &graphics::saveBmpFile,
+        "BMP", &recognises, false, &describe, &open, nullptr, &graphics::loadBmpFile, &graphics::saveBmpFile,
     };
     return kBmp;
 }

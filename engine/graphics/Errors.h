@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Failures of the graphics layer. Messages are the texts shown to the user
 // (UTF-8, in the language of the process); the standard error box shows what()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // How the image data is compressed again. The defaults were measured on a
 // 6000 x 4000 photograph-like RGB picture (bench/png_inplace.sh).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Non-interlaced image data decoded and encoded without libpng's row-at-a-time
 // machinery: the whole stream inflated at once by libdeflate, and encoded by

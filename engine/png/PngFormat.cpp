@@ -1,8 +1,13 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/png/PngFormat.h"
 
 #include "engine/png/PngChunks.h"
 #include "engine/png/PngImage.h"
 #include "engine/png/PngProcess.h"
+
+#include <libdeflate.h>
+#include <png.h>
+#include <zlib.h>
 
 namespace png {
 
@@ -44,13 +49,19 @@ std::unique_ptr<fileformat::PictureFile> open(const std::string& path)
     return std::make_unique<PngFile>(loadPngFile(path));
 }
 
+std::vector<fileformat::Library> libraries()
+{
+    // libdeflate has no call that says its version: the header's is the one built against.
+    return {{"libpng", png_get_libpng_ver(nullptr)}, {"zlib", zlibVersion()}, {"libdeflate", LIBDEFLATE_VERSION_STRING}};
+}
+
 } // namespace
 
 const fileformat::FileFormat& format()
 {
     // The reader says what is wrong with a file it refuses ("PNG: ...").
     static const fileformat::FileFormat kPng{
-        "PNG", &hasPngSignature, true, &describe, &open, nullptr, nullptr,
+        "PNG", &hasPngSignature, true, &describe, &open, &libraries, nullptr, nullptr,
     };
     return kPng;
 }

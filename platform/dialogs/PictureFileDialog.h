@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The picture file dialogs: open one picture (with a preview of the selected
 // file), choose several, or save. All of them list Windows bitmaps only and
