@@ -222,11 +222,13 @@ void processPng(PngImage& image, ProcessMode mode, DeepColour color1, DeepColour
     const bool palette = image.layout.colourType == ColourType::Palette;
     if (settings.paletteOnly && !palette)
         throw ERefused("the picture has no colour palette");
+    if (palette && settings.paletteOnly) {
+        processPaletteEntries(image, ColourRule(mode, color1, color2, tolerance, 8));
+        return;
+    }
+    image.pixelsChanged = true;
     if (palette) {
-        if (settings.paletteOnly)
-            processPaletteEntries(image, ColourRule(mode, color1, color2, tolerance, 8));
-        else
-            remapIndices(image, ColourRule(mode, color1, color2, tolerance, 16));
+        remapIndices(image, ColourRule(mode, color1, color2, tolerance, 16));
         return;
     }
     if (processRgb8Rows(image, mode, color1, color2, tolerance))

@@ -66,7 +66,7 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
         threads, count,
         [&](std::size_t i) {
             return runFileJob({options.files[i], plan.outputs[i], options.operation, options.color1, options.color2,
-                               options.dryRun, options.settings});
+                               options.dryRun, options.settings, options.fast});
         },
         bounds);
 

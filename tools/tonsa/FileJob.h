@@ -24,6 +24,7 @@ struct FileJob {
     colour::DeepColour color2;
     bool dryRun = false;
     colour::ProcessSettings settings;
+    bool fast = false; // PNG: speed before size
 };
 
 struct FileOutcome {

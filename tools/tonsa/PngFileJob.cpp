@@ -17,7 +17,7 @@ void processPngFile(const FileJob& job, const std::string& name, FileOutcome& ou
         return;
     }
     png::processPng(image, colour::modeOf(job.operation), job.color1, job.color2, job.settings);
-    const png::EncodedPng encoded(image);
+    const png::EncodedPng encoded(image, {.fast = job.fast});
     graphics::TempFile temp(job.output);
     temp.write(encoded.pieces());
     for (const auto& piece : encoded.pieces())
