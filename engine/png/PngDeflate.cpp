@@ -105,9 +105,9 @@ graphics::PixelBytes deflateSegment(DeflateMethod method, std::span<const std::u
     throw std::bad_alloc();
 }
 
-graphics::PixelBytes deflateWhole(std::span<const std::uint8_t> data)
+graphics::PixelBytes deflateWhole(std::span<const std::uint8_t> data, int level)
 {
-    libdeflate_compressor* compressor = libdeflate_alloc_compressor(12);
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
     if (compressor == nullptr)
         throw std::bad_alloc();
     const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> guard(compressor,

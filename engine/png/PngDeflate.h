@@ -34,9 +34,9 @@ enum class DeflateMethod {
 graphics::PixelBytes deflateSegment(DeflateMethod method, std::span<const std::uint8_t> data,
                                     std::span<const std::uint8_t> dictionary, bool last);
 
-// The whole of data as one final raw deflate stream, as small as libdeflate
-// makes it (level 12).
-graphics::PixelBytes deflateWhole(std::span<const std::uint8_t> data);
+// The whole of data as one final raw deflate stream made by libdeflate at
+// level (1-12; 12 makes it smallest).
+graphics::PixelBytes deflateWhole(std::span<const std::uint8_t> data, int level);
 
 // Whether a method uses the bytes before its segment.
 bool looksBack(DeflateMethod method);

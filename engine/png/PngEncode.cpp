@@ -93,7 +93,7 @@ EncodedPng::EncodedPng(const PngImage& image, const EncodeOptions& options)
             pieces_.push_back(palette_);
         } else if (chunk.is("tRNS") && !transparency_.empty()) {
             pieces_.push_back(transparency_);
-        } else if (image.pixelsChanged && chunk.ancillary() && !chunk.safeToCopy() && !isKnownChunk(chunk.typeName())) {
+        } else if (chunk.ancillary() && !chunk.safeToCopy() && !isKnownChunk(chunk.typeName())) {
             // Unknown and marked as depending on the image data: the format
             // says to drop it once the pixels change.
         } else {

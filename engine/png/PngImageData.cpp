@@ -296,9 +296,25 @@ graphics::PixelBytes filteredWhole(const ImageRows& rows, FilterRule rule)
 
 // Small pictures: every filter rule, each compressed whole as small as
 // libdeflate can (and, for the smallest, as zlib's level 9 can: on a few
-// hundred bytes either may win by a few); the smallest stream wins.
+// hundred bytes either may win by a few); the smallest stream wins. Above
+// 64 KiB the rules are ranked by libdeflate's level 6 and the best two
+// compressed at level 12.
 CompressedImageData compressWhole(const ImageRows& rows)
 {
+    const bool tiny = rows.filteredBytes() <= kTinyLimit;
+    struct Candidate {
+        FilterRule rule;
+        std::size_t estimate;
+    };
+    std::vector<Candidate> candidates;
+    for (const FilterRule rule : {FilterRule::None, FilterRule::Sub, FilterRule::Up, FilterRule::Average,
+                                  FilterRule::Paeth, FilterRule::Adaptive})
+        candidates.push_back({rule, tiny ? 0 : deflateWhole(filteredWhole(rows, rule), 6).size()});
+    if (!tiny) {
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.estimate < b.estimate; });
+        candidates.resize(2);
+    }
     graphics::PixelBytes best;
     uLong bestAdler = 1;
     const auto consider = [&](graphics::PixelBytes compressed, const graphics::PixelBytes& filtered) {
@@ -307,11 +323,10 @@ CompressedImageData compressWhole(const ImageRows& rows)
             bestAdler = adler32_z(1, filtered.data(), filtered.size());
         }
     };
-    for (const FilterRule rule : {FilterRule::None, FilterRule::Sub, FilterRule::Up, FilterRule::Average,
-                                  FilterRule::Paeth, FilterRule::Adaptive}) {
-        const graphics::PixelBytes filtered = filteredWhole(rows, rule);
-        consider(deflateWhole(filtered), filtered);
-        if (filtered.size() <= kTinyLimit)
+    for (const Candidate& candidate : candidates) {
+        const graphics::PixelBytes filtered = filteredWhole(rows, candidate.rule);
+        consider(deflateWhole(filtered, 12), filtered);
+        if (tiny)
             consider(deflateSegment(DeflateMethod::Strongest, filtered, {}, true), filtered);
     }
     std::vector<graphics::PixelBytes> parts;
