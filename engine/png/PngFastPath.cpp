@@ -2,10 +2,12 @@
 
 #include "engine/png/PngFilters.h"
 
-#include <libdeflate.h>
+#include <isa-l/igzip_lib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace png {
 
@@ -23,26 +25,36 @@ bool decodeWhole(PngImage& image, std::span<const std::span<const std::uint8_t>>
     const PngLayout& layout = image.layout;
     if (layout.interlaced)
         return false;
-    std::size_t compressedSize = 0;
-    for (const std::span<const std::uint8_t>& piece : imageData)
-        compressedSize += piece.size();
-    graphics::PixelBytes compressed(compressedSize);
-    std::size_t at = 0;
-    for (const std::span<const std::uint8_t>& piece : imageData) {
-        std::memcpy(compressed.data() + at, piece.data(), piece.size());
-        at += piece.size();
-    }
-
     const std::size_t rowBytes = layout.rowBytes();
     const std::size_t filteredSize = std::size_t(layout.height) * (rowBytes + 1);
+    if (filteredSize > UINT32_MAX) // ISA-L counts in 32 bits; libpng reads such a picture
+        return false;
     graphics::PixelBytes pixels(filteredSize);
-    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
-    if (inflater == nullptr)
-        throw std::bad_alloc();
-    const libdeflate_result result = libdeflate_zlib_decompress(inflater, compressed.data(), compressed.size(),
-                                                                pixels.data(), filteredSize, nullptr);
-    libdeflate_free_decompressor(inflater);
-    if (result != LIBDEFLATE_SUCCESS)
+    // The chunks' data is inflated where it lies, one chunk after another.
+    const auto inflater = std::make_unique<inflate_state>();
+    isal_inflate_init(inflater.get());
+    inflater->crc_flag = ISAL_ZLIB; // header checked, Adler-32 verified
+    inflater->next_out = pixels.data();
+    inflater->avail_out = static_cast<std::uint32_t>(filteredSize);
+    for (const std::span<const std::uint8_t>& piece : imageData) {
+        if (inflater->block_state == ISAL_BLOCK_FINISH) {
+            if (!piece.empty())
+                return false; // data after the stream: libpng decides
+            continue;
+        }
+        for (std::size_t done = 0; done < piece.size();) {
+            const auto take = static_cast<std::uint32_t>(std::min<std::size_t>(piece.size() - done, 1u << 30));
+            inflater->next_in = const_cast<std::uint8_t*>(piece.data() + done);
+            inflater->avail_in = take;
+            const int result = isal_inflate(inflater.get());
+            // Input left over: the rows are full before the stream ends, or
+            // data follows it; libpng decides.
+            if ((result != ISAL_DECOMP_OK && result != ISAL_END_INPUT) || inflater->avail_in != 0)
+                return false;
+            done += take;
+        }
+    }
+    if (inflater->block_state != ISAL_BLOCK_FINISH || inflater->total_out != filteredSize)
         return false;
     // Rows move down by their filter bytes as they are unfiltered in place.
     const std::size_t bpp = bytesPerPixel(layout);

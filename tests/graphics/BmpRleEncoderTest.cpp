@@ -188,7 +188,7 @@ TEST(RleHoles, UnwrittenPixelsThatStayZeroAreSkippedAgain)
             for (int x = 0; x < width; ++x) {
                 const bool hole = (y / 7 + x / 50 + round) % 3 == 0;
                 skipped[std::size_t(y) * std::size_t(width) + std::size_t(x)] = hole;
-                bitmap.row(y)[std::size_t(x)] = hole ? 0 : static_cast<std::uint8_t>(1 + (x / 3) % 4);
+                bitmap.row(y)[std::size_t(x)] = static_cast<std::uint8_t>(hole ? 0 : 1 + (x / 3) % 4);
             }
         const std::vector<std::uint8_t> stream = encodeRle(bitmap, BmpEncoding::Rle8, &skipped);
         Bitmap decoded(width, height, PixelFormat::Bit8);
