@@ -191,21 +191,23 @@ class SegmentWork {
 
   private:
     // Huffman coding alone spends a bit at least on every byte: a segment with
-    // long runs (a flat area the sample missed) takes run-length matching.
+    // long runs (a flat area the sample missed: a tenth of its 16-byte blocks
+    // one byte repeated) takes run-length matching.
     DeflateMethod methodFor(std::span<const std::uint8_t> data) const
     {
         if (method_ != DeflateMethod::HuffmanOnly)
             return method_;
-        std::size_t inLongRuns = 0;
-        for (std::size_t i = 0; i < data.size();) {
-            std::size_t end = i + 1;
-            while (end < data.size() && data[end] == data[i])
-                ++end;
-            if (end - i >= 16)
-                inLongRuns += end - i;
-            i = end;
+        std::size_t flatBlocks = 0;
+        const std::size_t blocks = data.size() / 16;
+        for (std::size_t b = 0; b < blocks; ++b) {
+            std::uint64_t first = 0;
+            std::uint64_t second = 0;
+            std::memcpy(&first, data.data() + 16 * b, 8);
+            std::memcpy(&second, data.data() + 16 * b + 8, 8);
+            const std::uint64_t repeated = 0x0101010101010101ull * (first & 0xFF);
+            flatBlocks += (first == repeated) & (second == repeated);
         }
-        return inLongRuns * 10 > data.size() ? DeflateMethod::RunLength : method_;
+        return flatBlocks * 10 > blocks ? DeflateMethod::RunLength : method_;
     }
 
     // The filtered bytes just before row `first` (the last 32 KiB), filtered
