@@ -77,9 +77,7 @@ TEST_P(CorpusPicture, InvertedIsAtMostOnePercentAboveTheFileOrImageMagicksOutput
     } catch (const graphics::EInvalidGraphic& e) {
         GTEST_SKIP() << "refused: " << e.what();
     }
-    colour::ProcessSettings settings;
-    settings.paletteOnly = image.layout.colourType == png::ColourType::Palette;
-    png::processPng(image, colour::modeOf(colour::Operation::Invert), {}, {}, settings);
+    png::processPng(image, {colour::Operation::Invert}, image.layout.colourType == png::ColourType::Palette);
     const std::size_t ours = png::EncodedPng(image).bytes().size();
 
     const long theirs = imageMagickSize(GetParam());
@@ -104,9 +102,7 @@ TEST(PaletteOnly, ThePaletteChangesAndTheImageDataStaysByteForByte)
         if (image.layout.colourType != png::ColourType::Palette)
             continue;
         ++pictures;
-        colour::ProcessSettings settings;
-        settings.paletteOnly = true;
-        png::processPng(image, colour::modeOf(colour::Operation::Invert), {}, {}, settings);
+        png::processPng(image, {colour::Operation::Invert}, true);
         const std::vector<std::uint8_t> written = png::EncodedPng(image).bytes();
         EXPECT_EQ(pngtest::imageDataChunks(written), pngtest::imageDataChunks(file)) << path;
         EXPECT_NE(written, file) << path;
