@@ -430,6 +430,13 @@ std::vector<std::uint8_t> encodeRle(const Bitmap& bitmap, BmpEncoding encoding, 
         BlockEncoder(pixels, first, end).encode(out);
         first = end;
     }
+    // The reader refuses a picture larger than its stream could describe
+    // without holes (maxRlePixels); a stream that holes make shorter is padded
+    // after its end of bitmap, which every reader stops at. The file's own
+    // stream passed that test, so this is never longer than it.
+    const std::uint64_t count = std::uint64_t(pixels.width()) * std::uint64_t(pixels.height());
+    while (maxRlePixels(stream.size()) < count)
+        stream.resize(std::max<std::size_t>(stream.size() + 1, static_cast<std::size_t>((count + 127) / 128)), 0);
     return stream;
 }
 

@@ -198,6 +198,29 @@ TEST(RleHoles, UnwrittenPixelsThatStayZeroAreSkippedAgain)
     }
 }
 
+// A large picture that is mostly holes: the shortest stream would be shorter
+// than the reader accepts for its size; it is padded after its end, and the
+// file written reads back.
+TEST(RleHoles, AFileOfMostlyHolesIsWrittenSoThatItReadsBack)
+{
+    testing_support::BmpFields fields;
+    fields.width = 2048;
+    fields.height = 1024;
+    fields.bitsPerPixel = 8;
+    fields.compression = 1; // RLE8
+    fields.palette = {0x000000, 0xFFFFFF};
+    fields.pixels = {0, 2, 5, 0, 3, 1, 0, 1}; // a delta, three white pixels, end of bitmap
+    fields.pixels.resize(std::size_t(2048) * 1024 / 128 + 64, 0);
+    fields.imageSize = static_cast<std::uint32_t>(fields.pixels.size());
+    const std::vector<std::uint8_t> file = testing_support::bmpBytes(fields);
+    const Bitmap bitmap = decodeBmp(file);
+    const std::vector<std::uint8_t> again = encodeBmp(bitmap);
+    EXPECT_LE(again.size(), file.size());
+    Bitmap reread;
+    ASSERT_NO_THROW(reread = decodeBmp(again));
+    EXPECT_TRUE(reread == bitmap);
+}
+
 TEST(RleHoles, AHoleThatNowHoldsAColourIsWritten)
 {
     Bitmap bitmap(4, 1, PixelFormat::Bit8);
