@@ -5,9 +5,12 @@
 #include "engine/png/PngImage.h"
 #include "engine/png/PngProcess.h"
 
+#include <isa-l.h>
 #include <libdeflate.h>
 #include <png.h>
 #include <zlib.h>
+
+#include <string>
 
 namespace png {
 
@@ -23,9 +26,9 @@ class PngFile : public fileformat::PictureFile {
     {
         return countChangedPixels(dynamic_cast<const PngFile&>(before).image_, image_);
     }
-    std::uint64_t writeTo(graphics::TempFile& temp) const override
+    std::uint64_t writeTo(graphics::TempFile& temp, const fileformat::WriteOptions& options) const override
     {
-        const EncodedPng encoded(image_);
+        const EncodedPng encoded(image_, {.fast = options.fast});
         temp.write(encoded.pieces());
         std::uint64_t bytes = 0;
         for (const auto& piece : encoded.pieces())
@@ -51,8 +54,14 @@ std::unique_ptr<fileformat::PictureFile> open(const std::string& path)
 
 std::vector<fileformat::Library> libraries()
 {
-    // libdeflate has no call that says its version: the header's is the one built against.
-    return {{"libpng", png_get_libpng_ver(nullptr)}, {"zlib", zlibVersion()}, {"libdeflate", LIBDEFLATE_VERSION_STRING}};
+    // libdeflate and ISA-L have no call that says their version: the headers'
+    // are the ones built against.
+    const std::string isal = std::to_string(ISAL_MAJOR_VERSION) + "." + std::to_string(ISAL_MINOR_VERSION) + "." +
+                             std::to_string(ISAL_PATCH_VERSION);
+    return {{"libpng", png_get_libpng_ver(nullptr)},
+            {"zlib", zlibVersion()},
+            {"libdeflate", LIBDEFLATE_VERSION_STRING},
+            {"ISA-L", isal}};
 }
 
 } // namespace

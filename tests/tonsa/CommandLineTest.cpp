@@ -246,11 +246,17 @@ TEST(VersionAndExitCodes, VersionNamesTheToolItsLicenceAndEveryLibraryAndHelpLis
         EXPECT_NE(version.out.find(line), std::string::npos) << line;
     // Each library the tool links is named: a new one needs its line (and a row here).
     const std::vector<std::pair<std::string, std::string>> names = {
-        {"libpng16.", "\nlibpng 1."}, {"libz.", "\nzlib 1."},           {"libdeflate.", "\nlibdeflate 1."},
-        {"libstdc++.", "\nGNU C++ library "}, {"libgcc_s.", "libgcc_s"}, {"libc.", "\nGNU C library 2."},
+        {"libpng16.", "\nlibpng 1."},
+        {"libz.", "\nzlib 1."},
+        {"libdeflate.", "\nlibdeflate 1."},
+        {"libisal.", "\nISA-L 2."},
+        {"libstdc++.", "\nGNU C++ library "},
+        {"libgcc_s.", "libgcc_s"},
+        {"libc.", "\nGNU C library 2."},
         {"libm.", "\nGNU C library 2."},
         // The sanitizers' runtimes of the sanitizer build: no part of the tool as shipped.
-        {"libasan.", ""}, {"libubsan.", ""}};
+        {"libasan.", ""},
+        {"libubsan.", ""}};
     const std::vector<std::string> needed = neededLibraries();
     EXPECT_GE(needed.size(), 4u) << "readelf found too little";
     for (const std::string& library : needed) {
