@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "engine/png/PngImage.h"
 #include "engine/png/PngImageData.h"
+#include "engine/png/PngImage.h"
 
 #include "engine/graphics/SafeFile.h"
 

@@ -262,8 +262,8 @@ unsigned threadCount(std::size_t segments)
 CompressedImageData compressInSegments(const ImageRows& rows, FilterRule rule, DeflateMethod method)
 {
     const unsigned cores = threadCount(SIZE_MAX);
-    const std::size_t target = std::clamp<std::size_t>(rows.filteredBytes() / (std::size_t(cores) * 4),
-                                                       std::size_t(1) << 20, std::size_t(8) << 20);
+    const std::size_t target =
+        std::clamp<std::size_t>(rows.filteredBytes() / (std::size_t(cores) * 4), std::size_t(1) << 20, std::size_t(8) << 20);
     std::vector<Segment> segments = segmentsOf(rows, target);
     SegmentWork work(rows, rule, method, segments);
     std::vector<std::thread> helpers;

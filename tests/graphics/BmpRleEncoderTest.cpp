@@ -98,9 +98,9 @@ std::size_t shortestRow(const std::vector<std::uint32_t>& row, BmpEncoding encod
                 best[y] = std::min(best[y], best[x] + (encoding == BmpEncoding::Rle24 ? 4 : 2));
             const std::size_t k = y - x;
             if (k >= 3) {
-                const std::size_t data = encoding == BmpEncoding::Rle4   ? (k + 1) / 2
+                const std::size_t data = encoding == BmpEncoding::Rle4 ? (k + 1) / 2
                                          : encoding == BmpEncoding::Rle8 ? k
-                                                                         : 3 * k;
+                                                                          : 3 * k;
                 best[y] = std::min(best[y], best[x] + 2 + data + data % 2);
             }
         }
@@ -146,10 +146,8 @@ TEST_P(RandomRows, StreamIsTheShortestAndGivesThePixelsBack)
         Bitmap bitmap(width, height, c.format);
         std::size_t expected = 2 * std::size_t(height - 1) + 2; // ends of line, end of bitmap
         for (int y = height - 1; y >= 0; --y) {
-            const std::vector<std::uint32_t> row = randomRow(random, width,
-                                                             c.encoding == BmpEncoding::Rle24  ? 3
-                                                             : c.encoding == BmpEncoding::Rle4 ? 16
-                                                                                               : 5);
+            const std::vector<std::uint32_t> row =
+                randomRow(random, width, c.encoding == BmpEncoding::Rle24 ? 3 : c.encoding == BmpEncoding::Rle4 ? 16 : 5);
             std::uint8_t* bytes = bitmap.row(y).data();
             for (int x = 0; x < width; ++x) {
                 const std::uint32_t v = row[std::size_t(x)];
