@@ -27,11 +27,12 @@ window_manager_running() {
   xprop -display "$1" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
-# Starts Xvfb on DISPLAY-NAME (":91"), then openbox (window manager) and xcompmgr
-# (compositor) on it, and exports DISPLAY. A display already in use is refused,
-# so a test never runs inside someone else's session.
+# Starts Xvfb on DISPLAY-NAME (":91") with a window manager and a compositor,
+# and exports DISPLAY. WM is "openbox" (openbox, and xcompmgr as compositor) or
+# "xfwm4" (XFCE's window manager with its own compositor). A display already in
+# use is refused, so a test never runs inside someone else's session.
 start_x11_desktop() {
-  local display="$1"
+  local display="$1" wm="${2:-openbox}"
   if xdpyinfo -display "$display" >/dev/null 2>&1; then
     session_fail "display $display is already in use"
     return 1
@@ -43,21 +44,38 @@ start_x11_desktop() {
     return 1
   }
   export DISPLAY="$display"
-  # A private openbox configuration home, so the user's own never applies.
+  # A private configuration home, so the user's own settings never apply.
   local config_home
   config_home="$(mktemp -d)"
-  XDG_CONFIG_HOME="$config_home" openbox --sm-disable >/dev/null 2>&1 &
-  session_pids+=($!)
+  case "$wm" in
+  openbox)
+    XDG_CONFIG_HOME="$config_home" openbox --sm-disable >/dev/null 2>&1 &
+    session_pids+=($!)
+    ;;
+  xfwm4)
+    # Without a session bus xfwm4 runs on its built-in defaults.
+    env -u DBUS_SESSION_BUS_ADDRESS XDG_CONFIG_HOME="$config_home" \
+      xfwm4 --compositor=on --sm-client-disable >/dev/null 2>&1 &
+    session_pids+=($!)
+    ;;
+  *)
+    session_fail "unknown window manager $wm"
+    return 1
+    ;;
+  esac
+  local manager=$!
   wait_until 30 window_manager_running "$display" || {
-    session_fail "openbox did not start on $display"
+    session_fail "$wm did not start on $display"
     return 1
   }
-  # -n: plain compositing without shadows, so screenshots show the windows alone.
-  xcompmgr -n >/dev/null 2>&1 &
-  session_pids+=($!)
-  local compositor=$!
-  wait_until 30 compositor_running "$display" "$compositor" || {
-    session_fail "xcompmgr did not start on $display"
+  if [ "$wm" = openbox ]; then
+    # -n: plain compositing without shadows, so screenshots show the windows alone.
+    xcompmgr -n >/dev/null 2>&1 &
+    session_pids+=($!)
+    manager=$!
+  fi
+  wait_until 30 compositor_running "$display" "$manager" || {
+    session_fail "the compositor did not start on $display"
     return 1
   }
 }
