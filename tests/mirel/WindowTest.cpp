@@ -357,6 +357,35 @@ class WindowTest : public QObject {
         QCOMPARE(shown, (QList<bool>{true, true, false}));
     }
 
+    // Both dialogs start at the file last opened (or saved) and preview it.
+    void dialogsPreviewTheFileTheyStartAt_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("open") << "FileOpen";
+        QTest::newRow("save as") << "FileSaveAs";
+    }
+
+    void dialogsPreviewTheFileTheyStartAt()
+    {
+        QFETCH(QString, command);
+        mirel::TForm1 form;
+        const QString bmp = writeBmp();
+        platform::setFileDialogHook([&](QFileDialog& dialog) {
+            dialog.selectFile(bmp);
+            return true;
+        });
+        choose(form.FileOpen);
+        bool shows = false;
+        platform::setFileDialogHook([&](QFileDialog& dialog) {
+            auto* preview = dialog.findChild<platform::PicturePreview*>(QStringLiteral("preview"));
+            shows = preview != nullptr && preview->showsPicture();
+            return false;
+        });
+        choose(command == QLatin1String("FileOpen") ? form.FileOpen : form.FileSaveAs);
+        platform::setFileDialogHook({});
+        QVERIFY(shows);
+    }
+
     void exitClosesTheWindow()
     {
         mirel::TForm1 form;
