@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "mirel/ActionButton.h"
 
+#include "platform/qt/Accessibility.h"
+
 #include <QAction>
 
 namespace mirel {
@@ -15,6 +17,8 @@ ActionButton::ActionButton(QAction* action, QWidget* parent) : QPushButton(paren
 void ActionButton::follow()
 {
     setText(action_->text());
+    // Spoken without the caption's access key "(&O)".
+    setAccessibleName(platform::spokenCaption(action_->text()));
     setEnabled(action_->isEnabled());
 }
 

@@ -14,27 +14,27 @@
         <translation>Folder:</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="37"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="36"/>
         <source>%1処理しました:</source>
         <translation>Processed (%1):</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="42"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="41"/>
         <source>フォーマット変更しました:</source>
         <translation>Format changed:</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="48"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="47"/>
         <source>未サポートフォーマット</source>
         <translation>Unsupported format</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="53"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="52"/>
         <source>処理できませんでした:</source>
         <translation>Could not process:</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="60"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="59"/>
         <source>現在の設定で画像処理し、上書きします.</source>
         <translation>The picture will be processed with the current settings and overwritten.</translation>
     </message>
@@ -42,22 +42,22 @@
 <context>
     <name>colour::Operation</name>
     <message>
-        <location filename="../engine/colour/Operation.h" line="40"/>
+        <location filename="../engine/colour/Operation.h" line="41"/>
         <source>色交換モード</source>
         <translation>Swap Colors</translation>
     </message>
     <message>
-        <location filename="../engine/colour/Operation.h" line="45"/>
+        <location filename="../engine/colour/Operation.h" line="46"/>
         <source>色反転モード</source>
         <translation>Invert Colors</translation>
     </message>
     <message>
-        <location filename="../engine/colour/Operation.h" line="50"/>
+        <location filename="../engine/colour/Operation.h" line="51"/>
         <source>グレースケール化</source>
         <translation>Grayscale</translation>
     </message>
     <message>
-        <location filename="../engine/colour/Operation.h" line="55"/>
+        <location filename="../engine/colour/Operation.h" line="56"/>
         <source>反転グレースケール化</source>
         <translation>Invert and Grayscale</translation>
     </message>
@@ -242,27 +242,32 @@
         <translation>Menu bar</translation>
     </message>
     <message>
-        <location filename="../mirel/Form1Layout.cpp" line="90"/>
+        <location filename="../mirel/Form1Layout.cpp" line="71"/>
+        <source>編集</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="91"/>
         <source>コマンド</source>
         <translation>Commands</translation>
     </message>
     <message>
-        <location filename="../mirel/Form1Layout.cpp" line="91"/>
+        <location filename="../mirel/Form1Layout.cpp" line="92"/>
         <source>色1</source>
         <translation>Color 1</translation>
     </message>
     <message>
-        <location filename="../mirel/Form1Layout.cpp" line="92"/>
+        <location filename="../mirel/Form1Layout.cpp" line="93"/>
         <source>色2</source>
         <translation>Color 2</translation>
     </message>
     <message>
-        <location filename="../mirel/Form1Layout.cpp" line="107"/>
+        <location filename="../mirel/Form1Layout.cpp" line="108"/>
         <source>画像の表示</source>
         <translation>Picture view</translation>
     </message>
     <message>
-        <location filename="../mirel/Form1Layout.cpp" line="109"/>
+        <location filename="../mirel/Form1Layout.cpp" line="110"/>
         <source>画像</source>
         <translation>Picture</translation>
     </message>
@@ -270,7 +275,7 @@
 <context>
     <name>platform::Application</name>
     <message>
-        <location filename="../platform/qt/Application.cpp" line="14"/>
+        <location filename="../platform/qt/Application.cpp" line="17"/>
         <source>不明なエラーが発生しました</source>
         <translation>An unknown error occurred</translation>
     </message>
@@ -475,17 +480,22 @@
         <translation>About</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/AboutBox.cpp" line="79"/>
+        <location filename="../tonsaxp/AboutBox.cpp" line="72"/>
+        <source>プログラムのアイコン</source>
+        <translation>Program icon</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/AboutBox.cpp" line="80"/>
         <source>バージョン Major.Minor.ReleaseBuild[Build]</source>
         <translation>Version Major.Minor.ReleaseBuild[Build]</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/AboutBox.cpp" line="83"/>
+        <location filename="../tonsaxp/AboutBox.cpp" line="84"/>
         <source>二つの色を交換するソフト。主に白黒反転。</source>
         <translation>Swaps two colors; mostly black and white.</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/AboutBox.cpp" line="113"/>
+        <location filename="../tonsaxp/AboutBox.cpp" line="114"/>
         <source>バージョン %1.%2.%3 Build[%4]</source>
         <translation>Version %1.%2.%3 Build[%4]</translation>
     </message>
@@ -774,6 +784,7 @@
     </message>
     <message>
         <location filename="../tonsaxp/MainFormLayout.cpp" line="259"/>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="270"/>
         <source>モード変更</source>
         <translation>Change Mode</translation>
     </message>
@@ -783,12 +794,12 @@
         <translation>Help topics</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/MainFormLayout.cpp" line="301"/>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="296"/>
         <source>貼り付け|クリップボードの画像を貼り付ける</source>
         <translation>Paste|Pastes the picture on the clipboard</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/MainFormLayout.cpp" line="313"/>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="305"/>
         <source>コピー|画像をクリップボードにコピー</source>
         <translation>Copy|Copies the picture to the clipboard</translation>
     </message>
