@@ -34,7 +34,7 @@ LogLine doneLine(colour::ProcessMode mode, std::string_view name)
     colour::ModeLabel(mode, label);
     // The label goes first in Japanese; English puts it where its grammar wants.
     return {LineStyle::Plain,
-            join({text::withArgument(text::translate("batch::BatchLog", "%1処理しました:"), label), "\t", name})};
+            join({text::withArguments(text::translate("batch::BatchLog", "%1処理しました:"), {label}), "\t", name})};
 }
 
 LogLine formatChangeLine(std::string_view name, std::uint8_t before, std::uint8_t after)

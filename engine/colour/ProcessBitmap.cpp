@@ -37,7 +37,7 @@ void processBitmapWith(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t
 {
     if (settings.paletteOnly) {
         if (bitmap.bitsPerPixel() > 8)
-            throw ERefused("the picture has no colour palette");
+            throw ERefused({graphics::ErrorCode::NoPalette, {}});
         processPalette(bitmap, mode, color1, color2, settings.tolerance);
         return;
     }

@@ -1,6 +1,6 @@
 #include "engine/png/PngImage.h"
 
-#include "engine/graphics/Errors.h"
+#include "engine/png/PngError.h"
 #include "engine/graphics/PixelMemory.h"
 #include "engine/graphics/ReadFile.h"
 #include "engine/png/PngFastPath.h"
@@ -96,22 +96,22 @@ void readTransparency(PngImage& image, std::span<const std::uint8_t> data)
     switch (image.layout.colourType) {
     case ColourType::Palette:
         if (data.size() > image.palette.size())
-            throw graphics::EInvalidGraphic("PNG: tRNS has more entries than the palette");
+            refuse(graphics::ErrorCode::PngTransparencyTooLong);
         image.paletteAlpha.assign(data.begin(), data.end());
         return;
     case ColourType::Grey:
         if (data.size() != 2)
-            throw graphics::EInvalidGraphic("PNG: tRNS of a grey picture is not 2 bytes long");
+            refuse(graphics::ErrorCode::PngTransparencyGrey);
         image.transparentKey = std::array<std::uint16_t, 3>{sample(0), sample(0), sample(0)};
         break;
     case ColourType::Rgb:
         if (data.size() != 6)
-            throw graphics::EInvalidGraphic("PNG: tRNS of an RGB picture is not 6 bytes long");
+            refuse(graphics::ErrorCode::PngTransparencyRgb);
         image.transparentKey = std::array<std::uint16_t, 3>{sample(0), sample(1), sample(2)};
         break;
     case ColourType::GreyAlpha:
     case ColourType::Rgba:
-        throw graphics::EInvalidGraphic("PNG: tRNS in a picture with an alpha channel");
+        refuse(graphics::ErrorCode::PngTransparencyWithAlpha);
     }
     // Only the low bits of the picture's depth take part.
     for (std::uint16_t& v : *image.transparentKey)
@@ -125,17 +125,17 @@ void readDescriptiveChunks(PngImage& image)
     bool seenPalette = false;
     for (const Chunk& chunk : image.chunks.chunks) {
         if (chunk.is("acTL"))
-            throw graphics::EInvalidGraphic("PNG: animated pictures (APNG) are not handled");
+            refuse(graphics::ErrorCode::PngAnimated);
         if (!chunk.ancillary() && !chunk.is("IHDR") && !chunk.is("PLTE") && !chunk.is("IDAT") && !chunk.is("IEND"))
-            throw graphics::EInvalidGraphic("PNG: unknown critical chunk " + std::string(chunk.typeName()));
+            refuse(graphics::ErrorCode::PngUnknownCritical, {std::string(chunk.typeName())});
         if (chunk.is("PLTE")) {
             const std::span<const std::uint8_t> data = chunk.data(file);
             if (seenPalette || data.empty() || data.size() % 3 != 0 || data.size() / 3 > 256)
-                throw graphics::EInvalidGraphic("PNG: invalid palette (PLTE)");
+                refuse(graphics::ErrorCode::PngBadPalette);
             if (image.layout.colourType == ColourType::Grey || image.layout.colourType == ColourType::GreyAlpha)
-                throw graphics::EInvalidGraphic("PNG: a palette in a grey picture");
+                refuse(graphics::ErrorCode::PngPaletteInGrey);
             if (image.layout.colourType == ColourType::Palette && data.size() / 3 > (1u << image.layout.bitDepth))
-                throw graphics::EInvalidGraphic("PNG: more palette entries than the bit depth can index");
+                refuse(graphics::ErrorCode::PngPaletteTooLong);
             seenPalette = true;
             // A palette in an RGB picture is only a suggestion; it is kept as bytes.
             if (image.layout.colourType == ColourType::Palette)
@@ -143,12 +143,12 @@ void readDescriptiveChunks(PngImage& image)
                     image.palette.push_back({data[i], data[i + 1], data[i + 2]});
         } else if (chunk.is("tRNS")) {
             if (image.layout.colourType == ColourType::Palette && !seenPalette)
-                throw graphics::EInvalidGraphic("PNG: tRNS before the palette");
+                refuse(graphics::ErrorCode::PngTransparencyBeforePalette);
             readTransparency(image, chunk.data(file));
         }
     }
     if (image.layout.colourType == ColourType::Palette && !seenPalette)
-        throw graphics::EInvalidGraphic("PNG: a palette picture without a palette (PLTE)");
+        refuse(graphics::ErrorCode::PngNoPalette);
 }
 
 } // namespace
@@ -180,7 +180,7 @@ PngImage decodePng(std::vector<std::uint8_t> file)
         }
     }
     if (pixelBytes > kMaxInflateRatio * compressed + 65536)
-        throw graphics::EInvalidGraphic("PNG: the image data is too short for the picture's size");
+        refuse(graphics::ErrorCode::PngDataTooShort);
     // The rows with their filter bytes are what either path below holds at most.
     graphics::checkPixelMemoryBudget(pixelBytes + image.layout.height);
     if (decodeWhole(image, imageData))
@@ -198,7 +198,7 @@ PngImage decodePng(std::vector<std::uint8_t> file)
     const bool ok = info != nullptr && decodeRows(png, info, &job);
     png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
     if (!ok)
-        throw graphics::EInvalidGraphic(std::string("PNG: ") + (job.message[0] ? job.message : "cannot be decoded"));
+        refuse(graphics::ErrorCode::PngCannotDecode, {job.message[0] != 0 ? std::string(job.message) : std::string("libpng")});
     return image;
 }
 

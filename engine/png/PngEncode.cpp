@@ -1,6 +1,6 @@
 #include "engine/png/PngEncoding.h"
 
-#include "engine/graphics/Errors.h"
+#include "engine/png/PngError.h"
 #include "engine/graphics/PixelMemory.h"
 #include "engine/graphics/SafeFile.h"
 #include "engine/png/PngFastPath.h"
@@ -117,7 +117,7 @@ std::vector<std::uint8_t> encodeStream(const PngImage& image, const EncodeChoice
     const bool ok = info != nullptr && encodeRows(png, info, &job);
     png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
     if (!ok)
-        throw graphics::EInvalidGraphic(std::string("PNG: cannot be encoded: ") + job.message);
+        refuse(graphics::ErrorCode::PngCannotEncode, {job.message});
     return out;
 }
 

@@ -87,8 +87,8 @@ class ColourRule {
         const bool exact = c.red % unit_ == 0 && c.green % unit_ == 0 && c.blue % unit_ == 0;
         const bool grey = c.red == c.green && c.green == c.blue;
         if (!exact || (n == 1 && !grey))
-            throw ERefused("colour " + colourText(c) + " cannot be stored exactly in a " + (n == 1 ? "grey " : "") +
-                           std::to_string(depth_) + "-bit picture");
+            throw ERefused({n == 1 ? graphics::ErrorCode::ColourNotExactGrey : graphics::ErrorCode::ColourNotExact,
+                           {colourText(c), std::to_string(depth_)}});
         ch[0] = c.red / unit_;
         if (n == 3) {
             ch[1] = c.green / unit_;
@@ -146,7 +146,7 @@ void processPixels(PngImage& image, const ColourRule& rule)
             const bool wasKey = image.transparentKey && sameAs(ch, oldKey);
             rule.apply(ch, n);
             if (image.transparentKey && !wasKey && sameAs(ch, newKey))
-                throw ERefused("the result would give opaque pixels the transparent colour of tRNS");
+                throw ERefused({graphics::ErrorCode::TransparentKeyHit, {}});
             for (int i = 0; i < n; ++i)
                 setSampleAt(row, first + std::size_t(i), depth, ch[i]);
         }
@@ -221,7 +221,7 @@ void processPng(PngImage& image, ProcessMode mode, DeepColour color1, DeepColour
     const int tolerance = mode == colour::modeOf(colour::Operation::Exchange) ? settings.tolerance : 0;
     const bool palette = image.layout.colourType == ColourType::Palette;
     if (settings.paletteOnly && !palette)
-        throw ERefused("the picture has no colour palette");
+        throw ERefused({graphics::ErrorCode::NoPalette, {}});
     if (palette) {
         if (settings.paletteOnly)
             processPaletteEntries(image, ColourRule(mode, color1, color2, tolerance, 8));

@@ -184,8 +184,8 @@ TEST(TonsaRun, FailuresNameTheirCause)
     graphics::saveBmpFile(graphics::Bitmap(1024, 1024, PixelFormat::Bit24), large);
     const ToolResult l = runTool({"info", "--pixel-memory", "1", large});
     EXPECT_EQ(l.exitCode, 1);
-    EXPECT_NE(l.err.find(large + ": メモリが不足しています: the picture needs 3145728 bytes of pixel memory, more than "
-                                 "the budget of 1048576 (--pixel-memory)"),
+    EXPECT_NE(l.err.find(large + ": メモリが不足しています: 画像のピクセルに 3145728 バイト必要です。上限は 1048576 "
+                                 "バイトです (--pixel-memory)"),
               std::string::npos)
         << l.err;
     EXPECT_EQ(runTool({"info", large}).exitCode, 0) << "the default budget holds it";

@@ -8,17 +8,22 @@ namespace tonsa {
 
 std::string failureText(const std::string& path, const std::exception& e)
 {
+    const auto* error = dynamic_cast<const graphics::GraphicsError*>(&e);
     if (const auto* file = dynamic_cast<const graphics::FileError*>(&e)) {
         std::string text = file->what(); // names the path
-        if (file->systemError() != 0)
+        if (!file->cause().empty())
+            text += ": " + file->cause();
+        else if (file->systemError() != 0)
             text += std::string(": ") + std::strerror(file->systemError());
         return text;
     }
-    if (const auto* budget = dynamic_cast<const graphics::EPixelBudget*>(&e))
-        return path + ": " + e.what() + ": the picture needs " + std::to_string(budget->needed()) +
-               " bytes of pixel memory, more than the budget of " + std::to_string(budget->budget()) +
-               " (--pixel-memory)";
-    return path + ": " + e.what();
+    std::string text = path + ": " + e.what();
+    if (error != nullptr && !error->cause().empty()) {
+        text += ": " + error->cause();
+        if (error->causeCode() == graphics::ErrorCode::PixelBudget)
+            text += " (--pixel-memory)";
+    }
+    return text;
 }
 
 } // namespace tonsa

@@ -46,7 +46,7 @@ std::uint32_t bitmapColour(colour::DeepColour c, const FileJob& job)
         return 0;
     if (const std::optional<std::uint32_t> shallow = colour::shallowOf(c))
         return *shallow;
-    throw colour::ERefused("a bitmap has 8 bits per channel; a colour of 16 bits per channel is not one of them");
+    throw colour::ERefused({graphics::ErrorCode::BitmapColourTooDeep, {}});
 }
 
 void processBmpFile(const FileJob& job, const std::string& name, FileOutcome& outcome)
@@ -90,8 +90,8 @@ FileOutcome runFileJob(const FileJob& job)
         outcome.warning.reset();
         outcome.staged.reset();
         outcome.line = batch::failureLine(name);
-        if (isPng) // the reader says what is wrong with the file
-            outcome.message = job.input + ": " + e.what();
+        if (!e.cause().empty()) // the reader says what is wrong with the file
+            outcome.message = job.input + ": " + e.cause();
         outcome.failed = true;
     } catch (const std::exception& e) {
         outcome.warning.reset();

@@ -34,7 +34,7 @@ int runInfo(const Options& options, Console& console)
                 try {
                     console.log({batch::LineStyle::Plain, pngInfo(path)});
                 } catch (const graphics::EInvalidGraphic& e) {
-                    console.log({batch::LineStyle::Error, path + "\t-\t" + e.what()});
+                    console.log({batch::LineStyle::Error, path + "\t-\t" + (e.cause().empty() ? std::string(e.what()) : e.cause())});
                     exitCode = 1;
                 }
                 continue;
