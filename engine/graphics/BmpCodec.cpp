@@ -131,6 +131,14 @@ Bitmap loadBmpFile(const std::string& path)
 {
     struct stat st {};
     const fileio::FileDescriptor fd = openRegularFile(path, st);
+    return loadBmpFile(fd.get(), path);
+}
+
+Bitmap loadBmpFile(int fd, const std::string& path)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw EFOpenError(path, errno);
     const auto fileSize = static_cast<std::uint64_t>(st.st_size);
     if (fileSize == 0)
         return Bitmap();
@@ -138,23 +146,23 @@ Bitmap loadBmpFile(const std::string& path)
     // Headers first; the pixel data then goes straight into the bitmap's rows.
     std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kHeadBytes)));
     const fileio::Piece headPiece{head.data(), head.size()};
-    if (!fileio::readFullyAt(fd.get(), 0, {&headPiece, 1}))
+    if (!fileio::readFullyAt(fd, 0, {&headPiece, 1}))
         throw EFOpenError(path, errno);
     const BmpLayout l = readBmpLayout(head, fileSize);
     if (l.profileSize != 0 && l.profileSize <= kMaxProfileBytes) {
         std::vector<std::uint8_t> profile(static_cast<std::size_t>(l.profileSize));
         const fileio::Piece piece{profile.data(), profile.size()};
-        if (!fileio::readFullyAt(fd.get(), l.profileOffset, {&piece, 1}))
+        if (!fileio::readFullyAt(fd, l.profileOffset, {&piece, 1}))
             throw EFOpenError(path, errno);
         checkProfile(profile);
     }
     Bitmap b = allocateFor(l);
-    b.setFileLayout(readFileLayout(fd.get(), path, l, b, head, fileSize));
+    b.setFileLayout(readFileLayout(fd, path, l, b, head, fileSize));
 
     if (l.encoding != BmpEncoding::Plain) {
         std::vector<std::uint8_t> stream(static_cast<std::size_t>(l.dataSize));
         const fileio::Piece piece{stream.data(), stream.size()};
-        if (!fileio::readFullyAt(fd.get(), l.dataOffset, {&piece, 1}))
+        if (!fileio::readFullyAt(fd, l.dataOffset, {&piece, 1}))
             throw EFOpenError(path, errno);
         decodeRle(stream, l.encoding, b);
         return b;
@@ -167,7 +175,7 @@ Bitmap loadBmpFile(const std::string& path)
         rows.push_back({b.row(targetRow(l, k)).data(), n});
         left -= n;
     }
-    if (!fileio::readFullyAt(fd.get(), l.dataOffset, rows))
+    if (!fileio::readFullyAt(fd, l.dataOffset, rows))
         throw EFOpenError(path, errno);
     return b;
 }

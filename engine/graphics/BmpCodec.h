@@ -20,6 +20,9 @@ Bitmap decodeBmp(std::span<const std::uint8_t> bytes);
 
 // Reads and decodes a file. EFOpenError when it cannot be opened or read.
 Bitmap loadBmpFile(const std::string& path);
+// As above, from a regular file already open (held locked by a caller); path
+// names it in messages.
+Bitmap loadBmpFile(int fd, const std::string& path);
 
 // A bitmap read from a file is written as that file was laid out (see
 // BmpFileLayout.h) while it still has that size and layout. Otherwise: encodes

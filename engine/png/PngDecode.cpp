@@ -208,6 +208,11 @@ PngImage loadPngFile(const std::string& path)
     return decodePng(graphics::readWholeFile(path, graphics::pixelMemoryBudget()));
 }
 
+PngImage loadPngFile(int fd, const std::string& path)
+{
+    return decodePng(graphics::readWholeFile(fd, path, graphics::pixelMemoryBudget()));
+}
+
 bool isPngFile(const std::string& path)
 {
     // Without blocking: a named pipe is no PNG (the BMP reader then refuses it).

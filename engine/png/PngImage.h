@@ -54,6 +54,8 @@ PngImage decodePng(std::vector<std::uint8_t> file);
 
 // Reads and decodes a file; EFOpenError when it cannot be read.
 PngImage loadPngFile(const std::string& path);
+// As above, from a file already open (held locked by a caller); path names it.
+PngImage loadPngFile(int fd, const std::string& path);
 
 // True when the file starts with the PNG signature (false also when it cannot
 // be read: the BMP reader then reports that).

@@ -31,7 +31,7 @@ constexpr int kFiles = 24;
 
 pid_t startTool(const std::vector<std::string>& args)
 {
-    std::string tool = TONSA_TOOL;
+    std::string tool = toolPath();
     std::vector<char*> argv{tool.data()};
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));

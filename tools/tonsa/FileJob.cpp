@@ -4,6 +4,8 @@
 #include "engine/colour/ProcessBitmap.h"
 #include "engine/graphics/BmpCodec.h"
 #include "engine/graphics/Errors.h"
+#include "engine/graphics/ReadFile.h"
+#include "engine/png/PngChunks.h"
 #include "engine/png/PngImage.h"
 #include "tools/tonsa/ChangedPixels.h"
 #include "tools/tonsa/FailureText.h"
@@ -18,26 +20,10 @@ namespace tonsa {
 
 namespace {
 
-// The file is replaced by a new one under its name; other hard links to it
-// still show the old content, which the user should know.
-std::optional<std::string> otherLinksWarning(const std::string& path)
+std::string warningText(const graphics::Message& message)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || st.st_nlink <= 1)
-        return std::nullopt;
-    return "warning: " + path + " has " + std::to_string(st.st_nlink - 1) +
-           " other hard link(s); they keep the old content";
+    return graphics::textOf({graphics::ErrorCode::Warning, {graphics::textOf(message)}});
 }
-
-} // namespace
-
-batch::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels)
-{
-    return {batch::LineStyle::Plain,
-            "dry run:\t" + std::string(name) + "\t" + std::to_string(changedPixels) + " pixels would change"};
-}
-
-namespace {
 
 // A bitmap holds 8 bits per channel: a 16-bit colour is used only where it is exactly one.
 std::uint32_t bitmapColour(colour::DeepColour c, const FileJob& job)
@@ -49,11 +35,11 @@ std::uint32_t bitmapColour(colour::DeepColour c, const FileJob& job)
     throw colour::ERefused({graphics::ErrorCode::BitmapColourTooDeep, {}});
 }
 
-void processBmpFile(const FileJob& job, const std::string& name, FileOutcome& outcome)
+void processBmpFile(const FileJob& job, JobFiles& files, const std::string& name, FileOutcome& outcome)
 {
     const std::uint32_t color1 = bitmapColour(job.color1, job);
     const std::uint32_t color2 = bitmapColour(job.color2, job);
-    graphics::Bitmap bitmap = graphics::loadBmpFile(job.input);
+    graphics::Bitmap bitmap = graphics::loadBmpFile(files.fd, job.input);
     const std::uint8_t before = graphics::ordinal(bitmap.pixelFormat());
     if (job.dryRun) {
         graphics::Bitmap processed = bitmap;
@@ -62,39 +48,96 @@ void processBmpFile(const FileJob& job, const std::string& name, FileOutcome& ou
         return;
     }
     colour::processBitmapWith(bitmap, colour::modeOf(job.operation), color1, color2, job.settings);
-    graphics::TempFile temp(job.output);
-    outcome.stagedBytes = graphics::writeBmpTo(bitmap, temp);
-    // Write-back starts now, while other files are processed; the group's
-    // sync then has less left to wait for.
-    ::sync_file_range(temp.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    outcome.staged = std::move(temp);
+    graphics::TempFile temp(std::move(*files.target));
+    const std::uint64_t bytes = graphics::writeBmpTo(bitmap, temp);
+    stage(std::move(temp), bytes, outcome);
     const std::uint8_t after = graphics::ordinal(bitmap.pixelFormat());
-    outcome.line = before == after ? batch::doneLine(colour::modeOf(job.operation), name) : batch::formatChangeLine(name, before, after);
+    outcome.line = before == after ? batch::doneLine(colour::modeOf(job.operation), name)
+                                   : batch::formatChangeLine(name, before, after);
+}
+
+// Refuses what is no file to read before anything is locked or opened: a
+// missing file is one that cannot be opened, whatever its folder allows.
+void checkInput(const std::string& path, struct stat& st)
+{
+    if (::stat(path.c_str(), &st) != 0)
+        throw graphics::EFOpenError(path, errno);
+    if (S_ISDIR(st.st_mode))
+        throw graphics::EFOpenError(path, EISDIR);
+    if (!S_ISREG(st.st_mode))
+        throw graphics::EFOpenError(path, graphics::notRegularFile(st), ENODEV);
+}
+
+JobFiles openFiles(const FileJob& job)
+{
+    JobFiles files;
+    struct stat input {};
+    checkInput(job.input, input);
+    if (!job.dryRun) {
+        const graphics::Links links = job.inPlace ? graphics::Links::FollowToTarget : graphics::Links::ReplaceEntry;
+        files.target.emplace(job.output, graphics::ReplaceOptions{links});
+        // Written under another name, the input itself (a link to it, a hard
+        // link, the input's own folder given as the output) would be lost.
+        struct stat output {};
+        if (!job.inPlace && ::stat(job.output.c_str(), &output) == 0 &&
+            graphics::FileIdentity::of(input).sameFile(output))
+            throw graphics::EFCreateError(job.output, graphics::Message{graphics::ErrorCode::OutputIsInput, {}});
+    }
+    if (job.inPlace && files.target && files.target->fd() >= 0) {
+        files.fd = files.target->fd();
+    } else {
+        files.input = graphics::openRegularFile(job.input, input);
+        files.fd = files.input.get();
+    }
+    if (::fstat(files.fd, &input) == 0 && input.st_size == 0)
+        throw graphics::EInvalidGraphic(graphics::Message{graphics::ErrorCode::EmptyFile, {}});
+    return files;
 }
 
 } // namespace
+
+batch::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels)
+{
+    return {batch::LineStyle::Plain,
+            "dry run:\t" + std::string(name) + "\t" + std::to_string(changedPixels) + " pixels would change"};
+}
+
+void stage(graphics::TempFile temp, std::uint64_t bytes, FileOutcome& outcome)
+{
+    // Write-back starts now, while other files are processed; the group's
+    // sync then has less left to wait for.
+    ::sync_file_range(temp.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    for (const graphics::Message& warning : temp.warnings())
+        outcome.warnings.push_back(warningText(warning));
+    // The file is replaced by a new one under its name; other hard links to
+    // it still show the old content, which the user should know.
+    if (temp.targetLinks() > 1)
+        outcome.warnings.push_back(warningText(
+            {graphics::ErrorCode::OtherHardLinks, {temp.target(), std::to_string(temp.targetLinks() - 1)}}));
+    outcome.stagedBytes = bytes;
+    outcome.staged = std::move(temp);
+}
 
 FileOutcome runFileJob(const FileJob& job)
 {
     const std::string name = escapeForLog(batch::fileNamePart(job.input));
     FileOutcome outcome;
-    const bool isPng = png::isPngFile(job.input);
     try {
-        if (isPng)
-            processPngFile(job, name, outcome);
+        JobFiles files = openFiles(job);
+        if (png::hasPngSignature(graphics::readHead(files.fd, png::kSignature.size())))
+            processPngFile(job, files, name, outcome);
         else
-            processBmpFile(job, name, outcome);
-        if (outcome.staged)
-            outcome.warning = otherLinksWarning(job.output);
+            processBmpFile(job, files, name, outcome);
     } catch (const graphics::EInvalidGraphic& e) {
-        outcome.warning.reset();
+        outcome.warnings.clear();
         outcome.staged.reset();
         outcome.line = batch::failureLine(name);
         if (!e.cause().empty()) // the reader says what is wrong with the file
             outcome.message = job.input + ": " + e.cause();
         outcome.failed = true;
     } catch (const std::exception& e) {
-        outcome.warning.reset();
+        outcome.warnings.clear();
+        outcome.staged.reset();
         outcome.message = failureText(job.input, e);
         outcome.failed = true;
     } catch (...) {

@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tonsa {
 
 struct FileJob {
     std::string input;
     std::string output; // the input itself when processing in place
+    bool inPlace = true; // else output is a new entry in the output folder
     colour::Operation operation = colour::Operation::Invert;
     colour::DeepColour color1;
     colour::DeepColour color2;
@@ -29,7 +31,7 @@ struct FileJob {
 struct FileOutcome {
     std::optional<batch::LogLine> line; // for the log on stdout
     std::optional<std::string> message; // for stderr: a file that could not be read or written
-    std::optional<std::string> warning; // for stderr: written, but other names keep the old content
+    std::vector<std::string> warnings;  // for stderr: written, but not all as it was (links, owner, flags)
     bool failed = false;
     // The new content, written but neither durable nor in place yet; removed
     // unless committed.
@@ -40,8 +42,19 @@ struct FileOutcome {
 // The file's format is recognised by its content (PNG signature, else BMP) and kept.
 FileOutcome runFileJob(const FileJob& job);
 
+// The file a job reads and the one it writes, opened and checked before
+// anything is read: the target is locked from here until it is replaced.
+struct JobFiles {
+    std::optional<graphics::LockedTarget> target; // none in a dry run
+    graphics::fileio::FileDescriptor input;       // when not read through the target
+    int fd = -1;                                  // what to read
+};
+
+// The staged result of a job: the target's temporary file, its warnings.
+void stage(graphics::TempFile temp, std::uint64_t bytes, FileOutcome& outcome);
+
 // One PNG file processed and staged (or compared, in a dry run).
-void processPngFile(const FileJob& job, const std::string& name, FileOutcome& outcome);
+void processPngFile(const FileJob& job, JobFiles& files, const std::string& name, FileOutcome& outcome);
 
 // The dry run's line for a file.
 batch::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels);

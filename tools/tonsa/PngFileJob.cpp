@@ -3,13 +3,11 @@
 #include "engine/png/PngImage.h"
 #include "engine/png/PngProcess.h"
 
-#include <fcntl.h>
-
 namespace tonsa {
 
-void processPngFile(const FileJob& job, const std::string& name, FileOutcome& outcome)
+void processPngFile(const FileJob& job, JobFiles& files, const std::string& name, FileOutcome& outcome)
 {
-    png::PngImage image = png::loadPngFile(job.input);
+    png::PngImage image = png::loadPngFile(files.fd, job.input);
     if (job.dryRun) {
         png::PngImage processed = image;
         png::processPng(processed, colour::modeOf(job.operation), job.color1, job.color2, job.settings);
@@ -18,12 +16,12 @@ void processPngFile(const FileJob& job, const std::string& name, FileOutcome& ou
     }
     png::processPng(image, colour::modeOf(job.operation), job.color1, job.color2, job.settings);
     const png::EncodedPng encoded(image);
-    graphics::TempFile temp(job.output);
+    graphics::TempFile temp(std::move(*files.target));
     temp.write(encoded.pieces());
+    std::uint64_t bytes = 0;
     for (const auto& piece : encoded.pieces())
-        outcome.stagedBytes += piece.size();
-    ::sync_file_range(temp.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    outcome.staged = std::move(temp);
+        bytes += piece.size();
+    stage(std::move(temp), bytes, outcome);
     // A PNG keeps its layout: never a format change.
     outcome.line = batch::doneLine(colour::modeOf(job.operation), name);
 }
