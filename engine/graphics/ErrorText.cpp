@@ -34,6 +34,8 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(ErrorCode::Count
                       "誰でも書き込めるスティッキーなフォルダにある他人のシンボリックリンクです。たどりません"),
     QT_TRANSLATE_NOOP("graphics::Errors", "画像のピクセルに %1 バイト必要です。上限は %2 バイトです"),
     QT_TRANSLATE_NOOP("graphics::Errors", "RLE データ (%1 バイト) では %2 x %3 ピクセルの画像を満たせません"),
+    QT_TRANSLATE_NOOP("graphics::Errors",
+                      "名前が CR (復帰) で終わっています。一覧の改行が CR LF ではありませんか"),
 
     QT_TRANSLATE_NOOP("graphics::Errors", "警告: %1"),
     QT_TRANSLATE_NOOP("graphics::Errors", "%1 の所有者とグループ %2 を保てません。新しいファイルは %3 のものです"),

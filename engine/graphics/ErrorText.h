@@ -36,6 +36,7 @@ enum class ErrorCode : std::uint16_t {
     ProtectedLink,
     PixelBudget, // %1 bytes needed, %2 the budget
     RleTooShort, // %1 bytes of RLE data, %2 width, %3 height
+    NameEndsInCr,
 
     // What was written but could not be kept as it was.
     Warning,        // %1 the warning

@@ -1,5 +1,6 @@
 #include "engine/png/PngImage.h"
 
+#include "engine/graphics/FileIo.h"
 #include "engine/png/PngError.h"
 #include "engine/graphics/PixelMemory.h"
 #include "engine/graphics/ReadFile.h"
@@ -165,8 +166,8 @@ PngImage decodePng(std::vector<std::uint8_t> file)
 
     // The rows with their filter bytes, as they are inflated.
     const std::uint64_t pixelBytes = std::uint64_t(image.layout.rowBytes()) * image.layout.height;
-    if (pixelBytes + image.layout.height > graphics::kMaxPixelBytes)
-        throw graphics::EOutOfResources();
+    // The rows with their filter bytes are what either path below holds at most.
+    graphics::checkPixelMemoryBudget(pixelBytes + image.layout.height);
     DecodeJob job;
     job.reader.pieces.push_back(bytes.first(kSignature.size()));
     std::vector<std::span<const std::uint8_t>> imageData;
@@ -181,8 +182,6 @@ PngImage decodePng(std::vector<std::uint8_t> file)
     }
     if (pixelBytes > kMaxInflateRatio * compressed + 65536)
         refuse(graphics::ErrorCode::PngDataTooShort);
-    // The rows with their filter bytes are what either path below holds at most.
-    graphics::checkPixelMemoryBudget(pixelBytes + image.layout.height);
     if (decodeWhole(image, imageData))
         return image;
 
@@ -206,6 +205,45 @@ PngImage loadPngFile(const std::string& path)
 {
     // The file is held whole; one larger than a picture may be is not read.
     return decodePng(graphics::readWholeFile(path, graphics::pixelMemoryBudget()));
+}
+
+PngSummary readPngHeaders(int fd, std::uint64_t fileSize)
+{
+    const auto readAt = [&](std::uint64_t offset, std::span<std::uint8_t> into) {
+        const graphics::fileio::Piece piece{into.data(), into.size()};
+        if (offset + into.size() > fileSize || !graphics::fileio::readFullyAt(fd, offset, {&piece, 1}))
+            refuse(graphics::ErrorCode::PngNoEnd);
+    };
+    std::array<std::uint8_t, kSignature.size()> signature{};
+    readAt(0, signature);
+    if (!hasPngSignature(signature))
+        refuse(graphics::ErrorCode::PngNoSignature);
+    PngSummary summary;
+    bool seenHeader = false;
+    for (std::uint64_t at = kSignature.size();;) {
+        std::array<std::uint8_t, 8> lengthAndType{};
+        readAt(at, lengthAndType);
+        const std::uint32_t length = (std::uint32_t(lengthAndType[0]) << 24) | (std::uint32_t(lengthAndType[1]) << 16) |
+                                     (std::uint32_t(lengthAndType[2]) << 8) | lengthAndType[3];
+        if (length > 0x7FFFFFFFu)
+            refuse(graphics::ErrorCode::PngChunkTooLong);
+        const std::string type(lengthAndType.begin() + 4, lengthAndType.end());
+        if (!seenHeader) {
+            if (type != "IHDR")
+                refuse(graphics::ErrorCode::PngHeaderNotFirst);
+            std::vector<std::uint8_t> ihdr(std::min<std::uint32_t>(length, 13));
+            readAt(at + 8, ihdr);
+            if (length != 13)
+                refuse(graphics::ErrorCode::PngHeaderLength);
+            summary.layout = parseHeader(ihdr);
+            seenHeader = true;
+        }
+        if (type == "tRNS")
+            summary.transparency = true;
+        if (type == "IEND")
+            return summary;
+        at += 12 + std::uint64_t(length);
+    }
 }
 
 PngImage loadPngFile(int fd, const std::string& path)

@@ -52,6 +52,16 @@ struct PngImage {
 // picture above the limit.
 PngImage decodePng(std::vector<std::uint8_t> file);
 
+// What the chunk headers of an open file say, without reading the image data
+// or allocating anything for it: IHDR's layout and whether a tRNS chunk is
+// there. Throws graphics::EInvalidGraphic for a chunk stream that ends early
+// or an IHDR that is missing or wrong.
+struct PngSummary {
+    PngLayout layout;
+    bool transparency = false;
+};
+PngSummary readPngHeaders(int fd, std::uint64_t fileSize);
+
 // Reads and decodes a file; EFOpenError when it cannot be read.
 PngImage loadPngFile(const std::string& path);
 // As above, from a file already open (held locked by a caller); path names it.

@@ -6,7 +6,9 @@
 
 namespace tonsa {
 
-std::string failureText(const std::string& path, const std::exception& e)
+namespace {
+
+std::string describe(const std::string& path, const std::exception& e)
 {
     const auto* error = dynamic_cast<const graphics::GraphicsError*>(&e);
     if (const auto* file = dynamic_cast<const graphics::FileError*>(&e)) {
@@ -23,6 +25,18 @@ std::string failureText(const std::string& path, const std::exception& e)
         if (error->causeCode() == graphics::ErrorCode::PixelBudget)
             text += " (--pixel-memory)";
     }
+    return text;
+}
+
+} // namespace
+
+std::string failureText(const std::string& path, const std::exception& e)
+{
+    std::string text = describe(path, e);
+    // A list written with CR LF line ends gives names ending in CR, which
+    // look right on screen and match no file.
+    if (!path.empty() && path.back() == '\r')
+        text += " (" + graphics::textOf({graphics::ErrorCode::NameEndsInCr, {}}) + ")";
     return text;
 }
 

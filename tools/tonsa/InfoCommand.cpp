@@ -4,6 +4,7 @@
 #include "engine/colour/PixelFormatLabel.h"
 #include "engine/graphics/BmpCodec.h"
 #include "engine/graphics/Errors.h"
+#include "engine/graphics/ReadFile.h"
 #include "engine/png/PngImage.h"
 #include "tools/tonsa/FailureText.h"
 #include "tools/tonsa/LogEscape.h"
@@ -14,12 +15,22 @@ namespace tonsa {
 
 namespace {
 
-std::string pngInfo(const std::string& path)
+// Size and format from the headers alone: nothing is decoded, so a picture
+// above the pixel memory budget is described like any other.
+std::string describeFile(const std::string& path)
 {
-    const png::PngImage image = png::loadPngFile(path);
-    const bool transparency = !image.paletteAlpha.empty() || image.transparentKey.has_value();
-    return path + "\t" + std::to_string(image.layout.width) + "x" + std::to_string(image.layout.height) + "\t" +
-           png::describeLayout(image.layout, transparency);
+    struct stat st {};
+    const graphics::fileio::FileDescriptor fd = graphics::openRegularFile(path, st);
+    if (st.st_size == 0)
+        throw graphics::EInvalidGraphic(graphics::Message{graphics::ErrorCode::EmptyFile, {}});
+    if (png::hasPngSignature(graphics::readHead(fd.get(), png::kSignature.size()))) {
+        const png::PngSummary png = png::readPngHeaders(fd.get(), static_cast<std::uint64_t>(st.st_size));
+        return std::to_string(png.layout.width) + "x" + std::to_string(png.layout.height) + "\t" +
+               png::describeLayout(png.layout, png.transparency);
+    }
+    const graphics::BmpLayout bmp = graphics::readBmpHeaders(fd.get(), path);
+    return std::to_string(bmp.width) + "x" + std::to_string(bmp.height) + "\t" +
+           colour::PixelFormatLabel(graphics::ordinal(bmp.format));
 }
 
 } // namespace
@@ -30,21 +41,10 @@ int runInfo(const Options& options, Console& console)
     for (const std::string& path : options.files) {
         const std::string shown = escapeForLog(path);
         try {
-            if (png::isPngFile(path)) {
-                try {
-                    console.log({batch::LineStyle::Plain, pngInfo(path)});
-                } catch (const graphics::EInvalidGraphic& e) {
-                    console.log({batch::LineStyle::Error, path + "\t-\t" + (e.cause().empty() ? std::string(e.what()) : e.cause())});
-                    exitCode = 1;
-                }
-                continue;
-            }
-            const graphics::Bitmap bitmap = graphics::loadBmpFile(path);
-            console.log({batch::LineStyle::Plain,
-                         shown + "\t" + std::to_string(bitmap.width()) + "x" + std::to_string(bitmap.height()) + "\t" +
-                             colour::PixelFormatLabel(graphics::ordinal(bitmap.pixelFormat()))});
-        } catch (const graphics::EInvalidGraphic&) {
-            console.log({batch::LineStyle::Error, shown + "\t-\t" + std::string(batch::unsupportedFormatText())});
+            console.log({batch::LineStyle::Plain, shown + "\t" + describeFile(path)});
+        } catch (const graphics::EInvalidGraphic& e) {
+            const std::string why = e.cause().empty() ? std::string(batch::unsupportedFormatText()) : e.cause();
+            console.log({batch::LineStyle::Error, shown + "\t-\t" + why});
             exitCode = 1;
         } catch (const std::exception& e) {
             console.error(failureText(path, e));
