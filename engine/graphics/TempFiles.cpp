@@ -153,13 +153,18 @@ void removeStale(const std::string& folder)
     ::closedir(dir);
 }
 
-int remember(const char* path) noexcept
+static void installHandlersOnce() noexcept
 {
     static std::once_flag installed;
     try {
         std::call_once(installed, installHandlers);
     } catch (...) {
     }
+}
+
+int remember(const char* path) noexcept
+{
+    installHandlersOnce();
     for (std::size_t i = 0; i < kSlots; ++i) {
         const char* expected = nullptr;
         if (slots[i].compare_exchange_strong(expected, path))
@@ -181,6 +186,9 @@ bool ending() noexcept
 
 Creation::Creation() noexcept
 {
+    // Before the first file exists: a signal that came between its creation
+    // and the handlers would end the program with the file left behind.
+    installHandlersOnce();
     ::pthread_sigmask(SIG_BLOCK, &endingSignals(), &before_);
     creating.fetch_add(1);
 }

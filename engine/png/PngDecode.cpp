@@ -7,13 +7,11 @@
 #include "engine/png/PngFastPath.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace png {
 
@@ -207,6 +205,11 @@ PngImage loadPngFile(const std::string& path)
     return decodePng(graphics::readWholeFile(path, graphics::pixelMemoryBudget()));
 }
 
+PngImage loadPngFile(int fd, const std::string& path)
+{
+    return decodePng(graphics::readWholeFile(fd, path, graphics::pixelMemoryBudget()));
+}
+
 PngSummary readPngHeaders(int fd, std::uint64_t fileSize)
 {
     const auto readAt = [&](std::uint64_t offset, std::span<std::uint8_t> into) {
@@ -238,30 +241,27 @@ PngSummary readPngHeaders(int fd, std::uint64_t fileSize)
             summary.layout = parseHeader(ihdr);
             seenHeader = true;
         }
+        // Every chunk's CRC, read through a small buffer: a damaged file is
+        // refused as the reader would, without holding it.
+        std::uint32_t crc = static_cast<std::uint32_t>(crc32(0L, lengthAndType.data() + 4, 4));
+        std::array<std::uint8_t, 65536> buffer{};
+        for (std::uint64_t done = 0; done < length;) {
+            const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, buffer.size()));
+            readAt(at + 8 + done, std::span<std::uint8_t>(buffer.data(), step));
+            crc = static_cast<std::uint32_t>(crc32(crc, buffer.data(), static_cast<uInt>(step)));
+            done += step;
+        }
+        std::array<std::uint8_t, 4> stored{};
+        readAt(at + 8 + length, stored);
+        if (crc != ((std::uint32_t(stored[0]) << 24) | (std::uint32_t(stored[1]) << 16) |
+                    (std::uint32_t(stored[2]) << 8) | stored[3]))
+            refuse(graphics::ErrorCode::PngChunkDamaged, {type});
         if (type == "tRNS")
             summary.transparency = true;
         if (type == "IEND")
             return summary;
         at += 12 + std::uint64_t(length);
     }
-}
-
-PngImage loadPngFile(int fd, const std::string& path)
-{
-    return decodePng(graphics::readWholeFile(fd, path, graphics::pixelMemoryBudget()));
-}
-
-bool isPngFile(const std::string& path)
-{
-    // Without blocking: a named pipe is no PNG (the BMP reader then refuses it).
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    std::uint8_t head[kSignature.size()] = {};
-    const ssize_t got = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::pread(fd, head, sizeof head, 0) : -1;
-    ::close(fd);
-    return got == ssize_t(sizeof head) && hasPngSignature(head);
 }
 
 } // namespace png

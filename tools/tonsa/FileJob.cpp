@@ -1,13 +1,9 @@
 #include "tools/tonsa/FileJob.h"
 
 #include "engine/batch/PathParts.h"
-#include "engine/colour/ProcessBitmap.h"
-#include "engine/graphics/BmpCodec.h"
+#include "engine/formats/Formats.h"
 #include "engine/graphics/Errors.h"
 #include "engine/graphics/ReadFile.h"
-#include "engine/png/PngChunks.h"
-#include "engine/png/PngImage.h"
-#include "tools/tonsa/ChangedPixels.h"
 #include "tools/tonsa/FailureText.h"
 #include "tools/tonsa/LogEscape.h"
 
@@ -25,36 +21,13 @@ std::string warningText(const graphics::Message& message)
     return graphics::textOf({graphics::ErrorCode::Warning, {graphics::textOf(message)}});
 }
 
-// A bitmap holds 8 bits per channel: a 16-bit colour is used only where it is exactly one.
-std::uint32_t bitmapColour(colour::DeepColour c, const FileJob& job)
-{
-    if (colour::modeOf(job.operation) != colour::modeOf(colour::Operation::Exchange))
-        return 0;
-    if (const std::optional<std::uint32_t> shallow = colour::shallowOf(c))
-        return *shallow;
-    throw colour::ERefused({graphics::ErrorCode::BitmapColourTooDeep, {}});
-}
-
-void processBmpFile(const FileJob& job, JobFiles& files, const std::string& name, FileOutcome& outcome)
-{
-    const std::uint32_t color1 = bitmapColour(job.color1, job);
-    const std::uint32_t color2 = bitmapColour(job.color2, job);
-    graphics::Bitmap bitmap = graphics::loadBmpFile(files.fd, job.input);
-    const std::uint8_t before = graphics::ordinal(bitmap.pixelFormat());
-    if (job.dryRun) {
-        graphics::Bitmap processed = bitmap;
-        colour::processBitmapWith(processed, colour::modeOf(job.operation), color1, color2, job.settings);
-        outcome.line = dryRunLine(name, countChangedPixels(bitmap, processed));
-        return;
-    }
-    colour::processBitmapWith(bitmap, colour::modeOf(job.operation), color1, color2, job.settings);
-    graphics::TempFile temp(std::move(*files.target));
-    const std::uint64_t bytes = graphics::writeBmpTo(bitmap, temp);
-    stage(std::move(temp), bytes, outcome);
-    const std::uint8_t after = graphics::ordinal(bitmap.pixelFormat());
-    outcome.line = before == after ? batch::doneLine(colour::modeOf(job.operation), name)
-                                   : batch::formatChangeLine(name, before, after);
-}
+// The file a job reads and the one it writes, opened and checked before
+// anything is read: the target is locked from here until it is replaced.
+struct JobFiles {
+    std::optional<graphics::LockedTarget> target; // none in a dry run
+    graphics::fileio::FileDescriptor input;       // when not read through the target
+    int fd = -1;                                  // what to read
+};
 
 // Refuses what is no file to read before anything is locked or opened: a
 // missing file is one that cannot be opened, whatever its folder allows.
@@ -94,14 +67,7 @@ JobFiles openFiles(const FileJob& job)
     return files;
 }
 
-} // namespace
-
-batch::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels)
-{
-    return {batch::LineStyle::Plain,
-            "dry run:\t" + std::string(name) + "\t" + std::to_string(changedPixels) + " pixels would change"};
-}
-
+// The staged result: the temporary file, and what it could not keep.
 void stage(graphics::TempFile temp, std::uint64_t bytes, FileOutcome& outcome)
 {
     // Write-back starts now, while other files are processed; the group's
@@ -118,22 +84,53 @@ void stage(graphics::TempFile temp, std::uint64_t bytes, FileOutcome& outcome)
     outcome.staged = std::move(temp);
 }
 
+// Reads, processes and stages (or, in a dry run, compares) one file of a
+// recognised format.
+void processFile(const fileformat::FileFormat& format, const FileJob& job, JobFiles& files, const std::string& name,
+                 FileOutcome& outcome)
+{
+    const std::unique_ptr<fileformat::PictureFile> picture = format.open(files.fd, job.input);
+    if (job.dryRun) {
+        const std::unique_ptr<fileformat::PictureFile> before = picture->copy();
+        picture->process(job.rule, job.paletteOnly);
+        outcome.line = dryRunLine(name, picture->changedPixels(*before));
+        return;
+    }
+    const std::optional<std::uint8_t> before = picture->pixelFormat();
+    picture->process(job.rule, job.paletteOnly);
+    graphics::TempFile temp(std::move(*files.target));
+    const std::uint64_t bytes = picture->writeTo(temp);
+    stage(std::move(temp), bytes, outcome);
+    const std::optional<std::uint8_t> after = picture->pixelFormat();
+    outcome.line = before == after ? batch::doneLine(job.rule.operation, name)
+                                   : batch::formatChangeLine(name, before.value_or(0), after.value_or(0));
+}
+
+} // namespace
+
+batch::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels)
+{
+    return {batch::LineStyle::Plain,
+            "dry run:\t" + std::string(name) + "\t" + std::to_string(changedPixels) + " pixels would change"};
+}
+
 FileOutcome runFileJob(const FileJob& job)
 {
     const std::string name = escapeForLog(batch::fileNamePart(job.input));
     FileOutcome outcome;
     try {
         JobFiles files = openFiles(job);
-        if (png::hasPngSignature(graphics::readHead(files.fd, png::kSignature.size())))
-            processPngFile(job, files, name, outcome);
-        else
-            processBmpFile(job, files, name, outcome);
+        const fileformat::FileFormat* format =
+            formats::recognise(graphics::readHead(files.fd, fileformat::kHeadBytes));
+        if (format == nullptr)
+            throw graphics::EInvalidGraphic();
+        processFile(*format, job, files, name, outcome);
     } catch (const graphics::EInvalidGraphic& e) {
         outcome.warnings.clear();
         outcome.staged.reset();
         outcome.line = batch::failureLine(name);
         if (!e.cause().empty()) // the reader says what is wrong with the file
-            outcome.message = job.input + ": " + e.cause();
+            outcome.message = escapeForLog(job.input) + ": " + e.cause();
         outcome.failed = true;
     } catch (const std::exception& e) {
         outcome.warnings.clear();

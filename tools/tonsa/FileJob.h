@@ -5,9 +5,7 @@
 // is the group commit's part (GroupCommit.h).
 
 #include "engine/batch/BatchLog.h"
-#include "engine/colour/DeepColour.h"
-#include "engine/colour/Operation.h"
-#include "engine/colour/ProcessSettings.h"
+#include "engine/colour/Rule.h"
 #include "engine/graphics/SafeFile.h"
 
 #include <cstdint>
@@ -19,13 +17,11 @@ namespace tonsa {
 
 struct FileJob {
     std::string input;
-    std::string output; // the input itself when processing in place
+    std::string output;  // the input itself when processing in place
     bool inPlace = true; // else output is a new entry in the output folder
-    colour::Operation operation = colour::Operation::Invert;
-    colour::DeepColour color1;
-    colour::DeepColour color2;
+    colour::Rule rule;
+    bool paletteOnly = false;
     bool dryRun = false;
-    colour::ProcessSettings settings;
 };
 
 struct FileOutcome {
@@ -39,22 +35,8 @@ struct FileOutcome {
     std::uint64_t stagedBytes = 0;
 };
 
-// The file's format is recognised by its content (PNG signature, else BMP) and kept.
+// The file's format is recognised by its content (engine/formats) and kept.
 FileOutcome runFileJob(const FileJob& job);
-
-// The file a job reads and the one it writes, opened and checked before
-// anything is read: the target is locked from here until it is replaced.
-struct JobFiles {
-    std::optional<graphics::LockedTarget> target; // none in a dry run
-    graphics::fileio::FileDescriptor input;       // when not read through the target
-    int fd = -1;                                  // what to read
-};
-
-// The staged result of a job: the target's temporary file, its warnings.
-void stage(graphics::TempFile temp, std::uint64_t bytes, FileOutcome& outcome);
-
-// One PNG file processed and staged (or compared, in a dry run).
-void processPngFile(const FileJob& job, JobFiles& files, const std::string& name, FileOutcome& outcome);
 
 // The dry run's line for a file.
 batch::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels);

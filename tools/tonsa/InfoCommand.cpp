@@ -1,11 +1,9 @@
 #include "tools/tonsa/InfoCommand.h"
 
 #include "engine/batch/BatchLog.h"
-#include "engine/colour/PixelFormatLabel.h"
-#include "engine/graphics/BmpCodec.h"
+#include "engine/formats/Formats.h"
 #include "engine/graphics/Errors.h"
 #include "engine/graphics/ReadFile.h"
-#include "engine/png/PngImage.h"
 #include "tools/tonsa/FailureText.h"
 #include "tools/tonsa/LogEscape.h"
 
@@ -15,22 +13,19 @@ namespace tonsa {
 
 namespace {
 
-// Size and format from the headers alone: nothing is decoded, so a picture
-// above the pixel memory budget is described like any other.
+// Size and format from the headers alone (the format's describe): nothing is
+// decoded, so a picture above the pixel memory budget is described like any other.
 std::string describeFile(const std::string& path)
 {
     struct stat st {};
     const graphics::fileio::FileDescriptor fd = graphics::openRegularFile(path, st);
     if (st.st_size == 0)
         throw graphics::EInvalidGraphic(graphics::Message{graphics::ErrorCode::EmptyFile, {}});
-    if (png::hasPngSignature(graphics::readHead(fd.get(), png::kSignature.size()))) {
-        const png::PngSummary png = png::readPngHeaders(fd.get(), static_cast<std::uint64_t>(st.st_size));
-        return std::to_string(png.layout.width) + "x" + std::to_string(png.layout.height) + "\t" +
-               png::describeLayout(png.layout, png.transparency);
-    }
-    const graphics::BmpLayout bmp = graphics::readBmpHeaders(fd.get(), path);
-    return std::to_string(bmp.width) + "x" + std::to_string(bmp.height) + "\t" +
-           colour::PixelFormatLabel(graphics::ordinal(bmp.format));
+    const fileformat::FileFormat* format = formats::recognise(graphics::readHead(fd.get(), fileformat::kHeadBytes));
+    if (format == nullptr)
+        throw graphics::EInvalidGraphic();
+    const fileformat::Description d = format->describe(fd.get(), path);
+    return std::to_string(d.width) + "x" + std::to_string(d.height) + "\t" + d.layout;
 }
 
 } // namespace
@@ -43,6 +38,7 @@ int runInfo(const Options& options, Console& console)
         try {
             console.log({batch::LineStyle::Plain, shown + "\t" + describeFile(path)});
         } catch (const graphics::EInvalidGraphic& e) {
+            // A reader that says what is wrong is quoted; otherwise the run's word for it.
             const std::string why = e.cause().empty() ? std::string(batch::unsupportedFormatText()) : e.cause();
             console.log({batch::LineStyle::Error, shown + "\t-\t" + why});
             exitCode = 1;

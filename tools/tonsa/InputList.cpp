@@ -1,21 +1,20 @@
 #include "tools/tonsa/InputList.h"
 
+#include "engine/formats/Formats.h"
+#include "engine/graphics/Errors.h"
 #include "engine/graphics/TempFiles.h"
-#include "engine/png/PngImage.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
-#include <map>
-#include <array>
 #include <cstring>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tonsa {
 
@@ -83,14 +82,12 @@ std::vector<std::string> dropRepeats(std::vector<std::string>& files)
 
 bool looksLikePicture(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    std::array<char, 2> head{};
-    const ssize_t got = ::read(fd, head.data(), head.size());
-    ::close(fd);
-    // A BMP file begins with "BM", a PNG file with its signature; the readers decide the rest.
-    return (got >= 2 && std::memcmp(head.data(), "BM", 2) == 0) || png::isPngFile(path);
+    try {
+        // The format registry knows each format by its first bytes; the readers decide the rest.
+        return formats::recogniseFile(path) != nullptr;
+    } catch (const graphics::GraphicsError&) {
+        return false; // unreadable, or no regular file: not taken
+    }
 }
 
 namespace {
