@@ -1,11 +1,9 @@
 // A batch killed at random moments (SIGKILL: no handler runs) leaves every file
 // with its old or its new content, never a mix, and the next run removes the
 // temporary files the killed one left.
+#include "ChildRuns.h"
 #include "Fixtures.h"
 #include "ToolRunner.h"
-
-#include "engine/graphics/BmpCodec.h"
-#include "engine/graphics/Draw.h"
 
 #include <gtest/gtest.h>
 
@@ -29,52 +27,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int kKills = 60;
 constexpr int kFiles = 24;
 
-pid_t startTool(const std::vector<std::string>& args)
-{
-    std::string tool = toolPath();
-    std::vector<char*> argv{tool.data()};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, 0);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    return pid;
-}
-
 int waitTool(pid_t pid)
 {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::vector<std::string> temporaryFiles(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().filename().string().ends_with(".tonsa-part"))
-            names.push_back(entry.path().filename().string());
-    return names;
-}
-
-// A picture large enough that writing it takes a while, different per file.
-// 24-bit, where inverting twice gives the very same bytes: each run turns old
-// into new and new into old.
-void writePicture(const std::string& path, int seed)
-{
-    graphics::Bitmap b(300 + seed, 200, graphics::PixelFormat::Bit24);
-    for (int y = 0; y < b.height(); ++y)
-        for (int x = 0; x < b.width(); ++x)
-            graphics::setPixel(b, x, y,
-                               static_cast<graphics::TColor>((x * 2654435761u + y * 40503u + seed) & 0xFFFFFF));
-    graphics::saveBmpFile(b, path);
 }
 
 TEST(KilledRun, EveryFileIsOldOrNewAndNoTemporaryFileOutlivesTheNextRun)
@@ -85,7 +42,7 @@ TEST(KilledRun, EveryFileIsOldOrNewAndNoTemporaryFileOutlivesTheNextRun)
     std::vector<std::vector<std::uint8_t>> newBytes;
     for (int i = 0; i < kFiles; ++i) {
         files.push_back(dir.file("pictures/p" + std::to_string(i) + ".bmp"));
-        writePicture(files.back(), i);
+        writeVariedPicture(files.back(), i);
         oldBytes.push_back(bytesOf(files.back()));
     }
 
