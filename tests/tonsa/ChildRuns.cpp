@@ -1,12 +1,15 @@
 #include "ChildRuns.h"
 
+#include "Fixtures.h"
 #include "ToolRunner.h"
 
 #include "engine/graphics/BmpCodec.h"
 #include "engine/graphics/Draw.h"
 
 #include <csignal>
+#include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -54,6 +57,51 @@ void writeVariedPicture(const std::string& path, int seed)
             graphics::setPixel(b, x, y,
                                static_cast<graphics::TColor>((x * 2654435761u + y * 40503u + seed) & 0xFFFFFF));
     graphics::saveBmpFile(b, path);
+}
+
+PictureSet makePictureSet(const std::string& folder, int count)
+{
+    PictureSet set;
+    set.folder = folder + "/pictures";
+    std::filesystem::create_directories(set.folder);
+    for (int i = 0; i < count; ++i) {
+        set.files.push_back(set.folder + "/p" + std::to_string(i) + ".bmp");
+        writeVariedPicture(set.files.back(), i);
+        set.oldBytes.push_back(bytesOf(set.files.back()));
+    }
+    std::vector<std::string> toReference = {"invert", "-o", folder + "/reference"};
+    toReference.insert(toReference.end(), set.files.begin(), set.files.end());
+    const auto started = std::chrono::steady_clock::now();
+    if (runTool(toReference).exitCode != 0)
+        throw std::runtime_error("the reference run failed");
+    set.wholeRun = std::max(std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - started),
+                            std::chrono::microseconds(20000));
+    for (int i = 0; i < count; ++i)
+        set.newBytes.push_back(bytesOf(folder + "/reference/p" + std::to_string(i) + ".bmp"));
+    return set;
+}
+
+std::vector<std::string> PictureSet::invertInPlace() const
+{
+    std::vector<std::string> args = {"invert", "--yes", "-j", "2"};
+    args.insert(args.end(), files.begin(), files.end());
+    return args;
+}
+
+int PictureSet::checkAndSwap()
+{
+    int news = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto now = bytesOf(files[i]);
+        if (now == newBytes[i]) {
+            std::swap(oldBytes[i], newBytes[i]);
+            ++news;
+        } else if (now != oldBytes[i]) {
+            throw std::runtime_error(files[i] + " is neither its old nor its new content");
+        }
+    }
+    return news;
 }
 
 } // namespace tonsatest

@@ -33,32 +33,13 @@ TEST_P(EndingSignal, LeavesNoTemporaryFileAndEndsWithItsStatus)
 {
     const int signal = GetParam();
     TempDir dir;
-    const std::string folder = dir.path() + "/pictures";
-    std::vector<std::string> files;
-    std::vector<std::vector<std::uint8_t>> oldBytes;
-    std::vector<std::vector<std::uint8_t>> newBytes;
-    for (int i = 0; i < kFiles; ++i) {
-        files.push_back(dir.file("pictures/p" + std::to_string(i) + ".bmp"));
-        writeVariedPicture(files.back(), i);
-        oldBytes.push_back(bytesOf(files.back()));
-    }
-    std::vector<std::string> args = {"invert", "--yes", "-j", "2"};
-    args.insert(args.end(), files.begin(), files.end());
-    std::vector<std::string> toReference = {"invert", "-o", dir.path() + "/reference"};
-    toReference.insert(toReference.end(), files.begin(), files.end());
-    const auto started = Clock::now();
-    ASSERT_EQ(runTool(toReference).exitCode, 0);
-    const auto wholeRun = std::max<Clock::duration>(Clock::now() - started, std::chrono::milliseconds(20));
-    for (int i = 0; i < kFiles; ++i)
-        newBytes.push_back(bytesOf(dir.path() + "/reference/p" + std::to_string(i) + ".bmp"));
-
+    PictureSet set = makePictureSet(dir.path(), kFiles);
     std::random_device seed;
     std::mt19937 random(seed());
-    std::uniform_int_distribution<long> moment(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(wholeRun).count() * 6 / 5);
+    std::uniform_int_distribution<long> moment(0, set.wholeRun.count() * 6 / 5);
     int endedBySignal = 0;
     for (int run = 0; run < kRunsPerSignal; ++run) {
-        const pid_t pid = startTool(args);
+        const pid_t pid = startTool(set.invertInPlace());
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
         ::kill(pid, signal);
         int status = 0;
@@ -70,14 +51,8 @@ TEST_P(EndingSignal, LeavesNoTemporaryFileAndEndsWithItsStatus)
         } else {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "run " << run << " status " << status;
         }
-        EXPECT_EQ(temporaryFiles(folder), std::vector<std::string>{}) << "run " << run;
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            const auto now = bytesOf(files[i]);
-            const bool isOld = now == oldBytes[i];
-            ASSERT_TRUE(isOld || now == newBytes[i]) << "run " << run << ": " << files[i] << " is half written";
-            if (!isOld)
-                std::swap(oldBytes[i], newBytes[i]); // the next run inverts what is there now
-        }
+        EXPECT_EQ(temporaryFiles(set.folder), std::vector<std::string>{}) << "run " << run;
+        ASSERT_NO_THROW(set.checkAndSwap()) << "run " << run;
     }
     std::cout << strsignal(signal) << ": " << endedBySignal << " of " << kRunsPerSignal
               << " runs ended by the signal\n";
