@@ -87,6 +87,16 @@ std::shared_ptr<const BmpFileLayout> emptyFileLayout()
     return layout;
 }
 
+std::shared_ptr<const BmpFileLayout> withSkippedPixels(std::shared_ptr<const BmpFileLayout> layout,
+                                                       std::vector<bool> skipped)
+{
+    if (!layout || skipped.empty())
+        return layout;
+    auto copy = std::make_shared<BmpFileLayout>(*layout);
+    copy->skipped = std::move(skipped);
+    return copy;
+}
+
 bool fitsFileLayout(const Bitmap& b, const BmpFileLayout& l)
 {
     if (l.emptyFile)
@@ -109,7 +119,7 @@ std::vector<FilePiece> fileLayoutPieces(const Bitmap& bitmap, const BmpFileLayou
     if (layout.headRest.size != 0)
         pieces.push_back({{}, &layout.headRest});
     if (layout.encoding != BmpEncoding::Plain) {
-        streamStorage = encodeRle(bitmap, layout.encoding);
+        streamStorage = encodeRle(bitmap, layout.encoding, &layout.skipped);
         updateSizes(layout, streamStorage.size(), headStorage);
         pieces.push_back({streamStorage});
     } else {

@@ -52,6 +52,8 @@ struct BmpFileLayout {
     std::size_t paletteSize = 0;
     // An empty file: the empty bitmap it gave is written back as an empty file.
     bool emptyFile = false;
+    // RLE: the pixels the stream left unwritten (decodeRle); empty when none.
+    std::vector<bool> skipped;
 
     std::uint64_t headSize() const { return head.size() + headRest.size; }
     std::uint64_t tailSize() const { return tail.size() + tailRange.size; }
@@ -71,6 +73,10 @@ std::shared_ptr<const BmpFileLayout> keepFileLayout(const BmpLayout& l, const Bi
 
 // The record of an empty file.
 std::shared_ptr<const BmpFileLayout> emptyFileLayout();
+
+// The record with the pixels an RLE stream left unwritten added.
+std::shared_ptr<const BmpFileLayout> withSkippedPixels(std::shared_ptr<const BmpFileLayout> layout,
+                                                       std::vector<bool> skipped);
 
 // Whether bitmap still has the size and layout its file record describes.
 bool fitsFileLayout(const Bitmap& bitmap, const BmpFileLayout& layout);

@@ -69,7 +69,6 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(ErrorCode::Count
     QT_TRANSLATE_NOOP("graphics::Errors", "PNG: パレット画像にパレット (PLTE) がありません"),
     QT_TRANSLATE_NOOP("graphics::Errors", "PNG: 画像データが画像の大きさに対して短すぎます"),
     QT_TRANSLATE_NOOP("graphics::Errors", "PNG: 画像データを復号できません (%1)"),
-    QT_TRANSLATE_NOOP("graphics::Errors", "PNG: 画像データを符号化できません (%1)"),
 
     QT_TRANSLATE_NOOP("graphics::Errors", "画像にカラーパレットがありません"),
     QT_TRANSLATE_NOOP("graphics::Errors", "色 %1 は %2 ビットの画像では正確に表せません"),

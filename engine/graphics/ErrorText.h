@@ -72,7 +72,6 @@ enum class ErrorCode : std::uint16_t {
     PngNoPalette,
     PngDataTooShort,
     PngCannotDecode, // %1 the decoder's own words
-    PngCannotEncode, // %1 the encoder's own words
 
     // Why an operation is refused for a picture.
     NoPalette,

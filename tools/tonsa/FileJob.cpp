@@ -99,7 +99,7 @@ void processFile(const fileformat::FileFormat& format, const FileJob& job, JobFi
     const std::optional<std::uint8_t> before = picture->pixelFormat();
     picture->process(job.rule, job.paletteOnly);
     graphics::TempFile temp(std::move(*files.target));
-    const std::uint64_t bytes = picture->writeTo(temp);
+    const std::uint64_t bytes = picture->writeTo(temp, job.write);
     stage(std::move(temp), bytes, outcome);
     const std::optional<std::uint8_t> after = picture->pixelFormat();
     outcome.line = before == after ? batch::doneLine(job.rule.operation, name)
