@@ -14,27 +14,27 @@
         <translation>Folder:</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="37"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="36"/>
         <source>%1処理しました:</source>
         <translation>Processed (%1):</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="42"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="41"/>
         <source>フォーマット変更しました:</source>
         <translation>Format changed:</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="48"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="47"/>
         <source>未サポートフォーマット</source>
         <translation>Unsupported format</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="53"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="52"/>
         <source>処理できませんでした:</source>
         <translation>Could not process:</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="60"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="59"/>
         <source>現在の設定で画像処理し、上書きします.</source>
         <translation>The picture will be processed with the current settings and overwritten.</translation>
     </message>
@@ -42,22 +42,22 @@
 <context>
     <name>colour::Operation</name>
     <message>
-        <location filename="../engine/colour/Operation.h" line="40"/>
+        <location filename="../engine/colour/Operation.h" line="41"/>
         <source>色交換モード</source>
         <translation>Swap Colors</translation>
     </message>
     <message>
-        <location filename="../engine/colour/Operation.h" line="45"/>
+        <location filename="../engine/colour/Operation.h" line="46"/>
         <source>色反転モード</source>
         <translation>Invert Colors</translation>
     </message>
     <message>
-        <location filename="../engine/colour/Operation.h" line="50"/>
+        <location filename="../engine/colour/Operation.h" line="51"/>
         <source>グレースケール化</source>
         <translation>Grayscale</translation>
     </message>
     <message>
-        <location filename="../engine/colour/Operation.h" line="55"/>
+        <location filename="../engine/colour/Operation.h" line="56"/>
         <source>反転グレースケール化</source>
         <translation>Invert and Grayscale</translation>
     </message>
@@ -225,7 +225,7 @@
     <message>
         <location filename="../engine/graphics/ErrorText.cpp" line="37"/>
         <source>名前が CR (復帰) で終わっています。一覧の改行が CR LF ではありませんか</source>
-        <translation>the name ends in a carriage return (CR): are the list's lines ended with CR LF?</translation>
+        <translation>the name ends in a carriage return (CR): are the list&apos;s lines ended with CR LF?</translation>
     </message>
     <message>
         <location filename="../engine/graphics/ErrorText.cpp" line="40"/>
@@ -383,32 +383,27 @@
         <translation>PNG: the image data cannot be decoded (%1)</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="72"/>
-        <source>PNG: 画像データを符号化できません (%1)</source>
-        <translation>PNG: the image data cannot be encoded (%1)</translation>
-    </message>
-    <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="74"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="73"/>
         <source>画像にカラーパレットがありません</source>
         <translation>the picture has no colour palette</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="75"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="74"/>
         <source>色 %1 は %2 ビットの画像では正確に表せません</source>
         <translation>colour %1 cannot be stored exactly in a %2-bit picture</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="76"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="75"/>
         <source>色 %1 は %2 ビットのグレー画像では正確に表せません</source>
         <translation>colour %1 cannot be stored exactly in a grey %2-bit picture</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="77"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="76"/>
         <source>結果では不透明なピクセルが tRNS の透明色になってしまいます</source>
         <translation>the result would give opaque pixels the transparent colour of tRNS</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="78"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="77"/>
         <source>ビットマップはチャンネルあたり 8 ビットです。チャンネルあたり 16 ビットの色は使えません</source>
         <translation>a bitmap has 8 bits per channel; a colour of 16 bits per channel is not one of them</translation>
     </message>
