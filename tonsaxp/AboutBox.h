@@ -9,6 +9,7 @@
 
 class QFrame;
 class QLabel;
+class QPixmap;
 class QPushButton;
 
 namespace tonsaxp {
@@ -41,6 +42,10 @@ class TAboutBox : public platform::FadingDialog {
     // readable version block.
     platform::version::VersionNumbers GetFileVersion() const;
 };
+
+// The program's 48 x 48 picture for a screen of devicePixelRatio device pixels
+// per pixel: 48 x ratio device pixels, drawn at that size.
+QPixmap programPicture(qreal devicePixelRatio);
 
 // "バージョン 1.4.3 Build[11]" for 1.4.3.11: plain decimal numbers.
 QString versionText(const platform::version::VersionNumbers& v);

@@ -192,6 +192,20 @@ class AboutBoxTest : public QObject {
         QVERIFY(hasVisiblePixels(picture));
     }
 
+    // The picture is drawn at the screen's own scale (run under QT_SCALE_FACTOR
+    // 1.5 and 2 as well): 48 x 48 pixels on screen, 48 x scale device pixels,
+    // each drawn, none a scaled-up pixel of a 48-pixel drawing.
+    void programPictureIsDrawnAtTheScreenScale()
+    {
+        const TAboutBox box(nullptr);
+        const qreal scale = box.devicePixelRatioF();
+        const QPixmap picture = box.ProgramIcon->pixmap();
+        QCOMPARE(picture.devicePixelRatio(), scale);
+        QCOMPARE(picture.deviceIndependentSize(), QSizeF(48, 48));
+        QCOMPARE(picture.size(), QSize(qRound(48 * scale), qRound(48 * scale)));
+        QVERIFY(hasVisiblePixels(picture));
+    }
+
     // Where a label has no text, the window's gradient shows: the pixel equals
     // the one on the same row left of the bevel, where no control lies, and the
     // rows run from the button highlight down towards the button shadow.
