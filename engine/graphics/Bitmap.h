@@ -111,8 +111,6 @@ class Bitmap {
 
     // Changes the size, keeping format and palette. Pixels that stay inside keep
     // their values; new pixels are zero.
-    void setWidth(int width) { setSize(width, height_); }
-    void setHeight(int height) { setSize(width_, height); }
     void setSize(int width, int height);
 
     // Row y, 0 = top, stride() bytes long (padding included).

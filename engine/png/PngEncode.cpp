@@ -2,8 +2,6 @@
 #include "engine/png/PngImageData.h"
 #include "engine/png/PngImage.h"
 
-#include "engine/graphics/SafeFile.h"
-
 #include <libdeflate.h>
 
 #include <algorithm>
@@ -111,12 +109,6 @@ std::vector<std::uint8_t> EncodedPng::bytes() const
     for (const std::span<const std::uint8_t>& piece : pieces_)
         all.insert(all.end(), piece.begin(), piece.end());
     return all;
-}
-
-void savePngFile(const PngImage& image, const std::string& path, const EncodeOptions& options)
-{
-    const EncodedPng encoded(image, options);
-    graphics::replaceFile(path, std::span<const std::span<const std::uint8_t>>(encoded.pieces()));
 }
 
 } // namespace png

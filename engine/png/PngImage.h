@@ -95,7 +95,4 @@ class EncodedPng {
     std::vector<std::span<const std::uint8_t>> pieces_;
 };
 
-// Encodes and replaces the file safely (engine/graphics/SafeFile.h).
-void savePngFile(const PngImage& image, const std::string& path, const EncodeOptions& options = {});
-
 } // namespace png

@@ -22,7 +22,6 @@ struct PngLayout {
 
     int channels() const; // samples per pixel, alpha included
     int colourChannels() const { return colourType == ColourType::Rgb || colourType == ColourType::Rgba ? 3 : 1; }
-    bool hasAlpha() const { return colourType == ColourType::GreyAlpha || colourType == ColourType::Rgba; }
     int bitsPerPixel() const { return channels() * bitDepth; }
     std::size_t rowBytes() const { return (std::size_t(width) * std::size_t(bitsPerPixel()) + 7) / 8; }
     unsigned maxSample() const { return (1u << bitDepth) - 1u; }

@@ -58,8 +58,8 @@ TEST(Bitmap, FormatSetWhileEmptySurvivesSizing)
     // A working copy: format first, then width, then height.
     Bitmap work;
     work.setPixelFormat(PixelFormat::Bit24);
-    work.setWidth(7);
-    work.setHeight(5);
+    work.setSize(7, work.height());
+    work.setSize(7, 5);
     EXPECT_EQ(work.pixelFormat(), PixelFormat::Bit24);
     EXPECT_EQ(work.stride(), 24u);
     EXPECT_EQ(work.dataSize(), 120u);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// tonsa: recolours BMP and PNG files from the command line with the engine
-// and the log texts of TonsaXP's batch run.
+// tonsa: recolours picture files (the formats of engine/formats) from the
+// command line with the engine and the log texts of TonsaXP's batch run.
 #include "tools/tonsa/BatchCommand.h"
 #include "tools/tonsa/Console.h"
 #include "tools/tonsa/InfoCommand.h"
