@@ -170,6 +170,128 @@ BitMasks fixedMasks(PixelFormat format)
     }
 }
 
+void checkDepthAndPlanes(const InfoFields& f)
+{
+    switch (f.bitsPerPixel) {
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        break;
+    default:
+        throw EInvalidGraphic();
+    }
+    if (f.planes != 1 || f.width < 0 || f.height == INT_MIN)
+        throw EInvalidGraphic();
+}
+
+// Size, row order, depth and how the pixels are stored.
+BmpLayout geometryOf(const InfoFields& f)
+{
+    BmpLayout l;
+    l.infoHeaderSize = f.headerSize;
+    l.paletteEntrySize = f.paletteEntrySize;
+    l.encoding = encodingOf(f);
+    l.bitsPerPixel = static_cast<int>(f.bitsPerPixel);
+    l.width = static_cast<int>(f.width);
+    l.topDown = f.height < 0;
+    l.height = static_cast<int>(f.height < 0 ? -f.height : f.height);
+    if (l.topDown && l.encoding != BmpEncoding::Plain)
+        throw EInvalidGraphic();
+    // A picture without pixels is 0 x 0: rows of no width (or columns of no
+    // height) would only give callers billions of empty steps to walk.
+    if (l.width == 0 || l.height == 0)
+        l.width = l.height = 0;
+    return l;
+}
+
+// The pixel format and masks; returns where the headers and masks end.
+std::size_t readFormat(std::span<const std::uint8_t> head, const InfoFields& f, BmpLayout& l)
+{
+    const std::size_t headerEnd = kFileHeaderSize + f.headerSize + readMasks(head, f, l.masks);
+    l.format = classify(f, l.masks);
+    if (!hasBitFields(f)) {
+        l.masks = fixedMasks(l.format);
+        return headerEnd;
+    }
+    // Bit-field layouts must be ones the bitmap can hold.
+    const std::uint32_t outside = f.bitsPerPixel == 32 ? 0u : 0xFFFF0000u;
+    for (std::uint32_t m : {l.masks.red, l.masks.green, l.masks.blue, l.masks.alpha})
+        if (!isContiguousMask(m) || (m & outside) != 0)
+            throw EInvalidGraphic();
+    return headerEnd;
+}
+
+// The colour table of 1- to 8-bit pictures; returns where it ends.
+std::size_t readPalette(std::span<const std::uint8_t> head, const InfoFields& f, std::size_t headerEnd,
+                        std::uint32_t pixelOffset, BmpLayout& l)
+{
+    l.paletteOffset = headerEnd;
+    if (f.bitsPerPixel > 8)
+        return headerEnd;
+    const std::uint64_t most = std::uint64_t(1) << f.bitsPerPixel;
+    std::uint64_t count = f.coloursUsed == 0 ? most : std::min<std::uint64_t>(f.coloursUsed, most);
+    // The pixel offset bounds the table: some files write fewer entries than declared.
+    if (pixelOffset != 0)
+        count = std::min<std::uint64_t>(count, (pixelOffset - headerEnd) / f.paletteEntrySize);
+    const std::size_t paletteEnd = headerEnd + static_cast<std::size_t>(count) * f.paletteEntrySize;
+    if (paletteEnd > head.size())
+        throw EInvalidGraphic();
+    l.palette.resize(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < l.palette.size(); ++i) {
+        const std::uint8_t* e = head.data() + headerEnd + i * f.paletteEntrySize;
+        l.palette[i] = {e[0], e[1], e[2]};
+    }
+    return paletteEnd;
+}
+
+struct PixelSize {
+    std::uint64_t rowBits = 0; // the pixels of one row, padding left out
+    std::uint64_t stride = 0;  // one row with its padding
+    std::uint64_t total = 0;   // every row
+};
+
+// The memory the pixels take; with checkMemory within the limits, checked
+// before anything is allocated.
+PixelSize pixelSizeOf(const BmpLayout& l, bool checkMemory)
+{
+    PixelSize size;
+    size.rowBits = std::uint64_t(l.width) * std::uint64_t(l.bitsPerPixel);
+    size.stride = (size.rowBits + 31) / 32 * 4;
+    size.total = size.stride * std::uint64_t(l.height);
+    if (!checkMemory)
+        return size;
+    // Beyond what any picture may hold the header is not believed: refused
+    // as a picture (with the sizes), not as a lack of memory.
+    if (size.stride > kMaxPixelBytes || size.total > kMaxPixelBytes)
+        throw EInvalidGraphic(
+            Message{ErrorCode::PixelBudget, {std::to_string(size.total), std::to_string(kMaxPixelBytes)}});
+    checkPixelMemoryBudget(size.total);
+    return size;
+}
+
+// How many bytes of pixel data to read, of the `available` after the data
+// offset; with checkMemory an RLE stream too short for the picture is refused.
+std::uint64_t dataSizeOf(const BmpLayout& l, const InfoFields& f, const PixelSize& size, std::uint64_t available,
+                         bool checkMemory)
+{
+    if (l.encoding == BmpEncoding::Plain) {
+        // The last row may come without its padding.
+        const std::uint64_t needed = l.height == 0 ? 0 : size.total - size.stride + (size.rowBits + 7) / 8;
+        if (needed > available)
+            throw EReadError();
+        return std::min(size.total, available);
+    }
+    const std::uint64_t dataSize = f.imageSize != 0 && f.imageSize < available ? f.imageSize : available;
+    if (checkMemory && std::uint64_t(l.width) * std::uint64_t(l.height) > maxRlePixels(dataSize))
+        throw EInvalidGraphic(Message{ErrorCode::RleTooShort,
+                                      {std::to_string(dataSize), std::to_string(l.width), std::to_string(l.height)}});
+    return dataSize;
+}
+
 } // namespace
 
 std::uint64_t maxRlePixels(std::uint64_t streamBytes)
@@ -186,85 +308,17 @@ BmpLayout readBmpLayout(std::span<const std::uint8_t> head, std::uint64_t fileSi
         throw EInvalidGraphic();
     const std::uint32_t pixelOffset = readU32(head.data() + 10);
     const InfoFields f = readInfo(head);
+    checkDepthAndPlanes(f);
 
-    switch (f.bitsPerPixel) {
-    case 1:
-    case 2:
-    case 4:
-    case 8:
-    case 16:
-    case 24:
-    case 32:
-        break;
-    default:
-        throw EInvalidGraphic();
-    }
-    if (f.planes != 1 || f.width < 0 || f.height == INT_MIN)
-        throw EInvalidGraphic();
-
-    BmpLayout l;
-    l.infoHeaderSize = f.headerSize;
-    l.paletteEntrySize = f.paletteEntrySize;
-    l.encoding = encodingOf(f);
-    l.bitsPerPixel = static_cast<int>(f.bitsPerPixel);
-    l.width = static_cast<int>(f.width);
-    l.topDown = f.height < 0;
-    l.height = static_cast<int>(f.height < 0 ? -f.height : f.height);
-    if (l.topDown && l.encoding != BmpEncoding::Plain)
-        throw EInvalidGraphic();
-    // A picture without pixels is 0 x 0: rows of no width (or columns of no
-    // height) would only give callers billions of empty steps to walk.
-    if (l.width == 0 || l.height == 0)
-        l.width = l.height = 0;
-
-    const std::size_t headerEnd = kFileHeaderSize + f.headerSize + readMasks(head, f, l.masks);
-    l.format = classify(f, l.masks);
-    if (!hasBitFields(f))
-        l.masks = fixedMasks(l.format);
-    if (hasBitFields(f)) {
-        // Bit-field layouts must be ones the bitmap can hold.
-        const std::uint32_t outside = f.bitsPerPixel == 32 ? 0u : 0xFFFF0000u;
-        for (std::uint32_t m : {l.masks.red, l.masks.green, l.masks.blue, l.masks.alpha})
-            if (!isContiguousMask(m) || (m & outside) != 0)
-                throw EInvalidGraphic();
-    }
-
+    BmpLayout l = geometryOf(f);
+    const std::size_t headerEnd = readFormat(head, f, l);
     if (pixelOffset != 0 && pixelOffset < headerEnd)
         throw EInvalidGraphic();
-    std::size_t paletteEnd = headerEnd;
-    l.paletteOffset = headerEnd;
-    if (f.bitsPerPixel <= 8) {
-        const std::uint64_t most = std::uint64_t(1) << f.bitsPerPixel;
-        std::uint64_t count = f.coloursUsed == 0 ? most : std::min<std::uint64_t>(f.coloursUsed, most);
-        // The pixel offset bounds the table: some files write fewer entries than declared.
-        if (pixelOffset != 0)
-            count = std::min<std::uint64_t>(count, (pixelOffset - headerEnd) / f.paletteEntrySize);
-        paletteEnd = headerEnd + static_cast<std::size_t>(count) * f.paletteEntrySize;
-        if (paletteEnd > head.size())
-            throw EInvalidGraphic();
-        l.palette.resize(static_cast<std::size_t>(count));
-        for (std::size_t i = 0; i < l.palette.size(); ++i) {
-            const std::uint8_t* e = head.data() + headerEnd + i * f.paletteEntrySize;
-            l.palette[i] = {e[0], e[1], e[2]};
-        }
-    }
+    const std::size_t paletteEnd = readPalette(head, f, headerEnd, pixelOffset, l);
     l.dataOffset = pixelOffset != 0 ? pixelOffset : paletteEnd;
     if (l.dataOffset > fileSize)
         throw EInvalidGraphic();
-    const std::uint64_t available = fileSize - l.dataOffset;
-
-    // Size limits before anything is allocated.
-    const std::uint64_t rowBits = std::uint64_t(l.width) * f.bitsPerPixel;
-    const std::uint64_t stride = (rowBits + 31) / 32 * 4;
-    const std::uint64_t total = stride * std::uint64_t(l.height);
-    // Beyond what any picture may hold the header is not believed: refused
-    // as a picture (with the sizes), not as a lack of memory.
-    if (checkMemory && (stride > kMaxPixelBytes || total > kMaxPixelBytes))
-        throw EInvalidGraphic(
-            Message{ErrorCode::PixelBudget, {std::to_string(total), std::to_string(kMaxPixelBytes)}});
-    if (checkMemory)
-        checkPixelMemoryBudget(total);
-
+    const PixelSize size = pixelSizeOf(l, checkMemory);
     if (f.colourSpace == kColourSpaceEmbedded && f.profileSize != 0) {
         // A profile outside the file is as good as none.
         const std::uint64_t start = kFileHeaderSize + f.profileOffset;
@@ -273,21 +327,7 @@ BmpLayout readBmpLayout(std::span<const std::uint8_t> head, std::uint64_t fileSi
             l.profileSize = f.profileSize;
         }
     }
-
-    if (l.encoding == BmpEncoding::Plain) {
-        // The last row may come without its padding.
-        const std::uint64_t needed = l.height == 0 ? 0 : total - stride + (rowBits + 7) / 8;
-        if (needed > available)
-            throw EReadError();
-        l.dataSize = std::min(total, available);
-    } else {
-        l.dataSize = available;
-        if (f.imageSize != 0 && f.imageSize < available)
-            l.dataSize = f.imageSize;
-        if (checkMemory && std::uint64_t(l.width) * std::uint64_t(l.height) > maxRlePixels(l.dataSize))
-            throw EInvalidGraphic(Message{ErrorCode::RleTooShort, {std::to_string(l.dataSize), std::to_string(l.width),
-                                                                   std::to_string(l.height)}});
-    }
+    l.dataSize = dataSizeOf(l, f, size, fileSize - l.dataOffset, checkMemory);
     return l;
 }
 
