@@ -117,107 +117,147 @@ std::string leftOverError(const CLI::App& sub, int argc, char** argv)
     return {};
 }
 
+constexpr const char* kDescription =
+    "Recolours Windows bitmap (BMP) and PNG files: exchange two colours, invert, grayscale, or inverted "
+    "grayscale. The format is recognised by content and kept; a PNG keeps its layout, palette, transparency and "
+    "every other chunk, only the pixels change (alpha never does). A palette picture takes each result's nearest "
+    "palette entry unless --palette is given. Prints the run's log on standard output.";
+
+// The command line as CLI11 is told it, one method per subcommand, and where
+// the parsed values land.
+class CommandLine {
+  public:
+    CommandLine() : app_(kDescription, "tonsa")
+    {
+        app_.set_version_flag("--version", versionText(), "Show the version of tonsa and of its libraries");
+        app_.require_subcommand(1);
+        app_.footer(kFooter);
+        options_.jobs = defaultJobs();
+        addInfo();
+        for (const colour::OperationInfo& op : colour::kOperations)
+            addProcessing(op);
+    }
+    CommandLine(const CommandLine&) = delete;
+    CommandLine& operator=(const CommandLine&) = delete;
+
+    ParseResult parse(int argc, char** argv)
+    {
+        try {
+            app_.parse(argc, argv);
+        } catch (const CLI::ParseError& e) {
+            const int code = app_.exit(e);
+            return {std::nullopt, code == 0 ? 0 : 2};
+        }
+        if (const std::string error = usageError(argc, argv); !error.empty()) {
+            std::cerr << "tonsa: " << error << "\n";
+            return {std::nullopt, 2};
+        }
+        return {result(), 0};
+    }
+
+  private:
+    void addPixelMemory(CLI::App& sub)
+    {
+        sub.add_option("--pixel-memory", options_.pixelMemoryMiB,
+                       "Most memory one picture's pixels may take, in MiB; a larger picture is refused before "
+                       "anything is allocated")
+            ->type_name("MIB")
+            ->check(CLI::Range(std::uint64_t(1), std::uint64_t(1) << 40))
+            ->capture_default_str();
+    }
+
+    void addInfo()
+    {
+        info_ = app_.add_subcommand("info", "One line per file: path, size and pixel format");
+        addPixelMemory(*info_);
+        addInputOptions(*info_, options_);
+    }
+
+    void addExchangeColours(CLI::App& sub)
+    {
+        sub.add_option("--color1", color1_,
+                       "Colour 1, red first as on the web; RRRRGGGGBBBB gives 16 bits per channel "
+                       "(an RRGGBB value v stands for v * 257)")
+            ->check(ColorValidator())
+            ->capture_default_str();
+        sub.add_option("--color2", color2_, "Colour 2")->check(ColorValidator())->capture_default_str();
+        sub.add_option("--tolerance", options_.rule.tolerance,
+                       "A pixel whose every channel lies within N (8-bit steps) of colour 1 becomes "
+                       "exactly colour 2, else within N of colour 2 exactly colour 1")
+            ->type_name("N")
+            ->check(CLI::Range(0, colour::kMaxTolerance))
+            ->capture_default_str();
+    }
+
+    void addProcessing(const colour::OperationInfo& op)
+    {
+        CLI::App* sub = app_.add_subcommand(std::string(op.commandWord), std::string(op.summary));
+        if (op.operation == colour::Operation::Exchange)
+            addExchangeColours(*sub);
+        sub->add_flag("--palette", options_.paletteOnly,
+                      "Palette pictures only: change the palette's colours and keep every pixel's index (exact, "
+                      "no nearest-colour step); other pictures are refused");
+        sub->add_flag("--fast", options_.fast,
+                      "PNG: compress for speed (Paeth filter, fastest deflate level) rather than for size; the "
+                      "file may grow by several percent");
+        sub->add_flag("-y,--yes", options_.yes, "Process every file without asking (\"Yes to all\")");
+        CLI::Option* output = sub->add_option("-o,--output", options_.outputDir,
+                                              "Write the results into DIR under the same names; inputs untouched")
+                                  ->type_name("DIR");
+        sub->add_flag("-n,--dry-run", options_.dryRun,
+                      "Process in memory, write nothing; report per file how many pixels would change")
+            ->excludes(output);
+        sub->add_option("-j,--jobs", options_.jobs, "Files processed at once; output keeps the input order")
+            ->check(CLI::Range(1u, 1024u))
+            ->capture_default_str();
+        addPixelMemory(*sub);
+        sub->add_flag("-q,--quiet", options_.quiet,
+                      "Print only failures (with their folder lines) and messages; no progress bar");
+        addInputOptions(*sub, options_);
+        processing_.emplace_back(sub, op.operation);
+    }
+
+    // What CLI11 accepted but the run cannot take; empty when nothing.
+    std::string usageError(int argc, char** argv) const
+    {
+        for (const CLI::App* sub : app_.get_subcommands()) {
+            if (std::string error = leftOverError(*sub, argc, argv); !error.empty())
+                return error;
+            if (options_.files.empty() && !options_.filesFrom)
+                return "no files: name them, or give --files-from\nRun with --help for more information.";
+        }
+        return {};
+    }
+
+    Options result() const
+    {
+        Options options = options_;
+        if (info_->parsed()) {
+            options.command = Command::Info;
+            return options;
+        }
+        options.command = Command::Process;
+        for (const auto& [sub, operation] : processing_)
+            if (sub->parsed())
+                options.rule.operation = operation;
+        options.rule.color1 = {*parseDeepColor(color1_)};
+        options.rule.color2 = {*parseDeepColor(color2_)};
+        return options;
+    }
+
+    CLI::App app_;
+    Options options_;
+    std::string color1_ = "FFFFFF";
+    std::string color2_ = "000000";
+    CLI::App* info_ = nullptr;
+    std::vector<std::pair<CLI::App*, colour::Operation>> processing_;
+};
+
 } // namespace
 
 ParseResult parseCommandLine(int argc, char** argv)
 {
-    CLI::App app{"Recolours Windows bitmap (BMP) and PNG files: exchange two colours, invert, grayscale, or "
-                 "inverted grayscale. The format is recognised by content and kept; a PNG keeps its layout, "
-                 "palette, transparency and every other chunk, only the pixels change (alpha never does). A "
-                 "palette picture takes each result's nearest palette entry unless --palette is given. Prints the "
-                 "run's log on standard output.",
-                 "tonsa"};
-    app.set_version_flag("--version", versionText(), "Show the version of tonsa and of its libraries");
-    app.require_subcommand(1);
-    app.footer(kFooter);
-
-    Options options;
-    options.jobs = defaultJobs();
-    std::string color1 = "FFFFFF";
-    std::string color2 = "000000";
-
-    const auto addPixelMemory = [&](CLI::App* sub) {
-        sub->add_option("--pixel-memory", options.pixelMemoryMiB,
-                        "Most memory one picture's pixels may take, in MiB; a larger picture is refused before "
-                        "anything is allocated")
-            ->type_name("MIB")
-            ->check(CLI::Range(std::uint64_t(1), std::uint64_t(1) << 40))
-            ->capture_default_str();
-    };
-
-    CLI::App* info = app.add_subcommand("info", "One line per file: path, size and pixel format");
-    addPixelMemory(info);
-    addInputOptions(*info, options);
-
-    std::vector<std::pair<CLI::App*, colour::Operation>> processing;
-    for (const colour::OperationInfo& op : colour::kOperations) {
-        CLI::App* sub = app.add_subcommand(std::string(op.commandWord), std::string(op.summary));
-        if (op.operation == colour::Operation::Exchange) {
-            sub->add_option("--color1", color1,
-                            "Colour 1, red first as on the web; RRRRGGGGBBBB gives 16 bits per channel "
-                            "(an RRGGBB value v stands for v * 257)")
-                ->check(ColorValidator())
-                ->capture_default_str();
-            sub->add_option("--color2", color2, "Colour 2")->check(ColorValidator())->capture_default_str();
-            sub->add_option("--tolerance", options.rule.tolerance,
-                            "A pixel whose every channel lies within N (8-bit steps) of colour 1 becomes "
-                            "exactly colour 2, else within N of colour 2 exactly colour 1")
-                ->type_name("N")
-                ->check(CLI::Range(0, colour::kMaxTolerance))
-                ->capture_default_str();
-        }
-        sub->add_flag("--palette", options.paletteOnly,
-                      "Palette pictures only: change the palette's colours and keep every pixel's index (exact, "
-                      "no nearest-colour step); other pictures are refused");
-        sub->add_flag("--fast", options.fast,
-                      "PNG: compress for speed (Paeth filter, fastest deflate level) rather than for size; the "
-                      "file may grow by several percent");
-        sub->add_flag("-y,--yes", options.yes, "Process every file without asking (\"Yes to all\")");
-        CLI::Option* output = sub->add_option("-o,--output", options.outputDir,
-                                              "Write the results into DIR under the same names; inputs untouched")
-                                  ->type_name("DIR");
-        sub->add_flag("-n,--dry-run", options.dryRun,
-                      "Process in memory, write nothing; report per file how many pixels would change")
-            ->excludes(output);
-        sub->add_option("-j,--jobs", options.jobs, "Files processed at once; output keeps the input order")
-            ->check(CLI::Range(1u, 1024u))
-            ->capture_default_str();
-        addPixelMemory(sub);
-        sub->add_flag("-q,--quiet", options.quiet,
-                      "Print only failures (with their folder lines) and messages; no progress bar");
-        addInputOptions(*sub, options);
-        processing.emplace_back(sub, op.operation);
-    }
-
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return {std::nullopt, code == 0 ? 0 : 2};
-    }
-
-    for (CLI::App* sub : app.get_subcommands()) {
-        if (const std::string error = leftOverError(*sub, argc, argv); !error.empty()) {
-            std::cerr << "tonsa: " << error << "\n";
-            return {std::nullopt, 2};
-        }
-        if (options.files.empty() && !options.filesFrom) {
-            std::cerr << "tonsa: no files: name them, or give --files-from\nRun with --help for more information.\n";
-            return {std::nullopt, 2};
-        }
-    }
-
-    if (info->parsed()) {
-        options.command = Command::Info;
-    } else {
-        options.command = Command::Process;
-        for (const auto& [sub, operation] : processing)
-            if (sub->parsed())
-                options.rule.operation = operation;
-        options.rule.color1 = {*parseDeepColor(color1)};
-        options.rule.color2 = {*parseDeepColor(color2)};
-    }
-    return {options, 0};
+    return CommandLine().parse(argc, argv);
 }
 
 } // namespace tonsa
