@@ -4,15 +4,11 @@
 #include "engine/batch/PathParts.h"
 #include "tools/tonsa/CommitPipeline.h"
 #include "tools/tonsa/FileJob.h"
-#include "tools/tonsa/LogEscape.h"
 #include "tools/tonsa/Prompt.h"
+#include "tools/tonsa/RunLog.h"
 #include "tools/tonsa/RunPlan.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <optional>
-#include <system_error>
-#include <vector>
 
 namespace tonsa {
 
@@ -20,11 +16,27 @@ using batch::BatchAnswer;
 
 namespace {
 
-std::string fullPath(const std::string& path)
+// How the pipeline runs: threads, groups, and how far jobs may run ahead of the log.
+struct PipelineShape {
+    unsigned threads = 1;
+    GroupBounds bounds;
+    std::size_t window = 1; // jobs at most this far ahead of the log, so that open temporary files stay bounded
+};
+
+PipelineShape shapeOf(const RunPlan& plan, const Options& options)
 {
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return ec ? path : full.lexically_normal().string();
+    PipelineShape shape;
+    const std::size_t count = options.files.size();
+    // Files that share a file run and are committed one by one: a later job
+    // must read what the earlier one put in place.
+    if (plan.sameFileTwice) {
+        shape.bounds.files = 1;
+        return shape;
+    }
+    shape.threads = static_cast<unsigned>(std::min<std::size_t>(options.jobs, std::max<std::size_t>(count, 1)));
+    // Two groups let one be processed while the other is synced.
+    shape.window = 2 * shape.bounds.files;
+    return shape;
 }
 
 } // namespace
@@ -38,106 +50,45 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
     }
     const bool asking = !options.outputDir && !options.dryRun && !options.yes;
     const std::size_t count = options.files.size();
-
-    // Folder lines follow the list alone, whatever the answers. They name full
-    // folders, as the log always has, also for paths given relative.
-    std::vector<std::optional<batch::LogLine>> folderLines(count);
-    std::string lastFolder;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::string folder = batch::folderPart(fullPath(options.files[i]));
-        if (folder != lastFolder) {
-            folderLines[i] = batch::folderLine(escapeForLog(folder));
-            lastFolder = std::move(folder);
-        }
-    }
-
-    const unsigned threads =
-        plan.sameFileTwice
-            ? 1u
-            : static_cast<unsigned>(std::min<std::size_t>(options.jobs, std::max<std::size_t>(count, 1)));
-    // Files that share a file are committed one by one: a later job must read
-    // what the earlier one put in place.
-    GroupBounds bounds;
-    if (plan.sameFileTwice)
-        bounds.files = 1;
-    // Jobs run at most this far ahead of the log, so that open temporary files
-    // stay bounded; two groups let one be processed while the other is synced.
-    const std::size_t window = plan.sameFileTwice ? 1 : 2 * bounds.files;
+    const PipelineShape shape = shapeOf(plan, options);
     CommitPipeline pipeline(
-        threads, count,
+        shape.threads, count,
         [&](std::size_t i) {
             return runFileJob({options.files[i], plan.outputs[i], !options.outputDir, options.rule,
                                options.paletteOnly, options.dryRun, {.fast = options.fast}});
         },
-        bounds);
-
-    std::vector<bool> submitted(count, false);
-    std::size_t printed = 0;  // entries whose lines are out
-    std::size_t finished = 0; // submitted files whose outcome is out
-    std::size_t toProcess = 0;
-    bool failed = false;
-    const auto tick = [&] {
-        if (!asking)
-            console.progress(finished, toProcess);
-    };
-    const auto printEntry = [&](std::size_t i) {
-        if (folderLines[i])
-            console.logFolder(*folderLines[i]);
-        if (!submitted[i])
-            return;
-        const FileOutcome outcome = pipeline.take(i, tick);
-        ++finished;
-        failed = failed || outcome.failed;
-        if (outcome.line)
-            console.log(*outcome.line);
-        for (const std::string& warning : outcome.warnings)
-            console.error(warning);
-        if (outcome.message)
-            console.error(*outcome.message);
-        tick();
-    };
-    // Writes the lines of every entry before `end`, waiting for their outcomes.
-    const auto printUpTo = [&](std::size_t end) {
-        for (; printed < end; ++printed)
-            printEntry(printed);
-    };
-    // Writes the lines whose files are in place already, without waiting.
-    const auto printReady = [&](std::size_t end) {
-        for (; printed < end && (!submitted[printed] || pipeline.ready(printed)); ++printed)
-            printEntry(printed);
-    };
+        shape.bounds);
+    // Folder lines follow the list alone, whatever the answers.
+    RunLog log(console, pipeline, folderLinesOf(options.files), !asking);
 
     console.log({batch::LineStyle::Plain, batch::headingText()});
     BatchAnswer last = asking ? BatchAnswer::None : BatchAnswer::YesToAll;
-    if (!asking)
-        toProcess = count;
+    std::size_t toProcess = asking ? 0 : count;
+    log.expect(toProcess);
     for (std::size_t i = 0; i < count; ++i) {
         if (last != BatchAnswer::Abort && last != BatchAnswer::YesToAll) {
             // Earlier files go on being processed and put in place while the
             // question waits. Only a new folder waits for the lines before it,
             // so that its folder line stands before the question, in order.
-            if (folderLines[i])
-                printUpTo(i);
+            if (log.hasFolderLine(i))
+                log.printUpTo(i);
             else
-                printReady(i);
-            if (printed == i && folderLines[i]) {
-                console.logFolder(*folderLines[i]);
-                folderLines[i].reset();
-            }
+                log.printReady(i);
+            log.printFolderOf(i);
             last = askConfirmation(answers, questions, batch::fileNamePart(options.files[i]));
         }
         if (last == BatchAnswer::Yes || last == BatchAnswer::YesToAll) {
-            if (i >= printed + window)
-                printUpTo(i + 1 - window);
-            submitted[i] = true;
+            if (i >= log.printed() + shape.window)
+                log.printUpTo(i + 1 - shape.window);
+            log.submitted(i);
             pipeline.submit(i);
             if (asking)
-                ++toProcess;
+                log.expect(++toProcess);
         }
     }
-    printUpTo(count);
+    log.printUpTo(count);
     console.endProgress();
-    return failed ? 1 : 0;
+    return log.anyFailed() ? 1 : 0;
 }
 
 } // namespace tonsa
