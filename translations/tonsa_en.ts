@@ -14,27 +14,32 @@
         <translation>Folder:</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="37"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="36"/>
         <source>%1処理しました:</source>
         <translation>Processed (%1):</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="42"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="41"/>
         <source>フォーマット変更しました:</source>
         <translation>Format changed:</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="48"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="47"/>
         <source>未サポートフォーマット</source>
         <translation>Unsupported format</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="53"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="52"/>
         <source>処理できませんでした:</source>
         <translation>Could not process:</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="60"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="58"/>
+        <source>変更なし:</source>
+        <translation>Unchanged:</translation>
+    </message>
+    <message>
+        <location filename="../engine/batch/BatchLog.cpp" line="64"/>
         <source>現在の設定で画像処理し、上書きします.</source>
         <translation>The picture will be processed with the current settings and overwritten.</translation>
     </message>
@@ -42,22 +47,22 @@
 <context>
     <name>colour::Operation</name>
     <message>
-        <location filename="../engine/colour/Operation.h" line="40"/>
+        <location filename="../engine/colour/Operation.h" line="41"/>
         <source>色交換モード</source>
         <translation>Swap Colors</translation>
     </message>
     <message>
-        <location filename="../engine/colour/Operation.h" line="45"/>
+        <location filename="../engine/colour/Operation.h" line="46"/>
         <source>色反転モード</source>
         <translation>Invert Colors</translation>
     </message>
     <message>
-        <location filename="../engine/colour/Operation.h" line="50"/>
+        <location filename="../engine/colour/Operation.h" line="51"/>
         <source>グレースケール化</source>
         <translation>Grayscale</translation>
     </message>
     <message>
-        <location filename="../engine/colour/Operation.h" line="55"/>
+        <location filename="../engine/colour/Operation.h" line="56"/>
         <source>反転グレースケール化</source>
         <translation>Invert and Grayscale</translation>
     </message>
@@ -270,7 +275,7 @@
 <context>
     <name>platform::Application</name>
     <message>
-        <location filename="../platform/qt/Application.cpp" line="14"/>
+        <location filename="../platform/qt/Application.cpp" line="15"/>
         <source>不明なエラーが発生しました</source>
         <translation>An unknown error occurred</translation>
     </message>

@@ -39,13 +39,23 @@ void processFile(const fileformat::FileFormat& format, const FileJob& job, const
         return;
     }
     const std::optional<std::uint8_t> before = picture->pixelFormat();
-    picture->process(job.rule, job.paletteOnly);
+    const bool changed = picture->process(job.rule, job.paletteOnly);
+    if (!changed) {
+        outcome.unchanged = true;
+        outcome.line = batch::unchangedLine(name);
+        // In place there is nothing to write: the file keeps its content,
+        // times and inode. Another folder still gets its copy.
+        if (job.output == job.input)
+            return;
+    }
     graphics::TempFile temp(job.output);
     outcome.stagedBytes = picture->writeTo(temp, job.write);
     // Write-back starts now, while other files are processed; the group's
     // sync then has less left to wait for.
     ::sync_file_range(temp.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
     outcome.staged = std::move(temp);
+    if (!changed)
+        return;
     const std::optional<std::uint8_t> after = picture->pixelFormat();
     outcome.line = before == after ? batch::doneLine(job.rule.operation, name)
                                    : batch::formatChangeLine(name, before.value_or(0), after.value_or(0));

@@ -29,6 +29,7 @@ struct FileOutcome {
     std::optional<std::string> message; // for stderr: a file that could not be read or written
     std::optional<std::string> warning; // for stderr: written, but other names keep the old content
     bool failed = false;
+    bool unchanged = false; // the operation changed nothing; in place, nothing was written
     // The new content, written but neither durable nor in place yet; removed
     // unless committed.
     std::optional<graphics::TempFile> staged;
