@@ -247,27 +247,32 @@
         <translation>Menu bar</translation>
     </message>
     <message>
-        <location filename="../mirel/Form1Layout.cpp" line="90"/>
+        <location filename="../mirel/Form1Layout.cpp" line="71"/>
+        <source>編集</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="91"/>
         <source>コマンド</source>
         <translation>Commands</translation>
     </message>
     <message>
-        <location filename="../mirel/Form1Layout.cpp" line="91"/>
+        <location filename="../mirel/Form1Layout.cpp" line="92"/>
         <source>色1</source>
         <translation>Color 1</translation>
     </message>
     <message>
-        <location filename="../mirel/Form1Layout.cpp" line="92"/>
+        <location filename="../mirel/Form1Layout.cpp" line="93"/>
         <source>色2</source>
         <translation>Color 2</translation>
     </message>
     <message>
-        <location filename="../mirel/Form1Layout.cpp" line="107"/>
+        <location filename="../mirel/Form1Layout.cpp" line="108"/>
         <source>画像の表示</source>
         <translation>Picture view</translation>
     </message>
     <message>
-        <location filename="../mirel/Form1Layout.cpp" line="109"/>
+        <location filename="../mirel/Form1Layout.cpp" line="110"/>
         <source>画像</source>
         <translation>Picture</translation>
     </message>
@@ -275,7 +280,7 @@
 <context>
     <name>platform::Application</name>
     <message>
-        <location filename="../platform/qt/Application.cpp" line="15"/>
+        <location filename="../platform/qt/Application.cpp" line="17"/>
         <source>不明なエラーが発生しました</source>
         <translation>An unknown error occurred</translation>
     </message>
@@ -403,7 +408,7 @@
 <context>
     <name>platform::PictureFileDialog</name>
     <message>
-        <location filename="../platform/dialogs/PictureFileDialog.cpp" line="15"/>
+        <location filename="../platform/dialogs/PictureFileDialog.cpp" line="14"/>
         <source>ビットマップ (*.bmp)</source>
         <translation>Bitmaps (*.bmp)</translation>
     </message>
@@ -480,17 +485,22 @@
         <translation>About</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/AboutBox.cpp" line="79"/>
+        <location filename="../tonsaxp/AboutBox.cpp" line="72"/>
+        <source>プログラムのアイコン</source>
+        <translation>Program icon</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/AboutBox.cpp" line="80"/>
         <source>バージョン Major.Minor.ReleaseBuild[Build]</source>
         <translation>Version Major.Minor.ReleaseBuild[Build]</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/AboutBox.cpp" line="83"/>
+        <location filename="../tonsaxp/AboutBox.cpp" line="84"/>
         <source>二つの色を交換するソフト。主に白黒反転。</source>
         <translation>Swaps two colors; mostly black and white.</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/AboutBox.cpp" line="113"/>
+        <location filename="../tonsaxp/AboutBox.cpp" line="114"/>
         <source>バージョン %1.%2.%3 Build[%4]</source>
         <translation>Version %1.%2.%3 Build[%4]</translation>
     </message>
@@ -779,6 +789,7 @@
     </message>
     <message>
         <location filename="../tonsaxp/MainFormLayout.cpp" line="259"/>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="270"/>
         <source>モード変更</source>
         <translation>Change Mode</translation>
     </message>
@@ -788,12 +799,12 @@
         <translation>Help topics</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/MainFormLayout.cpp" line="301"/>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="296"/>
         <source>貼り付け|クリップボードの画像を貼り付ける</source>
         <translation>Paste|Pastes the picture on the clipboard</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/MainFormLayout.cpp" line="313"/>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="305"/>
         <source>コピー|画像をクリップボードにコピー</source>
         <translation>Copy|Copies the picture to the clipboard</translation>
     </message>
