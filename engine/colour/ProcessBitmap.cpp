@@ -35,7 +35,7 @@ BitmapPass processBitmapPass(graphics::Bitmap& bitmap, const Rule& rule, const B
     const RowRule rowRule(rule); // refuses colours a bitmap cannot hold before anything changes
     if (options.paletteOnly) {
         if (bitmap.bitsPerPixel() > 8)
-            throw ERefused("the picture has no colour palette");
+            throw ERefused({graphics::ErrorCode::NoPalette, {}});
         return {true, processPalette(bitmap, rowRule)};
     }
     if (bitmap.empty())

@@ -62,7 +62,7 @@ bool processPixels(PngImage& image, const ChannelRule& rule)
             const std::array<unsigned, 3> before{ch[0], n == 3 ? ch[1] : 0u, n == 3 ? ch[2] : 0u};
             rule.apply(ch, n);
             if (image.transparentKey && !wasKey && sameAs(ch, newKey))
-                throw ERefused("the result would give opaque pixels the transparent colour of tRNS");
+                throw ERefused({graphics::ErrorCode::TransparentKeyHit, {}});
             if (sameAs(ch, before))
                 continue;
             changed = true;
@@ -154,7 +154,7 @@ bool processPng(PngImage& image, const Rule& rule, bool paletteOnly)
 {
     const bool palette = image.layout.colourType == ColourType::Palette;
     if (paletteOnly && !palette)
-        throw ERefused("the picture has no colour palette");
+        throw ERefused({graphics::ErrorCode::NoPalette, {}});
     bool pixels = false;
     if (palette && paletteOnly)
         processPaletteEntries(image, ChannelRule(rule, 8));
