@@ -1,6 +1,11 @@
 #include "tonsaxp/AboutBox.h"
 
+#include "platform/appearance/Contrast.h"
+#include "platform/appearance/Gradient.h"
+#include "platform/qt/SystemColors.h"
 #include "platform/qt/TitleBarButtons.h"
+
+#include <QApplication>
 
 #include <QFrame>
 #include <QLabel>
@@ -58,9 +63,7 @@ TAboutBox::TAboutBox(QWidget* owner) : platform::FadingDialog(owner)
     setFixedSize(clientSize);
     platform::setTitleBarButtons(*this, {.systemMenu = true});
     setFont(formFont());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(palette);
+    useReadableTextColour();
 
     Bevel1 = new QFrame(this);
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -101,6 +104,28 @@ void TAboutBox::FormCreate()
     Version->setText(versionText(GetFileVersion()));
     Version->adjustSize();
     FadeInEnabled = true;
+}
+
+void TAboutBox::useReadableTextColour()
+{
+    const auto [top, bottom] = platform::gradientTones(Color());
+    const QColor text = platform::readableTextColour(Qt::black, {platform::toQColor(top), platform::toQColor(bottom)},
+                                                     QApplication::palette().color(QPalette::WindowText));
+    // Set even when the inherited colour is the same, so it stays when the
+    // scheme changes; set again only when it differs (setting sends a change).
+    if (palette().isBrushSet(QPalette::Active, QPalette::WindowText) && palette().color(QPalette::WindowText) == text)
+        return;
+    QPalette own = palette();
+    own.setColor(QPalette::WindowText, text);
+    setPalette(own);
+}
+
+void TAboutBox::paintEvent(QPaintEvent* event)
+{
+    // Before the gradient and the labels on it are drawn, which take the
+    // scheme's colours at every paint too.
+    useReadableTextColour();
+    platform::FadingDialog::paintEvent(event);
 }
 
 platform::version::VersionNumbers TAboutBox::GetFileVersion() const

@@ -26,8 +26,16 @@ class TAboutBox : public platform::FadingDialog {
     QLabel* Copyright = nullptr;
     QLabel* Comments = nullptr;
 
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
   private:
     void FormCreate();
+    // The texts are black, as the form says, unless black cannot be read on
+    // the gradient (contrast below 4.5:1: a dark scheme's button face); then
+    // they take the colour scheme's text colour. Again at every paint, so a
+    // scheme changed while the box is open shows at once.
+    void useReadableTextColour();
     // The running program's fixed product version; zeros when its file has no
     // readable version block.
     platform::version::VersionNumbers GetFileVersion() const;
