@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Feeds arbitrary bytes to the BMP reader. Whatever it accepts must be a
 // consistent bitmap that the writer encodes and the reader reads back to the
 // same pixels and format, and that converts to and from 24 bits.
