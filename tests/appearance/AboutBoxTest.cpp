@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The about box: its texts, transparent labels over the gradient, how it closes
 // and that each use makes a new box.
 
@@ -188,6 +189,20 @@ class AboutBoxTest : public QObject {
         const TAboutBox box(nullptr);
         const QPixmap picture = box.ProgramIcon->pixmap();
         QCOMPARE(picture.size(), QSize(48, 48));
+        QVERIFY(hasVisiblePixels(picture));
+    }
+
+    // The picture is drawn at the screen's own scale (run under QT_SCALE_FACTOR
+    // 1.5 and 2 as well): 48 x 48 pixels on screen, 48 x scale device pixels,
+    // each drawn, none a scaled-up pixel of a 48-pixel drawing.
+    void programPictureIsDrawnAtTheScreenScale()
+    {
+        const TAboutBox box(nullptr);
+        const qreal scale = box.devicePixelRatioF();
+        const QPixmap picture = box.ProgramIcon->pixmap();
+        QCOMPARE(picture.devicePixelRatio(), scale);
+        QCOMPARE(picture.deviceIndependentSize(), QSizeF(48, 48));
+        QCOMPARE(picture.size(), QSize(qRound(48 * scale), qRound(48 * scale)));
         QVERIFY(hasVisiblePixels(picture));
     }
 
