@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built tool on pictures its operation leaves as they were: nothing is
 // written in place (content, times and inode stay), the log says so and counts
 // them apart; another folder still gets its copy; a dry run is not affected.
