@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Where the time of rewriting one 6000 x 4000 24-bit BMP in place goes, from the
 # kernel's own accounting, which a busy machine blurs far less than wall time:
 # `tonsa invert --yes` (one or more builds) side by side with the durable
