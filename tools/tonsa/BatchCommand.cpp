@@ -9,6 +9,7 @@
 #include "tools/tonsa/RunPlan.h"
 
 #include <algorithm>
+#include <string>
 
 namespace tonsa {
 
@@ -88,7 +89,11 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
     }
     log.printUpTo(count);
     console.endProgress();
-    return log.anyFailed() ? 1 : 0;
+    if (const std::size_t unchanged = log.unchanged(); unchanged != 0)
+        console.note(std::to_string(unchanged) + (unchanged == 1 ? " file" : " files") + " unchanged, " +
+                     (options.outputDir ? "written as they were" : "left as they were") + "; " +
+                     std::to_string(log.finished() - unchanged - log.failures()) + " processed");
+    return log.failures() != 0 ? 1 : 0;
 }
 
 } // namespace tonsa

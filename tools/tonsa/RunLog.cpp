@@ -80,7 +80,8 @@ void RunLog::printEntry(std::size_t i)
         return;
     const FileOutcome outcome = pipeline_.take(i, [this] { tick(); });
     ++finished_;
-    failed_ = failed_ || outcome.failed;
+    failures_ += outcome.failed ? 1 : 0;
+    unchanged_ += outcome.unchanged && !outcome.failed ? 1 : 0;
     if (outcome.line)
         console_.log(*outcome.line);
     for (const std::string& warning : outcome.warnings)

@@ -40,7 +40,11 @@ class RunLog {
     bool hasFolderLine(std::size_t i) const { return folderLines_[i].has_value(); }
 
     std::size_t printed() const { return printed_; }
-    bool anyFailed() const { return failed_; }
+    // Of the files whose lines are out: all, those that failed, and those left
+    // unchanged (counted apart from the files processed).
+    std::size_t finished() const { return finished_; }
+    std::size_t failures() const { return failures_; }
+    std::size_t unchanged() const { return unchanged_; }
 
   private:
     void printEntry(std::size_t i);
@@ -54,7 +58,8 @@ class RunLog {
     std::size_t printed_ = 0;  // entries whose lines are out
     std::size_t finished_ = 0; // submitted files whose outcome is out
     std::size_t expected_ = 0;
-    bool failed_ = false;
+    std::size_t failures_ = 0;
+    std::size_t unchanged_ = 0;
 };
 
 } // namespace tonsa
