@@ -4,13 +4,14 @@
 //   refused STAGE  MESSAGE  -  -
 // STAGE is where it stopped: "read" (the file and its header), "convert" (the
 // records to SVG) or "draw" (the SVG into a bitmap). With OUT.bmp the picture
-// is also written there. bench/metafile_corpus.py runs it once per file and
+// is also written there; with OUT.svg the SVG made of the records. bench/metafile_corpus.py runs it once per file and
 // measures each run's time and memory from the outside.
 //
-//   metafile_probe FILE [OUT.bmp]
+//   metafile_probe FILE [OUT.bmp | OUT.svg]
 
 #include "engine/graphics/BmpCodec.h"
 #include "engine/graphics/Errors.h"
+#include "engine/graphics/SafeFile.h"
 #include "engine/metafile/MetafileRender.h"
 #include "engine/metafile/SvgRaster.h"
 
@@ -50,7 +51,7 @@ int refused(const char* stage, const std::exception& e, const std::string& detai
 int main(int argc, char** argv)
 {
     if (argc < 2 || argc > 3) {
-        std::cerr << "usage: metafile_probe FILE [OUT.bmp]\n";
+        std::cerr << "usage: metafile_probe FILE [OUT.bmp | OUT.svg]\n";
         return 2;
     }
     const std::string path = argv[1];
@@ -60,10 +61,12 @@ int main(int argc, char** argv)
         const metafile::Metafile m = metafile::Metafile::loadFile(path, kindOf(path));
         stage = "convert";
         const std::string svg = metafile::metafileToSvg(m);
+        if (argc == 3 && std::string(argv[2]).ends_with(".svg"))
+            graphics::replaceFile(argv[2], std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
         stage = "draw";
         detail = std::to_string(m.width()) + "x" + std::to_string(m.height());
         const graphics::Bitmap picture = metafile::rasterizeSvg(svg, m.width(), m.height());
-        if (argc == 3)
+        if (argc == 3 && !std::string(argv[2]).ends_with(".svg"))
             graphics::saveBmpFile(picture, argv[2]);
         std::cout << "opened\t-\t-\t" << picture.width() << '\t' << picture.height() << '\n';
         return 0;

@@ -11,6 +11,13 @@ std::string svgNumber(double value)
     return text;
 }
 
+std::string svgPrecise(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
 std::string svgColor(graphics::TColor color)
 {
     char text[8];

@@ -14,6 +14,7 @@
 namespace metafile {
 
 std::string svgNumber(double value);          // three decimals
+std::string svgPrecise(double value);         // nine significant digits (scale factors)
 std::string svgColor(graphics::TColor color); // "#rrggbb"
 std::string base64(std::span<const std::uint8_t> bytes);
 
@@ -65,6 +66,8 @@ class SvgDocument {
 
     // A definition goes out just before the next element.
     void define(const std::string& definition) { pendingDefinitions_ += definition; }
+    // A name for a definition, not given before in this document.
+    std::string newId(const char* prefix) { return prefix + std::to_string(nextId_++); }
     // One element on a line of its own.
     void add(const std::string& element);
     std::string finish();
@@ -72,6 +75,7 @@ class SvgDocument {
   private:
     std::string out_;
     std::string pendingDefinitions_;
+    int nextId_ = 0;
 };
 
 } // namespace metafile

@@ -190,23 +190,36 @@ class EmfBuilder {
     std::uint32_t records_ = 0;
 };
 
-// Windows metafile with a placeable header; 15 logical units are one pixel.
+// A font as a test asks for it; sizes in pixels.
+struct FontSpec {
+    int heightPx = 20; // the em height
+    std::string face = "Arial";
+    int charset = 0;
+    int escapement = 0; // tenths of a degree
+    int weight = 400;
+};
+
+// Windows metafile with a placeable header, where 15 logical units are one
+// pixel; or without one, where the records set a window of pixels (96 per inch).
 class WmfBuilder {
   public:
     static constexpr int kUnitsPerPixel = 15;
 
-    explicit WmfBuilder(int widthPx = 100, int heightPx = 50)
+    explicit WmfBuilder(int widthPx = 100, int heightPx = 50, bool placeable = true)
+        : placeable_(placeable), unit_(placeable ? kUnitsPerPixel : 1)
     {
-        w_.u32(0x9AC6CDD7);
-        w_.u16(0);
-        for (int v : {0, 0, widthPx * kUnitsPerPixel, heightPx * kUnitsPerPixel})
-            w_.i16(v);
-        w_.u16(1440);
-        w_.u32(0);
-        std::uint16_t sum = 0;
-        for (std::size_t i = 0; i < 20; i += 2)
-            sum = static_cast<std::uint16_t>(sum ^ (w_.bytes[i] | (w_.bytes[i + 1] << 8)));
-        w_.u16(sum);
+        if (placeable) {
+            w_.u32(0x9AC6CDD7);
+            w_.u16(0);
+            for (int v : {0, 0, widthPx * kUnitsPerPixel, heightPx * kUnitsPerPixel})
+                w_.i16(v);
+            w_.u16(1440);
+            w_.u32(0);
+            std::uint16_t sum = 0;
+            for (std::size_t i = 0; i < 20; i += 2)
+                sum = static_cast<std::uint16_t>(sum ^ (w_.bytes[i] | (w_.bytes[i + 1] << 8)));
+            w_.u16(sum);
+        }
         w_.u16(1); // memory metafile
         w_.u16(9); // header words
         w_.u16(0x0300);
@@ -214,6 +227,11 @@ class WmfBuilder {
         w_.u16(8); // objects
         w_.u32(0); // largest record
         w_.u16(0);
+        if (!placeable) {
+            record(0x0103, {8}); // MM_ANISOTROPIC
+            record(0x020B, {0, 0});
+            record(0x020C, {heightPx, widthPx});
+        }
     }
 
     WmfBuilder& record(std::uint16_t function, const std::vector<int>& words)
@@ -234,12 +252,13 @@ class WmfBuilder {
         record(0x02FA, {style, 0, 0, int(color & 0xFFFF), int(color >> 16)});
         return record(0x012D, {objects_++});
     }
-    WmfBuilder& font(int heightPx)
+    WmfBuilder& font(int heightPx) { return font(FontSpec{heightPx}); }
+    WmfBuilder& font(const FontSpec& f)
     {
-        std::vector<int> words{-heightPx * kUnitsPerPixel, 0, 0, 0, 400, 0, 0, 0, 0};
-        const std::string face = "Arial";
+        std::vector<int> words{-f.heightPx * unit_, 0, f.escapement, f.escapement, f.weight, 0, f.charset << 8, 0, 0};
         for (std::size_t i = 0; i < 32; i += 2)
-            words.push_back((i < face.size() ? face[i] : 0) | ((i + 1 < face.size() ? face[i + 1] : 0) << 8));
+            words.push_back(static_cast<std::uint8_t>(i < f.face.size() ? f.face[i] : 0) |
+                            (static_cast<std::uint8_t>(i + 1 < f.face.size() ? f.face[i + 1] : 0) << 8));
         record(0x02FB, words);
         return record(0x012D, {objects_++});
     }
@@ -250,22 +269,40 @@ class WmfBuilder {
     {
         std::vector<int> words{int(points.size())};
         for (auto [x, y] : points) {
-            words.push_back(x * kUnitsPerPixel);
-            words.push_back(y * kUnitsPerPixel);
+            words.push_back(x * unit_);
+            words.push_back(y * unit_);
         }
         return record(0x0324, words);
     }
     WmfBuilder& textColor(std::uint32_t color) { return record(0x0209, {int(color & 0xFFFF), int(color >> 16)}); }
+    WmfBuilder& backColor(std::uint32_t color) { return record(0x0201, {int(color & 0xFFFF), int(color >> 16)}); }
     WmfBuilder& transparentText() { return record(0x0102, {1}); }
+    WmfBuilder& opaqueText() { return record(0x0102, {2}); }
+    WmfBuilder& textAlign(int align) { return record(0x012E, {align}); }
+    WmfBuilder& moveTo(int x, int y) { return record(0x0214, {y * unit_, x * unit_}); }
     WmfBuilder& textOut(int x, int y, const std::string& s)
     {
         std::vector<int> words{int(s.size())};
-        for (std::size_t i = 0; i < s.size(); i += 2)
-            words.push_back(static_cast<std::uint8_t>(s[i]) |
-                            ((i + 1 < s.size() ? static_cast<std::uint8_t>(s[i + 1]) : 0) << 8));
-        words.push_back(y * kUnitsPerPixel);
-        words.push_back(x * kUnitsPerPixel);
+        appendBytes(words, s);
+        words.push_back(y * unit_);
+        words.push_back(x * unit_);
         return record(0x0521, words);
+    }
+    // dx (and with ETO_PDY dy, up) per byte in pixels; rect in pixels when the
+    // options ask for one (opaque 2, clipped 4).
+    WmfBuilder& extTextOut(int x, int y, const std::string& s, const std::vector<int>& dx, int options = 0,
+                           std::vector<int> rect = {}, const std::vector<int>& dy = {})
+    {
+        std::vector<int> words{y * unit_, x * unit_, int(s.size()), options};
+        for (int v : rect)
+            words.push_back(v * unit_);
+        appendBytes(words, s);
+        for (std::size_t i = 0; i < dx.size(); ++i) {
+            words.push_back(dx[i] * unit_);
+            if (!dy.empty())
+                words.push_back(dy[i] * unit_);
+        }
+        return record(0x0A32, words);
     }
 
     std::vector<std::uint8_t> bytes() const
@@ -273,18 +310,27 @@ class WmfBuilder {
         ByteWriter w = w_;
         w.u32(3);
         w.u16(0);
-        w.put32At(22 + 6, static_cast<std::uint32_t>((w.bytes.size() - 22) / 2));
+        const std::size_t header = placeable_ ? 22 : 0;
+        w.put32At(header + 6, static_cast<std::uint32_t>((w.bytes.size() - header) / 2));
         return w.bytes;
     }
 
   private:
+    static void appendBytes(std::vector<int>& words, const std::string& s)
+    {
+        for (std::size_t i = 0; i < s.size(); i += 2)
+            words.push_back(static_cast<std::uint8_t>(s[i]) |
+                            ((i + 1 < s.size() ? static_cast<std::uint8_t>(s[i + 1]) : 0) << 8));
+    }
     WmfBuilder& box(std::uint16_t function, int l, int t, int r, int b)
     {
-        const int u = kUnitsPerPixel;
+        const int u = unit_;
         return record(function, {b * u, r * u, t * u, l * u});
     }
 
     ByteWriter w_;
+    bool placeable_;
+    int unit_;
     int objects_ = 0;
 };
 
