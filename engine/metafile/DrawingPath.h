@@ -7,6 +7,7 @@
 
 #include "engine/metafile/Affine.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,16 @@ namespace metafile {
 // A box in the drawing's coordinates.
 struct DrawingBox {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Where the output's pixels lie in the drawing: the top left corner of the
+// picture and one pixel's width and height, in the drawing's units.
+struct PixelGrid {
+    double x0 = 0, y0 = 0;
+    double width = 1, height = 1;
+    double mean() const { return std::sqrt(width * height); }
+    double snapX(double x) const { return x0 + std::round((x - x0) / width) * width; }
+    double snapY(double y) const { return y0 + std::round((y - y0) / height) * height; }
 };
 
 class DrawingPath {

@@ -2,6 +2,8 @@
 
 #include "engine/metafile/LittleEndian.h"
 
+#include <cmath>
+
 namespace metafile {
 
 namespace {
@@ -9,6 +11,7 @@ namespace {
 constexpr std::uint32_t kEmrHeader = 1;
 constexpr std::uint32_t kEmfSignature = 0x464D4520; // " EMF"
 constexpr std::size_t kMinHeaderSize = 88;          // through szlMillimeters
+constexpr std::size_t kMicrometresAt = 100;         // szlMicrometers, in the extended header
 
 EmfRect readRect(std::span<const std::uint8_t> b, std::size_t at)
 {
@@ -34,6 +37,19 @@ EmfHeader readEmfHeader(std::span<const std::uint8_t> bytes)
     h.deviceHeightMm = readI32(bytes, 84);
     if (h.deviceWidth <= 0 || h.deviceHeight <= 0 || h.deviceWidthMm <= 0 || h.deviceHeightMm <= 0)
         throwInvalidMetafile();
+    h.handles = readU16(bytes, 56);
+    h.headerSize = headerSize;
+    h.deviceWidthUm = h.deviceWidthMm * 1000.0;
+    h.deviceHeightUm = h.deviceHeightMm * 1000.0;
+    if (headerSize >= kMicrometresAt + 8) {
+        const std::int32_t w = readI32(bytes, kMicrometresAt);
+        const std::int32_t hh = readI32(bytes, kMicrometresAt + 4);
+        // Only a size that agrees with the millimetres is more precise than they are.
+        if (w > 0 && hh > 0 && std::abs(w / 1000.0 - h.deviceWidthMm) < 1 && std::abs(hh / 1000.0 - h.deviceHeightMm) < 1) {
+            h.deviceWidthUm = w;
+            h.deviceHeightUm = hh;
+        }
+    }
     return h;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// An enhanced metafile as SVG, through libemf2svg, with our root element (see
-// SvgRoot.h) mapping the metafile's frame onto its size in pixels.
+// An enhanced metafile as SVG, played by our own record player (EmfPlayer.h),
+// with our root element (see SvgRoot.h) mapping the picture frame onto the
+// metafile's size in pixels.
 
 #include "engine/metafile/Metafile.h"
 
@@ -8,7 +9,8 @@
 
 namespace metafile {
 
-// Throws EInvalidGraphic (invalid metafile) when libemf2svg refuses the file.
+// Throws EInvalidGraphic (invalid metafile) when the header is not valid.
+// A damaged record ends or is skipped; what came before it is kept.
 std::string emfToSvg(const Metafile& emf);
 
 } // namespace metafile

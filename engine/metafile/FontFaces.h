@@ -1,13 +1,16 @@
 #pragma once
 // The real fonts that draw a metafile's font: fontconfig lists them for the
 // face, weight, slant and family the metafile asks for (through our own rules,
-// see FontRules.h), best first, and FreeType reads their metrics. The first
-// font of the list sets the metrics, as the font the old device would have
-// chosen; each character is drawn by the first font of the list that has it.
-// The SVG names the family of that font, so the drawing uses exactly the font
-// measured here.
+// see FontRules.h), best first, and FreeType reads them. The first font of the
+// list sets the metrics, as the font the old device would have chosen; each
+// character is drawn by the first font of the list that has it: for upright
+// text at the picture's size as the old device drew characters without
+// smoothing (hinted, in whole pixels), otherwise as its outline.
+
+#include "engine/metafile/DrawingPath.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace metafile {
@@ -23,8 +26,8 @@ struct FontRequest {
 
 // In em units: fractions of the font's em height.
 struct FontMetrics {
-    double ascent = 0.8;  // the old device's ascent above the baseline
-    double descent = 0.2; // and descent below it
+    double ascent = 0.8;            // the old device's ascent above the baseline
+    double descent = 0.2;           // and descent below it
     double underlinePosition = 0.1; // below the baseline
     double underlineThickness = 0.05;
     double strikeoutPosition = 0.3; // above the baseline
@@ -35,15 +38,20 @@ struct FontMetrics {
     bool symbolEncoded = false;
 };
 
-struct GlyphChoice {
-    std::string family; // the family that draws the character ("" when none can)
-    double advance = 0; // em units
-};
-
 // The metrics of the request's first font. Any thread.
 FontMetrics fontMetrics(const FontRequest& request);
 
-// The font that draws c and the width it gives it. Any thread.
-GlyphChoice fontGlyph(const FontRequest& request, char32_t c);
+// The width the font that draws c gives it, in em units (a font without c: the
+// first font's missing-glyph box). Any thread.
+double fontAdvance(const FontRequest& request, char32_t c);
+
+// The shape of c in the font that draws it, `pixelsPerEm` pixels high and
+// widthScale times as wide as its design, in pixels from the character's
+// origin on the baseline, y down. Hinted, it is the character as the old
+// device drew it without smoothing: rendered at a whole pixel size into whole
+// pixels; otherwise it is the outline. A weight or slant the font does not
+// have is made from its regular outline. Nothing when no font has c. Any thread.
+std::optional<DrawingPath> glyphOutline(const FontRequest& request, char32_t c, double pixelsPerEm, double widthScale,
+                                        bool hinted);
 
 } // namespace metafile

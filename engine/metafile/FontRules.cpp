@@ -2,24 +2,17 @@
 
 #include "FontRulesText.h" // generated from FontRules.conf
 
-#include <fontconfig/fontconfig.h>
-
-#include <mutex>
-
 namespace metafile {
 
-void useMetafileFontRules()
+FcConfig* createMetafileFontConfig()
 {
-    static std::mutex mutex;
-    static FcConfig* ruled = nullptr;
-    const std::lock_guard lock(mutex);
-    FcConfig* current = FcConfigGetCurrent();
-    if (current == nullptr || current == ruled)
-        return;
-    // A configuration that refuses the rules draws with fontconfig's own
-    // choices; text still appears, only wider or narrower.
-    if (FcConfigParseAndLoadFromMemory(current, reinterpret_cast<const FcChar8*>(kFontRules), FcTrue))
-        ruled = current;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr)
+        return nullptr;
+    // A configuration that refuses the rules still finds fonts: text is then
+    // drawn with fontconfig's own choices, only wider or narrower.
+    (void)FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontRules), FcTrue);
+    return config;
 }
 
 } // namespace metafile

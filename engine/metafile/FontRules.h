@@ -1,14 +1,16 @@
 #pragma once
 // Our own fontconfig rules (FontRules.conf, built into the program): the
 // Windows font families that metafiles name, drawn with metric-compatible free
-// fonts. They are added to the process's current fontconfig configuration
-// before the first text is measured or drawn; the system's own configuration
-// and other programs are not touched.
+// fonts. They go into a fontconfig configuration of the metafile layer's own,
+// made from the system's configuration and fonts, so that nothing else in the
+// process (a program's own text) sees them.
+
+#include <fontconfig/fontconfig.h>
 
 namespace metafile {
 
-// Adds the rules once per configuration; a configuration fontconfig made anew
-// since (a reinitialisation) gets them again. Any thread.
-void useMetafileFontRules();
+// A new configuration: the system's, then our rules. Null when fontconfig
+// cannot make one. The caller owns it (FcConfigDestroy).
+FcConfig* createMetafileFontConfig();
 
 } // namespace metafile

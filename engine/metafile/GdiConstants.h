@@ -90,7 +90,9 @@ inline constexpr std::uint32_t kRopSrcAnd = 0x008800C6;    // source AND destina
 inline constexpr std::uint32_t kRopSrcInvert = 0x00660046; // source XOR destination
 inline constexpr std::uint32_t kRopDstInvert = 0x00550009;
 inline constexpr std::uint32_t kRopPatCopy = 0x00F00021;
-inline constexpr std::uint32_t kRopPatInvert = 0x005A0049;
+inline constexpr std::uint32_t kRopPatInvert = 0x005A0049; // pattern XOR destination
+inline constexpr std::uint32_t kRopPatAnd = 0x00A000C9;    // pattern AND destination
+inline constexpr std::uint32_t kRopPatOr = 0x00FA0089;     // pattern OR destination
 inline constexpr std::uint32_t kRopNop = 0x00AA0029; // destination unchanged
 
 enum MapMode : std::uint32_t {

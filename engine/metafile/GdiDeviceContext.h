@@ -9,6 +9,7 @@
 #include "engine/metafile/GdiObjects.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace metafile {
 
@@ -28,6 +29,8 @@ struct GdiDeviceContext {
     DrawingPoint position;    // the current position, logical units
     DrawingPoint brushOrigin; // device units
     GdiClip clip;
+    DrawingPath path;      // the path being built (enhanced metafiles), drawing coordinates
+    bool pathOpen = false; // between BeginPath and EndPath: shapes go into the path
 
     // The page: window and viewport in the mapping mode.
     std::uint32_t mapMode = gdi::kMapText;
@@ -39,5 +42,25 @@ struct GdiDeviceContext {
 
     Affine toDrawing; // logical coordinates to the drawing's, as the player last set it
 };
+
+// RestoreDC: a negative level counts back from the last saved state, a
+// positive one counts from the first (Windows metafiles only). Nothing happens
+// for a level that was never saved.
+inline void restoreSavedState(std::vector<GdiDeviceContext>& saved, GdiDeviceContext& dc, long level)
+{
+    std::size_t keep = 0;
+    if (level < 0) {
+        const std::size_t back = static_cast<std::size_t>(-level);
+        if (back > saved.size())
+            return;
+        keep = saved.size() - back;
+    } else if (level > 0 && static_cast<std::size_t>(level) <= saved.size()) {
+        keep = static_cast<std::size_t>(level) - 1;
+    } else {
+        return;
+    }
+    dc = saved[keep];
+    saved.resize(keep);
+}
 
 } // namespace metafile

@@ -5,6 +5,7 @@
 // take a slot of the object table.
 
 #include "engine/graphics/Color.h"
+#include "engine/metafile/DibFile.h"
 #include "engine/metafile/GdiConstants.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ struct GdiPen {
 // origin. A monochrome one takes the text colour for 0 bits and the background
 // colour for 1 bits at the time it fills.
 struct GdiPattern {
-    std::vector<std::uint8_t> dib;
+    DibPicture picture;
     bool monochrome = false;
 };
 

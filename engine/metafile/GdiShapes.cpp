@@ -32,9 +32,9 @@ DrawingPoint GdiShapes::inFrame(const Frame& f, double x, double y) const
     return f.drawing ? dc_.toDrawing.apply(x, y) : DrawingPoint{x, y};
 }
 
-DrawingPath GdiShapes::rectangle(double left, double top, double right, double bottom) const
+DrawingPath GdiShapes::rectangle(double left, double top, double right, double bottom, bool inset) const
 {
-    const Frame f = frame(left, top, right, bottom, true);
+    const Frame f = frame(left, top, right, bottom, inset);
     DrawingPath path;
     const DrawingBox& b = f.box;
     path.polygon({f.t.apply(b.x0, b.y0), f.t.apply(b.x1, b.y0), f.t.apply(b.x1, b.y1), f.t.apply(b.x0, b.y1)}, true);

@@ -20,7 +20,9 @@ class GdiShapes {
     // A point of a line or polygon: on the pixel's centre, as the old device drew lines.
     DrawingPoint linePoint(double x, double y) const;
 
-    DrawingPath rectangle(double left, double top, double right, double bottom) const;
+    // inset: the outline inside the box (a shape drawn with the pen); without it
+    // the box itself (an area filled by a raster operation).
+    DrawingPath rectangle(double left, double top, double right, double bottom, bool inset = true) const;
     DrawingPath roundRect(double left, double top, double right, double bottom, double cornerW, double cornerH) const;
     DrawingPath ellipse(double left, double top, double right, double bottom) const;
     // The arc of the ellipse in the box from the ray through (xStart, yStart) to the

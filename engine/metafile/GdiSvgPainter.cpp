@@ -62,17 +62,6 @@ std::string matrix(const Affine& t)
            svgNumber(t.e) + " " + svgNumber(t.f) + ")";
 }
 
-std::string fontFamilyValue(const std::string& family)
-{
-    // CSS quotes the name; a quote inside it cannot be written, and no
-    // installed family has one.
-    std::string name;
-    for (char c : family)
-        if (c != '\'' && c != '"' && c != '\\')
-            name += c;
-    return "'" + escapeXml(name) + "'";
-}
-
 } // namespace
 
 bool GdiSvgPainter::stroked() const
@@ -116,21 +105,19 @@ DrawingBox GdiSvgPainter::insideOutline(DrawingBox box) const
     return box;
 }
 
-SvgAttributes GdiSvgPainter::mixAttributes(bool& drawsNothing) const
+std::string GdiSvgPainter::blendOfMix() const
 {
-    SvgAttributes a;
-    drawsNothing = dc_.mixMode == gdi::kMixNop;
     switch (dc_.mixMode) {
     case gdi::kMixXorPen:
     case gdi::kMixNot:
         // Exact where one side is black or white in each channel, as masks are.
-        return a.set("style", "mix-blend-mode:difference");
+        return "mix-blend-mode:difference";
     case gdi::kMixMaskPen:
-        return a.set("style", "mix-blend-mode:multiply");
+        return "mix-blend-mode:multiply";
     case gdi::kMixMergePen:
-        return a.set("style", "mix-blend-mode:lighten");
+        return "mix-blend-mode:lighten";
     default:
-        return a;
+        return {};
     }
 }
 
@@ -231,15 +218,11 @@ std::string GdiSvgPainter::hatchPattern()
 std::string GdiSvgPainter::bitmapPattern()
 {
     const std::string id = document_.newId("pattern");
-    std::optional<DibPicture> picture = packedDibPicture(dc_.brush.pattern->dib);
-    if (!picture) {
-        document_.define(SvgElement("pattern").set("id", id).set("width", 1).set("height", 1).empty() + "\n");
-        return id;
-    }
+    DibPicture picture = dc_.brush.pattern->picture;
     if (dc_.brush.pattern->monochrome)
-        recolourMonochrome(*picture, dc_.textColor, dc_.backColor);
-    const double w = picture->width * pixel_;
-    const double h = picture->height * pixel_;
+        recolourMonochrome(picture, dc_.textColor, dc_.backColor);
+    const double w = picture.width * pixel_;
+    const double h = picture.height * pixel_;
     std::string tile = SvgElement("pattern")
                            .set("id", id)
                            .set("patternUnits", "userSpaceOnUse")
@@ -253,7 +236,7 @@ std::string GdiSvgPainter::bitmapPattern()
                 .set("height", h)
                 .set("preserveAspectRatio", "none")
                 .set("image-rendering", "optimizeSpeed")
-                .set("xlink:href", "data:" + picture->mimeType + ";base64," + base64(picture->file))
+                .set("xlink:href", "data:" + picture.mimeType + ";base64," + base64(picture.file))
                 .empty();
     document_.define(tile + "</pattern>\n");
     return id;
@@ -262,58 +245,66 @@ std::string GdiSvgPainter::bitmapPattern()
 std::string GdiSvgPainter::clipReference(const ClipArea& area)
 {
     if (area.svgId.empty()) {
-        SvgElement clip("clipPath");
-        area.svgId = document_.newId("clip");
-        clip.set("id", area.svgId);
-        if (area.within)
-            clip.set("clip-path", "url(#" + clipReference(*area.within) + ")");
-        const std::string shape = SvgElement("path")
-                                      .set("d", area.outline.empty() ? "M0,0Z" : area.outline.svgData())
-                                      .set("clip-rule", area.evenOdd ? "evenodd" : "nonzero")
-                                      .empty();
-        document_.define(clip.withContent(shape) + "\n");
+        const std::string within = area.within ? clipReference(*area.within) : "";
+        std::string data;
+        if (area.exact) {
+            for (const DrawingBox& b : area.boxes)
+                data += "M" + svgNumber(b.x0) + "," + svgNumber(b.y0) + "H" + svgNumber(b.x1) + "V" + svgNumber(b.y1) +
+                        "H" + svgNumber(b.x0) + "Z";
+        } else {
+            data = area.outline.svgData();
+        }
+        if (data.empty())
+            data = "M0,0Z"; // an empty area: nothing shows
+        const char* rule = !area.exact && area.evenOdd ? "evenodd" : "nonzero";
+        // The same area built again (a state saved and restored, a clip set
+        // anew for each shape) is the same clip path.
+        const auto [id, added] = document_.idFor(within + "|" + rule + "|" + data, "clip");
+        area.svgId = id;
+        if (added) {
+            SvgElement clip("clipPath");
+            clip.set("id", id);
+            if (!within.empty())
+                clip.set("clip-path", "url(#" + within + ")");
+            document_.define(
+                clip.withContent(SvgElement("path").set("d", data).set("clip-rule", rule).empty()) + "\n");
+        }
     }
     return area.svgId;
 }
 
-void GdiSvgPainter::add(SvgElement element)
+void GdiSvgPainter::add(SvgElement element, const std::string& blend)
 {
     if (dc_.clip.active())
         element.set("clip-path", "url(#" + clipReference(*dc_.clip.area()) + ")");
-    document_.add(element.empty());
+    document_.add(element.empty(), blend);
 }
 
 void GdiSvgPainter::fillAndStroke(const DrawingPath& path)
 {
-    bool nothing = false;
-    const SvgAttributes mix = mixAttributes(nothing);
-    if (nothing || path.empty() || (!filled() && !stroked()))
+    if (dc_.mixMode == gdi::kMixNop || path.empty() || (!filled() && !stroked()))
         return;
     SvgElement e("path");
-    e.set("d", path.svgData()).add(fillAttributes()).add(strokeAttributes()).add(mix);
-    add(std::move(e));
+    e.set("d", path.svgData()).add(fillAttributes()).add(strokeAttributes());
+    add(std::move(e), blendOfMix());
 }
 
 void GdiSvgPainter::fill(const DrawingPath& path)
 {
-    bool nothing = false;
-    const SvgAttributes mix = mixAttributes(nothing);
-    if (nothing || path.empty() || !filled())
+    if (dc_.mixMode == gdi::kMixNop || path.empty() || !filled())
         return;
     SvgElement e("path");
-    e.set("d", path.svgData()).add(fillAttributes()).set("stroke", "none").add(mix);
-    add(std::move(e));
+    e.set("d", path.svgData()).add(fillAttributes()).set("stroke", "none");
+    add(std::move(e), blendOfMix());
 }
 
 void GdiSvgPainter::stroke(const DrawingPath& path)
 {
-    bool nothing = false;
-    const SvgAttributes mix = mixAttributes(nothing);
-    if (nothing || path.empty() || !stroked())
+    if (dc_.mixMode == gdi::kMixNop || path.empty() || !stroked())
         return;
     SvgElement e("path");
-    e.set("d", path.svgData()).set("fill", "none").add(strokeAttributes()).add(mix);
-    add(std::move(e));
+    e.set("d", path.svgData()).set("fill", "none").add(strokeAttributes());
+    add(std::move(e), blendOfMix());
 }
 
 void GdiSvgPainter::fillWith(const DrawingPath& path, graphics::TColor color)
@@ -322,6 +313,45 @@ void GdiSvgPainter::fillWith(const DrawingPath& path, graphics::TColor color)
         return;
     SvgElement e("path");
     e.set("d", path.svgData()).set("fill", svgColor(color)).set("stroke", "none");
+    add(std::move(e));
+}
+
+void GdiSvgPainter::rasterFill(const DrawingPath& area, std::uint32_t rop)
+{
+    if (rop == gdi::kRopBlackness) {
+        fillWith(area, graphics::clBlack);
+    } else if (rop == gdi::kRopWhiteness) {
+        fillWith(area, graphics::clWhite);
+    } else if (rop == gdi::kRopDstInvert || rop == gdi::kRopPatInvert || rop == gdi::kRopPatAnd ||
+               rop == gdi::kRopPatOr) {
+        // The brush combined with what is drawn, as the pen's mix modes do.
+        GdiDeviceContext combining = dc_;
+        combining.mixMode = rop == gdi::kRopDstInvert   ? gdi::kMixNot
+                            : rop == gdi::kRopPatInvert ? gdi::kMixXorPen
+                            : rop == gdi::kRopPatAnd    ? gdi::kMixMaskPen
+                                                        : gdi::kMixMergePen;
+        if (rop == gdi::kRopDstInvert)
+            combining.brush = GdiBrush{};
+        GdiSvgPainter(document_, combining, grid_).fill(area);
+    } else if (rop != gdi::kRopNop) {
+        fill(area);
+    }
+}
+
+void GdiSvgPainter::gradient(const DrawingPath& area, DrawingPoint from, graphics::TColor fromColor, DrawingPoint to,
+                             graphics::TColor toColor)
+{
+    if (area.empty())
+        return;
+    const std::string id = document_.newId("gradient");
+    SvgElement g("linearGradient");
+    g.set("id", id).set("gradientUnits", "userSpaceOnUse").set("x1", from.x).set("y1", from.y).set("x2", to.x).set(
+        "y2", to.y);
+    document_.define(g.withContent(SvgElement("stop").set("offset", "0").set("stop-color", svgColor(fromColor)).empty() +
+                                   SvgElement("stop").set("offset", "1").set("stop-color", svgColor(toColor)).empty()) +
+                     "\n");
+    SvgElement e("path");
+    e.set("d", area.svgData()).set("fill", "url(#" + id + ")").set("stroke", "none");
     add(std::move(e));
 }
 
@@ -339,53 +369,32 @@ void GdiSvgPainter::text(const DrawingText& run)
     };
     if (run.background)
         box(*run.background, run.backColor);
-    for (const PlacedGlyph& g : run.glyphs) {
-        if (g.xml.empty() || g.family.empty())
-            continue;
-        SvgElement t("text");
-        if (run.widthScale != 1)
-            t.set("transform", "translate(" + svgNumber(g.x) + " " + svgNumber(g.y) + ") scale(" +
-                                   svgPrecise(run.widthScale) + " 1)");
-        else
-            t.set("x", g.x).set("y", g.y);
-        t.set("font-family", fontFamilyValue(g.family));
-        content += t.withContent(g.xml);
-    }
+    if (!run.glyphs.empty())
+        content += SvgElement("path").set("d", run.glyphs.svgData()).set("fill", svgColor(run.color)).empty();
     for (const DrawingBox& line : run.lines)
         box(line, run.color);
     if (content.empty())
         return;
-
-    SvgElement group("g");
-    group.set("transform", matrix(run.toDrawing)).set("font-size", run.size);
-    if (run.weight != 400)
-        group.set("font-weight", std::to_string(std::clamp(run.weight, 100, 900) / 100 * 100));
-    if (run.italic)
-        group.set("font-style", "italic");
-    group.set("fill", svgColor(run.color)).set("xml:space", "preserve");
-    std::string out = group.withContent(content);
+    std::string out = SvgElement("g").set("transform", matrix(run.toDrawing)).withContent(content);
     // The clipping area lies in the drawing's coordinates, outside the text's own.
     if (dc_.clip.active())
         out = SvgElement("g").set("clip-path", "url(#" + clipReference(*dc_.clip.area()) + ")").withContent(out);
     document_.add(out);
 }
 
-void GdiSvgPainter::image(const DrawingImage& picture)
+void GdiSvgPainter::image(const DrawingImage& placed)
 {
-    const DrawingBox& s = picture.source;
-    if (s.x1 <= s.x0 || s.y1 <= s.y0 || picture.bmpFile.empty())
+    const DrawingBox& s = placed.source;
+    const DibPicture& picture = placed.picture;
+    if (s.x1 <= s.x0 || s.y1 <= s.y0 || picture.file.empty())
         return;
-    const std::string mime = picture.bmpFile.size() > 1 && picture.bmpFile[0] == 'B' && picture.bmpFile[1] == 'M'
-                                 ? "image/bmp"
-                             : picture.bmpFile.size() > 1 && picture.bmpFile[0] == 0xFF ? "image/jpeg"
-                                                                                       : "image/png";
     // The source part fills the unit square, stretched; the transform places it.
     const std::string inner = SvgElement("image")
                                   .set("width", picture.width)
                                   .set("height", picture.height)
                                   .set("preserveAspectRatio", "none")
                                   .set("image-rendering", "optimizeSpeed")
-                                  .set("xlink:href", "data:" + mime + ";base64," + base64(picture.bmpFile))
+                                  .set("xlink:href", "data:" + picture.mimeType + ";base64," + base64(picture.file))
                                   .empty();
     SvgElement view("svg");
     view.set("width", 1)
@@ -394,25 +403,20 @@ void GdiSvgPainter::image(const DrawingImage& picture)
                             svgNumber(s.y1 - s.y0))
         .set("preserveAspectRatio", "none")
         .set("overflow", "hidden");
-    SvgElement placed("g");
-    placed.set("transform", matrix(picture.toDrawing));
-    switch (picture.rop) {
-    case gdi::kRopSrcAnd:
-        placed.set("style", "mix-blend-mode:multiply");
-        break;
-    case gdi::kRopSrcPaint:
-        placed.set("style", "mix-blend-mode:lighten");
-        break;
-    case gdi::kRopSrcInvert:
-        placed.set("style", "mix-blend-mode:difference");
-        break;
-    default:
-        break;
-    }
-    std::string out = placed.withContent(view.withContent(inner));
+    SvgElement group("g");
+    group.set("transform", matrix(placed.toDrawing));
+    if (placed.opacity < 1)
+        group.set("opacity", placed.opacity);
+    // The raster operations that combine source and destination, as blend modes
+    // (exact where one side is black or white, as with masks).
+    const char* blend = placed.rop == gdi::kRopSrcAnd      ? "mix-blend-mode:multiply"
+                        : placed.rop == gdi::kRopSrcPaint  ? "mix-blend-mode:lighten"
+                        : placed.rop == gdi::kRopSrcInvert ? "mix-blend-mode:difference"
+                                                           : "";
+    std::string out = group.withContent(view.withContent(inner));
     if (dc_.clip.active())
         out = SvgElement("g").set("clip-path", "url(#" + clipReference(*dc_.clip.area()) + ")").withContent(out);
-    document_.add(out);
+    document_.add(out, blend);
 }
 
 } // namespace metafile

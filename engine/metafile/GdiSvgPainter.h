@@ -4,6 +4,7 @@
 // context's pen, brush, colours, mix mode and clipping area at the moment of
 // the call.
 
+#include "engine/metafile/DibFile.h"
 #include "engine/metafile/DrawingPath.h"
 #include "engine/metafile/GdiDeviceContext.h"
 #include "engine/metafile/SvgWriter.h"
@@ -16,24 +17,12 @@
 
 namespace metafile {
 
-// One character placed in the text's own space: x along the baseline, y down
-// from it, the origin where the run's alignment put it.
-struct PlacedGlyph {
-    double x = 0;
-    double y = 0;
-    std::string xml;    // the character, escaped
-    std::string family; // the font family that draws it
-};
-
-// A run of text, placed. toDrawing takes the text's space into the drawing
-// (the reference point, the baseline's direction).
+// A run of text, placed: the characters' outlines in the text's own space (x
+// along the baseline, y down from it), and the way from that space into the
+// drawing (the reference point, the baseline's direction).
 struct DrawingText {
     Affine toDrawing;
-    std::vector<PlacedGlyph> glyphs;
-    double size = 0;       // the em height, drawing units
-    double widthScale = 1; // glyphs stretched across when the font asks for a width
-    int weight = 400;
-    bool italic = false;
+    DrawingPath glyphs;
     graphics::TColor color = graphics::clBlack;
     std::optional<DrawingBox> background; // filled with backColor before the glyphs
     graphics::TColor backColor = graphics::clWhite;
@@ -43,23 +32,22 @@ struct DrawingText {
 // A bitmap drawn into a parallelogram: the unit square mapped by toDrawing
 // receives the part `source` (pixels from the top left) of the picture.
 struct DrawingImage {
-    std::vector<std::uint8_t> bmpFile;
-    int width = 0;  // the whole picture, pixels
-    int height = 0;
-    DrawingBox source;
+    DibPicture picture;
+    DrawingBox source; // pixels from the top left
     Affine toDrawing;
     std::uint32_t rop = gdi::kRopSrcCopy;
+    double opacity = 1;
 };
 
 class GdiSvgPainter {
   public:
-    // pixel: one output pixel in the drawing's units.
-    GdiSvgPainter(SvgDocument& document, const GdiDeviceContext& dc, double pixel)
-        : document_(document), dc_(dc), pixel_(pixel)
+    GdiSvgPainter(SvgDocument& document, const GdiDeviceContext& dc, const PixelGrid& grid)
+        : document_(document), dc_(dc), grid_(grid), pixel_(grid.mean())
     {
     }
 
-    double pixel() const { return pixel_; }
+    const PixelGrid& grid() const { return grid_; }
+    double pixel() const { return pixel_; } // one output pixel in the drawing's units (the mean side)
     bool stroked() const;
     bool filled() const;
     double penWidth() const; // drawing units
@@ -70,20 +58,28 @@ class GdiSvgPainter {
     void fill(const DrawingPath& path);          // brush only
     void stroke(const DrawingPath& path);        // pen only
     void fillWith(const DrawingPath& path, graphics::TColor color); // one colour, no outline
+    // A raster operation without a source bitmap over the area: black, white,
+    // the brush, the brush or the destination inverted, or nothing.
+    void rasterFill(const DrawingPath& area, std::uint32_t rop);
+    // A linear gradient from one colour at `from` to another at `to`, across the area.
+    void gradient(const DrawingPath& area, DrawingPoint from, graphics::TColor fromColor, DrawingPoint to,
+                  graphics::TColor toColor);
     void text(const DrawingText& run);
     void image(const DrawingImage& picture);
 
   private:
     SvgAttributes strokeAttributes() const;
     SvgAttributes fillAttributes();
-    SvgAttributes mixAttributes(bool& drawsNothing) const;
+    std::string blendOfMix() const; // the mix mode as a group's blend style
+
     std::string hatchPattern();
     std::string bitmapPattern();
     std::string clipReference(const ClipArea& area);
-    void add(SvgElement element);
+    void add(SvgElement element, const std::string& blend = {});
 
     SvgDocument& document_;
     const GdiDeviceContext& dc_;
+    PixelGrid grid_;
     double pixel_;
 };
 

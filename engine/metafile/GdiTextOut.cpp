@@ -42,7 +42,7 @@ void drawTextOut(TextOut text, GdiDeviceContext& dc, GdiSvgPainter& painter)
         }
     }
     if (!text.record.chars.empty()) {
-        const TextPlacement placed = layoutText(text.record, dc, painter.pixel());
+        const TextPlacement placed = layoutText(text.record, dc, painter.grid());
         painter.text(placed.run);
         if (followsPosition)
             dc.position = {dc.position.x + placed.advance.x, dc.position.y + placed.advance.y};

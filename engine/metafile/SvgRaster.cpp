@@ -1,7 +1,6 @@
 #include "engine/metafile/SvgRaster.h"
 
 #include "engine/graphics/Errors.h"
-#include "engine/metafile/FontRules.h"
 #include "engine/metafile/MetafileError.h"
 
 #include <cairo.h>
@@ -34,8 +33,6 @@ graphics::Bitmap rasterizeSvg(const std::string& svg, int width, int height)
     if (width > kCairoMaxSide || height > kCairoMaxSide)
         throw graphics::EOutOfResources();
 
-    // librsvg's text goes through fontconfig: our rules first.
-    useMetafileFontRules();
     GError* error = nullptr;
     std::unique_ptr<RsvgHandle, HandleDeleter> handle(
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), static_cast<gsize>(svg.size()), &error));

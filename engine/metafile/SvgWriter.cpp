@@ -78,17 +78,34 @@ SvgDocument::SvgDocument(const std::string& rootTag)
 {
 }
 
-void SvgDocument::add(const std::string& element)
+std::pair<std::string, bool> SvgDocument::idFor(const std::string& key, const char* prefix)
+{
+    const auto [it, added] = ids_.try_emplace(key);
+    if (added)
+        it->second = newId(prefix);
+    return {it->second, added};
+}
+
+void SvgDocument::add(const std::string& element, const std::string& groupStyle)
 {
     // Elements go out after the definitions they refer to.
     out_ += pendingDefinitions_;
     pendingDefinitions_.clear();
+    if (groupStyle != openGroupStyle_) {
+        if (!openGroupStyle_.empty())
+            out_ += "</g>\n";
+        if (!groupStyle.empty())
+            out_ += "<g style=\"" + groupStyle + "\">\n";
+        openGroupStyle_ = groupStyle;
+    }
     out_ += element;
     out_ += '\n';
 }
 
 std::string SvgDocument::finish()
 {
+    if (!openGroupStyle_.empty())
+        out_ += "</g>\n";
     out_ += "</svg>\n";
     return std::move(out_);
 }

@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace metafile {
 
@@ -68,14 +70,21 @@ class SvgDocument {
     void define(const std::string& definition) { pendingDefinitions_ += definition; }
     // A name for a definition, not given before in this document.
     std::string newId(const char* prefix) { return prefix + std::to_string(nextId_++); }
-    // One element on a line of its own.
-    void add(const std::string& element);
+    // The name of the definition whose content is `key`; a new one (second:
+    // true) the first time, so that a definition the drawing repeats goes out once.
+    std::pair<std::string, bool> idFor(const std::string& key, const char* prefix);
+    // One element on a line of its own. Consecutive elements of the same
+    // group style (a blend mode) share one group: blending each alone would
+    // composite the whole picture once per element.
+    void add(const std::string& element, const std::string& groupStyle = {});
     std::string finish();
 
   private:
     std::string out_;
     std::string pendingDefinitions_;
     int nextId_ = 0;
+    std::unordered_map<std::string, std::string> ids_;
+    std::string openGroupStyle_;
 };
 
 } // namespace metafile

@@ -18,17 +18,54 @@ FontRequest requestOf(const GdiFont& f)
     return {f.face, f.weight > 0 ? f.weight : 400, f.italic, f.pitchAndFamily};
 }
 
-double length(DrawingPoint p)
-{
-    return std::hypot(p.x, p.y);
-}
-
 DrawingPoint toLogical(const Affine& t, DrawingPoint v)
 {
     if (!t.invertible())
         return {};
     const double det = t.determinant();
     return {(t.d * v.x - t.c * v.y) / det, (-t.b * v.x + t.a * v.y) / det};
+}
+
+// How long one logical unit is along the drawing's direction `dir` (a unit vector).
+double unitsAlong(const Affine& t, DrawingPoint dir)
+{
+    const DrawingPoint logical = toLogical(t, dir);
+    const double l = std::hypot(logical.x, logical.y);
+    return l > 0 ? 1 / l : t.scaleX();
+}
+
+// The text's own space: x along the baseline, y down across it, in `units`
+// (the drawing's in the compatible mode, logical ones in the advanced mode),
+// and the way from it into the drawing (without the origin).
+struct TextSpace {
+    Affine toDrawing;
+    double alongUnit = 1; // a logical unit of the spacing array along the baseline, in text units
+    double acrossUnit = 1; // and across it
+    double emPerLogical = 1; // a logical unit of the font's height, in text units
+};
+
+TextSpace textSpace(const Affine& t, double escapementTenths, bool advanced)
+{
+    const double turn = escapementTenths / 10.0 * std::numbers::pi / 180.0;
+    TextSpace s;
+    if (advanced) {
+        // The text turns by the escapement in logical space (counter-clockwise as
+        // seen with y down) and follows the page wholly: turned, sheared, mirrored.
+        const Affine turned{std::cos(turn), -std::sin(turn), std::sin(turn), std::cos(turn), 0, 0};
+        s.toDrawing = turned.then(Affine{t.a, t.b, t.c, t.d, 0, 0});
+        return s;
+    }
+    // The compatible mode: upright text of device sizes, the escapement
+    // counter-clockwise on the device, mirrored with a page that mirrors (a
+    // window with one axis turned over), the baseline always rightwards of it.
+    const double angle = t.determinant() < 0 ? -turn : turn;
+    const DrawingPoint u{std::cos(angle), -std::sin(angle)};
+    const DrawingPoint v{-u.y, u.x};
+    s.toDrawing = {u.x, u.y, v.x, v.y, 0, 0};
+    s.alongUnit = unitsAlong(t, u);
+    s.acrossUnit = unitsAlong(t, v);
+    s.emPerLogical = t.scaleY();
+    return s;
 }
 
 } // namespace
@@ -38,90 +75,63 @@ bool isSymbolFont(const GdiFont& font)
     return font.charset == gdi::kCharsetSymbol || fontMetrics(requestOf(font)).symbolEncoded;
 }
 
-TextPlacement layoutText(const TextRecord& record, const GdiDeviceContext& dc, double pixel)
+TextPlacement layoutText(const TextRecord& record, const GdiDeviceContext& dc, const PixelGrid& grid)
 {
+    const double pixel = grid.mean();
     const GdiFont& font = dc.font;
     const Affine& t = dc.toDrawing;
     const FontRequest request = requestOf(font);
     const FontMetrics metrics = fontMetrics(request);
-    const double scaleX = t.scaleX();
-    const double scaleY = t.scaleY();
+    const TextSpace space = textSpace(t, font.escapement, record.advancedGraphics);
+    // One output pixel in text units (for rounding advances and thin lines).
+    const double textPixel = record.advancedGraphics ? pixel / std::max(1e-9, t.meanScale()) : pixel;
 
-    // The em height in the drawing's units.
-    double em = kDefaultFontPixels * pixel;
+    // The em height in text units.
+    double em = kDefaultFontPixels * textPixel;
     if (font.height < 0)
-        em = -font.height * scaleY;
+        em = -font.height * space.emPerLogical;
     else if (font.height > 0)
-        em = font.height * scaleY / std::max(0.1, metrics.ascent + metrics.descent);
+        em = font.height * space.emPerLogical / std::max(0.1, metrics.ascent + metrics.descent);
     if (!std::isfinite(em) || em <= 0)
-        em = kDefaultFontPixels * pixel;
-    em = std::min(em, kLargestFontPixels * pixel);
-
-    // Where a step along the text (logical units; x along the baseline, y up)
-    // lands in the drawing: turned by the escapement, through the page; in the
-    // compatible mode rightwards and upwards whatever the mapping's signs.
-    const double turn = font.escapement / 10.0 * std::numbers::pi / 180.0;
-    const double cosE = std::cos(turn);
-    const double sinE = std::sin(turn);
-    const auto offset = [&](double along, double up) {
-        DrawingPoint d = t.applyLinear(cosE * along - sinE * up, -sinE * along - cosE * up);
-        if (!record.advancedGraphics) {
-            if (t.a < 0)
-                d.x = -d.x;
-            if (t.d < 0)
-                d.y = -d.y;
-        }
-        return d;
-    };
-    DrawingPoint u = offset(1, 0);
-    const double uLength = length(u);
-    u = uLength > 0 ? DrawingPoint{u.x / uLength, u.y / uLength} : DrawingPoint{1, 0};
-    const DrawingPoint v{-u.y, u.x}; // the text's "down"
+        em = kDefaultFontPixels * textPixel;
+    em = std::min(em, kLargestFontPixels * textPixel);
 
     double widthScale = 1;
-    if (font.width != 0 && metrics.averageWidth > 0 && scaleX > 0)
-        widthScale = std::clamp(std::abs(font.width) * scaleX / (metrics.averageWidth * em), 0.05, 20.0);
+    if (font.width != 0 && metrics.averageWidth > 0)
+        widthScale = std::clamp(std::abs(font.width) * space.alongUnit / (metrics.averageWidth * em), 0.05, 20.0);
 
     TextPlacement placed;
     DrawingText& run = placed.run;
-    run.size = em;
-    run.widthScale = widthScale;
-    run.weight = font.weight > 0 ? font.weight : 400;
-    run.italic = font.italic;
     run.color = dc.textColor;
 
-    // Each character's logical step along the text, then its place in the drawing.
+    // Each character at its place in text units: along the baseline by the
+    // spacing array (or the font's advances), up by its rises.
+    struct Placed {
+        char32_t code;
+        double x, y;
+    };
+    std::vector<Placed> characters;
     const bool given = !record.dx.empty();
     double along = 0;
-    double up = 0;
+    double down = 0;
     std::size_t unit = 0;
-    std::vector<DrawingPoint> places;
-    std::vector<const TextChar*> drawn;
-    std::vector<GlyphChoice> glyphs;
     for (const TextChar& c : record.chars) {
-        const GlyphChoice glyph = c.code != 0 ? fontGlyph(request, c.code) : GlyphChoice{};
-        if (c.code != 0 && c.code != ' ') {
-            places.push_back(offset(along, up));
-            drawn.push_back(&c);
-            glyphs.push_back(glyph);
-        }
-        double step = dc.textCharExtra;
-        double rise = 0;
+        if (c.code != 0 && c.code != ' ')
+            characters.push_back({c.code, along, down});
+        double step = dc.textCharExtra * space.alongUnit;
         if (given) {
             for (std::size_t k = 0; k < c.units && unit + k < record.dx.size(); ++k)
-                step += record.dx[unit + k];
+                step += record.dx[unit + k] * space.alongUnit;
             for (std::size_t k = 0; k < c.units && unit + k < record.dy.size(); ++k)
-                rise += record.dy[unit + k];
-        } else if (scaleX > 0) {
+                down -= record.dy[unit + k] * space.acrossUnit;
+        } else if (c.code != 0) {
             // The font's advance in whole device pixels, as the old device advanced.
-            const double pixels = std::round(glyph.advance * em * widthScale / pixel);
-            step += pixels * pixel / scaleX;
+            const double advance = fontAdvance(request, c.code) * em * widthScale;
+            step += std::round(advance / textPixel) * textPixel;
         }
         along += step;
-        up += rise;
         unit += c.units;
     }
-    const DrawingPoint width = offset(along, up);
 
     // Alignment moves the origin; the characters keep their places from it.
     const std::uint32_t horizontal = dc.textAlign & gdi::kTextHorizontalMask;
@@ -130,35 +140,54 @@ TextPlacement layoutText(const TextRecord& record, const GdiDeviceContext& dc, d
     const double drop = vertical == gdi::kTextTop      ? metrics.ascent * em
                         : vertical == gdi::kTextBottom ? -metrics.descent * em
                                                        : 0;
+    const DrawingPoint shift = space.toDrawing.applyLinear(back * along, back * down + drop);
     const DrawingPoint reference = t.apply(record.reference);
-    const DrawingPoint origin{reference.x + back * width.x + drop * v.x, reference.y + back * width.y + drop * v.y};
-    run.toDrawing = {u.x, u.y, v.x, v.y, origin.x, origin.y};
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        const DrawingPoint p = places[i];
-        run.glyphs.push_back({p.x * u.x + p.y * u.y, p.x * v.x + p.y * v.y, xmlOfChar(drawn[i]->code), glyphs[i].family});
+    run.toDrawing = space.toDrawing;
+    run.toDrawing.e = reference.x + shift.x;
+    run.toDrawing.f = reference.y + shift.y;
+
+    // Upright text of the device's size is drawn as the old device drew it:
+    // outlines hinted to the pixel grid, each character on a whole pixel.
+    const Affine& m = run.toDrawing;
+    const bool upright = !record.advancedGraphics && m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
+    const double pixelsPerEm = em / textPixel;
+    for (const Placed& c : characters) {
+        std::optional<DrawingPath> outline = glyphOutline(request, c.code, pixelsPerEm, widthScale, upright);
+        if (!outline)
+            continue;
+        double x = c.x;
+        double y = c.y;
+        double across = textPixel;
+        double high = textPixel;
+        if (upright) {
+            x = grid.snapX(m.e + x) - m.e;
+            y = grid.snapY(m.f + y) - m.f;
+            across = grid.width;
+            high = grid.height;
+        }
+        outline->transform({across, 0, 0, high, x, y});
+        run.glyphs.append(*outline);
     }
 
-    const double extent = width.x * u.x + width.y * u.y;
+    const double from = std::min(0.0, along);
+    const double to = std::max(0.0, along);
     if (dc.backMode == gdi::kOpaque)
-        run.background = DrawingBox{std::min(0.0, extent), -metrics.ascent * em, std::max(0.0, extent),
-                                    metrics.descent * em};
+        run.background = DrawingBox{from, -metrics.ascent * em, to, metrics.descent * em};
     run.backColor = dc.backColor;
     if (font.underline) {
         const double y = metrics.underlinePosition * em;
-        run.lines.push_back({std::min(0.0, extent), y, std::max(0.0, extent),
-                             y + std::max(pixel, metrics.underlineThickness * em)});
+        run.lines.push_back({from, y, to, y + std::max(textPixel, metrics.underlineThickness * em)});
     }
     if (font.strikeOut) {
         const double y = -metrics.strikeoutPosition * em;
-        run.lines.push_back({std::min(0.0, extent), y, std::max(0.0, extent),
-                             y + std::max(pixel, metrics.strikeoutThickness * em)});
+        run.lines.push_back({from, y, to, y + std::max(textPixel, metrics.strikeoutThickness * em)});
     }
 
     // The current position moves past a left-aligned run and back before a
     // right-aligned one; a centred one leaves it.
     const double moves = horizontal == gdi::kTextRight ? -1 : horizontal == gdi::kTextCenter ? 0 : 1;
-    const DrawingPoint logicalWidth = toLogical(t, width);
-    placed.advance = {moves * logicalWidth.x, moves * logicalWidth.y};
+    const DrawingPoint end = toLogical(t, space.toDrawing.applyLinear(along, down));
+    placed.advance = {moves * end.x, moves * end.y};
     return placed;
 }
 

@@ -35,7 +35,7 @@ struct TextPlacement {
 // character set): text bytes are then not decoded through a code page.
 bool isSymbolFont(const GdiFont& font);
 
-// pixel: one output pixel in the drawing's units.
-TextPlacement layoutText(const TextRecord& record, const GdiDeviceContext& dc, double pixel);
+// grid: the output's pixels in the drawing.
+TextPlacement layoutText(const TextRecord& record, const GdiDeviceContext& dc, const PixelGrid& grid);
 
 } // namespace metafile

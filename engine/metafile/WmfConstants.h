@@ -67,6 +67,23 @@ enum Function : std::uint16_t {
     kStretchDib = 0x0F43,
 };
 
+// Records that create an object in the object table.
+constexpr bool createsObject(std::uint16_t function)
+{
+    switch (function) {
+    case kCreatePalette:
+    case kCreatePatternBrush:
+    case kDibCreatePatternBrush:
+    case kCreatePenIndirect:
+    case kCreateFontIndirect:
+    case kCreateBrushIndirect:
+    case kCreateRegion:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Records that put something on the picture.
 constexpr bool draws(std::uint16_t function)
 {

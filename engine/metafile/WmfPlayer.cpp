@@ -1,6 +1,7 @@
 #include "engine/metafile/WmfPlayer.h"
 
 #include "engine/metafile/DibFile.h"
+#include "engine/metafile/GdiBitmaps.h"
 #include "engine/metafile/GdiTextOut.h"
 #include "engine/metafile/LittleEndian.h"
 #include "engine/metafile/SvgRoot.h"
@@ -21,10 +22,13 @@ graphics::TColor colorOf(std::uint32_t colorRef)
     return colorRef & 0x00FFFFFF;
 }
 
-// One output pixel in the box's units.
-double pixelOf(const Metafile& wmf, double boxWidth)
+// The output's pixels in the box's units.
+PixelGrid gridOf(const Metafile& wmf, double boxWidth, double boxHeight)
 {
-    return wmf.width() > 0 && boxWidth > 0 ? boxWidth / wmf.width() : 1;
+    PixelGrid g;
+    g.width = wmf.width() > 0 && boxWidth > 0 ? boxWidth / wmf.width() : 1;
+    g.height = wmf.height() > 0 && boxHeight > 0 ? boxHeight / wmf.height() : g.width;
+    return g;
 }
 
 } // namespace
@@ -33,7 +37,8 @@ WmfPlayer::WmfPlayer(const Metafile& wmf, const WmfHeader& header)
     : wmf_(wmf), header_(header), boxWidth_(double(header.right) - header.left),
       boxHeight_(double(header.bottom) - header.top),
       document_(svgRootTag(wmf.width(), wmf.height(), ViewBox{0, 0, boxWidth_, boxHeight_})),
-      pixel_(pixelOf(wmf, boxWidth_)), painter_(document_, dc_, pixel_), shapes_(dc_, painter_)
+      grid_(gridOf(wmf, boxWidth_, boxHeight_)), pixel_(grid_.mean()), painter_(document_, dc_, grid_),
+      shapes_(dc_, painter_)
 {
     dc_.windowOrigin = {double(header.left), double(header.top)};
     dc_.windowExtent = {boxWidth_ != 0 ? boxWidth_ : 1, boxHeight_ != 0 ? boxHeight_ : 1};
@@ -56,7 +61,11 @@ std::string WmfPlayer::play()
         try {
             playRecord(WmfRecord(function, params));
         } catch (const ShortRecord&) {
-            // A record too short for its kind draws nothing; playing goes on.
+            // A record too short for its kind draws nothing; playing goes on. One
+            // that creates an object still takes its slot, so that the objects
+            // after it keep the numbers the writer gave them.
+            if (wmf::createsObject(function))
+                addObject(GdiOtherObject{});
         }
         at += std::size_t(sizeWords) * 2;
     }
@@ -85,7 +94,7 @@ bool WmfPlayer::playState(const WmfRecord& r)
         saved_.push_back(dc_);
         return true;
     case wmf::kRestoreDc:
-        restoreDc(r.i16(0));
+        restoreSavedState(saved_, dc_, r.i16(0));
         return true;
     case wmf::kSetBkMode:
         dc_.backMode = r.u16(0);
@@ -144,12 +153,14 @@ bool WmfPlayer::playObject(const WmfRecord& r)
         addObject(GdiBrush{r.u16(0), colorOf(r.u32(1)), r.u16(3), nullptr});
         return true;
     case wmf::kDibCreatePatternBrush: {
-        auto pattern = std::make_shared<GdiPattern>();
-        const auto dib = r.rest(2);
-        pattern->dib.assign(dib.begin(), dib.end());
-        const std::optional<DibPicture> picture = packedDibPicture(pattern->dib);
-        pattern->monochrome = picture && picture->monochrome && r.u16(0) == gdi::kBrushPattern;
-        addObject(GdiBrush{gdi::kBrushDibPatternPt, graphics::clBlack, 0, picture ? pattern : nullptr});
+        std::optional<DibPicture> picture = packedDibPicture(r.rest(2));
+        std::shared_ptr<GdiPattern> pattern;
+        if (picture) {
+            pattern = std::make_shared<GdiPattern>();
+            pattern->monochrome = picture->monochrome && r.u16(0) == gdi::kBrushPattern;
+            pattern->picture = std::move(*picture);
+        }
+        addObject(GdiBrush{gdi::kBrushDibPatternPt, graphics::clBlack, 0, pattern});
         return true;
     }
     case wmf::kCreateFontIndirect:
@@ -201,7 +212,7 @@ bool WmfPlayer::playClip(const WmfRecord& r)
         if (region == nullptr)
             dc_.clip.reset();
         else
-            dc_.clip.combine(gdi::kRegionCopy, regionOutline(*region), false, everything());
+            dc_.clip.combineBoxes(gdi::kRegionCopy, regionBoxes(*region), everything());
         return true;
     }
     default:
@@ -244,7 +255,7 @@ void WmfPlayer::playDrawing(const WmfRecord& r)
     case wmf::kSetPixel: {
         const DrawingPoint p = dc_.toDrawing.apply(r.i16(3), r.i16(2));
         DrawingPath dot;
-        dot.box({p.x, p.y, p.x + pixel_, p.y + pixel_});
+        dot.box({p.x, p.y, p.x + grid_.width, p.y + grid_.height});
         painter_.fillWith(dot, colorOf(r.u32(0)));
         break;
     }
@@ -280,24 +291,6 @@ void WmfPlayer::setWindowExtent(double width, double height)
     updateTransform();
 }
 
-void WmfPlayer::restoreDc(int which)
-{
-    // Negative: so many levels back; positive: that saved level counted from 1.
-    std::size_t keep = 0;
-    if (which < 0) {
-        const std::size_t back = std::size_t(-which);
-        if (back > saved_.size())
-            return;
-        keep = saved_.size() - back;
-    } else if (which > 0 && std::size_t(which) <= saved_.size()) {
-        keep = std::size_t(which) - 1;
-    } else {
-        return;
-    }
-    dc_ = saved_[keep];
-    saved_.resize(keep);
-}
-
 GdiFont WmfPlayer::readFont(const WmfRecord& r) const
 {
     GdiFont f;
@@ -327,8 +320,20 @@ GdiFont WmfPlayer::readFont(const WmfRecord& r) const
 GdiRegion WmfPlayer::readRegion(const WmfRecord& r) const
 {
     GdiRegion region;
-    const std::size_t scans = r.u16(5);
-    std::size_t word = 11; // after the header and the bounding box
+    if (r.words() == 4) {
+        // Some writers give a region as a bare rectangle, in the order of the
+        // rectangle records (bottom, right, top, left).
+        region.boxes = {double(r.i16(3)), double(r.i16(2)), double(r.i16(1)), double(r.i16(0))};
+        return region;
+    }
+    // The object count is four bytes as the format describes it; some writers
+    // give two, and their region size (in bytes) then stands where the count
+    // would end. The size tells the layouts apart.
+    const bool shortCount = r.u16(3) == 2 * r.words();
+    const std::size_t scanCountWord = shortCount ? 4 : 5;
+    const std::size_t boundsWord = scanCountWord + 2;
+    const std::size_t scans = r.u16(scanCountWord);
+    std::size_t word = boundsWord + 4;
     for (std::size_t s = 0; s < scans && word + 3 <= r.words(); ++s) {
         const std::size_t edges = r.u16(word);
         const double top = r.i16(word + 1);
@@ -340,8 +345,9 @@ GdiRegion WmfPlayer::readRegion(const WmfRecord& r) const
         }
         word += 3 + edges + 1; // the edge count is repeated after the edges
     }
-    if (region.boxes.empty() && r.words() >= 11) // no scans: the bounding box
-        region.boxes = {double(r.i16(7)), double(r.i16(8)), double(r.i16(9)), double(r.i16(10))};
+    if (region.boxes.empty()) // no scans: the bounding box
+        region.boxes = {double(r.i16(boundsWord)), double(r.i16(boundsWord + 1)), double(r.i16(boundsWord + 2)),
+                        double(r.i16(boundsWord + 3))};
     return region;
 }
 
@@ -374,7 +380,7 @@ void WmfPlayer::selectObject(std::uint16_t index)
     else if (const auto* font = std::get_if<GdiFont>(o))
         dc_.font = *font;
     else if (const auto* region = std::get_if<GdiRegion>(o))
-        dc_.clip.combine(gdi::kRegionCopy, regionOutline(*region), false, everything());
+        dc_.clip.combineBoxes(gdi::kRegionCopy, regionBoxes(*region), everything());
 }
 
 DrawingBox WmfPlayer::everything() const
@@ -383,14 +389,23 @@ DrawingBox WmfPlayer::everything() const
     return {-boxWidth_, -boxHeight_, 2 * boxWidth_, 2 * boxHeight_};
 }
 
-DrawingPath WmfPlayer::regionOutline(const GdiRegion& region) const
+// The page of a Windows metafile keeps its axes: a region stays boxes.
+std::vector<DrawingBox> WmfPlayer::regionBoxes(const GdiRegion& region) const
 {
-    DrawingPath outline;
+    std::vector<DrawingBox> boxes;
     for (std::size_t i = 0; i + 3 < region.boxes.size(); i += 4) {
         const DrawingPoint a = dc_.toDrawing.apply(region.boxes[i], region.boxes[i + 1]);
         const DrawingPoint b = dc_.toDrawing.apply(region.boxes[i + 2], region.boxes[i + 3]);
-        outline.box({a.x, a.y, b.x, b.y});
+        boxes.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
     }
+    return boxes;
+}
+
+DrawingPath WmfPlayer::regionOutline(const GdiRegion& region) const
+{
+    DrawingPath outline;
+    for (const DrawingBox& b : regionBoxes(region))
+        outline.box(b);
     return outline;
 }
 
@@ -446,10 +461,7 @@ void WmfPlayer::fillRegion(const WmfRecord& r)
         return;
     const DrawingPath outline = regionOutline(*region);
     if (r.function() == wmf::kInvertRegion) {
-        GdiDeviceContext inverting = dc_;
-        inverting.mixMode = gdi::kMixNot;
-        inverting.brush = GdiBrush{};
-        GdiSvgPainter(document_, inverting, pixel_).fill(outline);
+        painter_.rasterFill(outline, gdi::kRopDstInvert);
         return;
     }
     GdiDeviceContext filling = dc_;
@@ -460,7 +472,7 @@ void WmfPlayer::fillRegion(const WmfRecord& r)
             return;
         filling.brush = *brush;
     }
-    GdiSvgPainter painter(document_, filling, pixel_);
+    GdiSvgPainter painter(document_, filling, grid_);
     if (r.function() != wmf::kFrameRegion) {
         painter.fill(outline);
         return;
@@ -472,21 +484,7 @@ void WmfPlayer::fillRegion(const WmfRecord& r)
 
 void WmfPlayer::patBlt(std::uint32_t rop, double left, double top, double width, double height)
 {
-    DrawingPath box;
-    const DrawingPoint a = dc_.toDrawing.apply(left, top);
-    const DrawingPoint b = dc_.toDrawing.apply(left + width, top + height);
-    box.box({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
-    if (rop == gdi::kRopBlackness) {
-        painter_.fillWith(box, graphics::clBlack);
-    } else if (rop == gdi::kRopWhiteness) {
-        painter_.fillWith(box, graphics::clWhite);
-    } else if (rop == gdi::kRopDstInvert || rop == gdi::kRopPatInvert) {
-        GdiDeviceContext inverting = dc_;
-        inverting.mixMode = rop == gdi::kRopDstInvert ? gdi::kMixNot : gdi::kMixXorPen;
-        GdiSvgPainter(document_, inverting, pixel_).fill(box);
-    } else if (rop != gdi::kRopNop) {
-        painter_.fill(box);
-    }
+    painter_.rasterFill(shapes_.rectangle(left, top, left + width, top + height, false), rop);
 }
 
 void WmfPlayer::textOut(const WmfRecord& r)
@@ -575,39 +573,22 @@ void WmfPlayer::bitmap(const WmfRecord& r)
         patBlt(rop, left, top, w, h);
         return;
     }
-    std::optional<DibPicture> picture = packedDibPicture(r.rest(dib));
-    if (!picture)
-        return;
     // The source box: height, width, y, x in the stretched records; y, x (and
     // the destination's size) in the others.
-    double sh = h;
-    double sw = w;
-    double sy = 0;
-    double sx = 0;
-    if (stretched) {
-        sh = r.i16(source);
-        sw = r.i16(source + 1);
-        sy = r.i16(source + 2);
-        sx = r.i16(source + 3);
-    } else {
-        sy = r.i16(source);
-        sx = r.i16(source + 1);
-    }
-    sw = std::abs(sw);
-    sh = std::abs(sh);
-    if (fromBottom && picture->bottomUp)
-        sy = picture->height - sy - sh;
+    BitmapSource from;
+    from.stretched = stretched;
+    from.fromBottom = fromBottom;
+    from.height = stretched ? r.i16(source) : h;
+    from.width = stretched ? r.i16(source + 1) : w;
+    from.y = r.i16(stretched ? source + 2 : source);
+    from.x = r.i16(stretched ? source + 3 : source + 1);
     const DrawingPoint origin = dc_.toDrawing.apply(left, top);
     const DrawingPoint across = dc_.toDrawing.applyLinear(w, 0);
     const DrawingPoint downward = dc_.toDrawing.applyLinear(0, h);
-    DrawingImage image;
-    image.width = picture->width;
-    image.height = picture->height;
-    image.bmpFile = std::move(picture->file);
-    image.source = {sx, sy, sx + sw, sy + sh};
-    image.toDrawing = {across.x, across.y, downward.x, downward.y, origin.x, origin.y};
-    image.rop = rop;
-    painter_.image(image);
+    const Affine destination{across.x, across.y, downward.x, downward.y, origin.x, origin.y};
+    if (const auto image = placeBitmap(packedDibPicture(r.rest(dib)), from, destination, rop))
+        painter_.image(*image);
 }
+
 
 } // namespace metafile

@@ -37,7 +37,6 @@ class WmfPlayer {
 
     void updateTransform();
     void setWindowExtent(double width, double height);
-    void restoreDc(int which);
     GdiFont readFont(const WmfRecord& r) const;
     GdiRegion readRegion(const WmfRecord& r) const;
     void addObject(GdiObject object);
@@ -45,6 +44,7 @@ class WmfPlayer {
     const GdiObject* object(std::uint16_t index) const;
 
     DrawingBox everything() const;
+    std::vector<DrawingBox> regionBoxes(const GdiRegion& region) const;
     DrawingPath regionOutline(const GdiRegion& region) const;
     std::vector<DrawingPoint> points(const WmfRecord& r, std::size_t firstWord, std::size_t count) const;
     void poly(const WmfRecord& r, bool closed);
@@ -61,7 +61,8 @@ class WmfPlayer {
     double boxWidth_ = 0;
     double boxHeight_ = 0;
     SvgDocument document_;
-    double pixel_ = 1; // one output pixel in the drawing's units
+    PixelGrid grid_;   // the output's pixels in the drawing
+    double pixel_ = 1; // one output pixel in the drawing's units (the mean side)
     GdiDeviceContext dc_;
     std::vector<GdiDeviceContext> saved_;
     std::vector<std::optional<GdiObject>> objects_;

@@ -144,21 +144,17 @@ TEST(MetafileRender, RecordClaimingMoreThanTheFileEndsPlaying)
     EXPECT_EQ(b.pixel(10, 10), fixtures::kRed);
 }
 
-TEST(MetafileRender, EmfTheLibraryRefusesIsInvalid)
+TEST(MetafileRender, EmfRecordClaimingMoreThanTheFileEndsPlaying)
 {
-    // A valid header followed by a record whose size runs past the end.
-    auto bytes = fixtures::EmfBuilder().bytes();
-    bytes.resize(108);
+    // A rectangle, then a record whose size runs past the end: the rectangle stays.
+    auto bytes = fixtures::EmfBuilder().nullPen().solidBrush(1, fixtures::kRed).rectangle(0, 0, 50, 50).bytes();
     fixtures::ByteWriter w;
     w.u32(43);
     w.u32(0x10000);
-    bytes.insert(bytes.end(), w.bytes.begin(), w.bytes.end());
-    try {
-        metafile::renderMetafile(Metafile::fromBytes(bytes, MetafileKind::Enhanced));
-        FAIL() << "accepted";
-    } catch (const graphics::EInvalidGraphic& e) {
-        EXPECT_STREQ(e.what(), "メタファイルが不正です");
-    }
+    bytes.insert(bytes.end() - 20, w.bytes.begin(), w.bytes.end());
+    const graphics::Bitmap b = metafile::renderMetafile(Metafile::fromBytes(bytes, MetafileKind::Enhanced));
+    EXPECT_EQ(b.pixel(10, 10), fixtures::kRed);
+    EXPECT_EQ(b.pixel(70, 10), graphics::clWhite);
 }
 
 TEST(SvgRoot, ReplacesOnlyTheRootStartTag)
