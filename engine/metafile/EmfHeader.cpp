@@ -2,8 +2,6 @@
 
 #include "engine/metafile/LittleEndian.h"
 
-#include <cmath>
-
 namespace metafile {
 
 namespace {
@@ -11,7 +9,6 @@ namespace {
 constexpr std::uint32_t kEmrHeader = 1;
 constexpr std::uint32_t kEmfSignature = 0x464D4520; // " EMF"
 constexpr std::size_t kMinHeaderSize = 88;          // through szlMillimeters
-constexpr std::size_t kMicrometresAt = 100;         // szlMicrometers, in the extended header
 
 EmfRect readRect(std::span<const std::uint8_t> b, std::size_t at)
 {
@@ -39,17 +36,6 @@ EmfHeader readEmfHeader(std::span<const std::uint8_t> bytes)
         throwInvalidMetafile();
     h.handles = readU16(bytes, 56);
     h.headerSize = headerSize;
-    h.deviceWidthUm = h.deviceWidthMm * 1000.0;
-    h.deviceHeightUm = h.deviceHeightMm * 1000.0;
-    if (headerSize >= kMicrometresAt + 8) {
-        const std::int32_t w = readI32(bytes, kMicrometresAt);
-        const std::int32_t hh = readI32(bytes, kMicrometresAt + 4);
-        // Only a size that agrees with the millimetres is more precise than they are.
-        if (w > 0 && hh > 0 && std::abs(w / 1000.0 - h.deviceWidthMm) < 1 && std::abs(hh / 1000.0 - h.deviceHeightMm) < 1) {
-            h.deviceWidthUm = w;
-            h.deviceHeightUm = hh;
-        }
-    }
     return h;
 }
 

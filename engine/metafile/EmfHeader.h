@@ -20,8 +20,6 @@ struct EmfHeader {
     std::int32_t deviceHeight = 0;
     std::int32_t deviceWidthMm = 0; // reference device, millimetres
     std::int32_t deviceHeightMm = 0;
-    double deviceWidthUm = 0; // reference device, micrometres (from millimetres when not given)
-    double deviceHeightUm = 0;
     std::uint16_t handles = 0; // entries of the object table, index 0 included
     std::uint32_t headerSize = 0;
 };

@@ -104,8 +104,10 @@ std::optional<GdiObject> stockObject(std::uint32_t which)
 } // namespace
 
 EmfPlayer::EmfPlayer(const Metafile& emf, const EmfHeader& header)
-    : emf_(emf), header_(header), pxPerMmX_(header.deviceWidth * 1000.0 / header.deviceWidthUm),
-      pxPerMmY_(header.deviceHeight * 1000.0 / header.deviceHeightUm), frame_(frameOf(header, pxPerMmX_, pxPerMmY_)),
+    // The reference device's millimetres place the frame, as the platform's
+    // player placed it (the optional micrometres are not what it used).
+    : emf_(emf), header_(header), pxPerMmX_(double(header.deviceWidth) / header.deviceWidthMm),
+      pxPerMmY_(double(header.deviceHeight) / header.deviceHeightMm), frame_(frameOf(header, pxPerMmX_, pxPerMmY_)),
       document_(svgRootTag(emf.width(), emf.height(), frame_)), grid_(gridOf(emf, frame_)),
       pixel_(grid_.mean()), painter_(document_, dc_, grid_), shapes_(dc_, painter_)
 {

@@ -22,4 +22,12 @@ struct BitmapSource {
 std::optional<DrawingImage> placeBitmap(std::optional<DibPicture> picture, BitmapSource source,
                                         const Affine& destination, std::uint32_t rop);
 
+// The source part of a BMP picture scaled to width x height pixels by taking
+// each pixel's nearest source pixel, turned over across and down when asked:
+// what the old device's stretching gave, so that no colour appears that the
+// bitmap does not have. nullopt when the picture cannot be read here (then the
+// SVG renderer scales it).
+std::optional<DibPicture> resampleNearest(const DibPicture& picture, const DrawingBox& source, int width, int height,
+                                          bool mirrorX, bool mirrorY);
+
 } // namespace metafile

@@ -1,6 +1,7 @@
 #include "engine/metafile/GdiSvgPainter.h"
 
 #include "engine/metafile/DibFile.h"
+#include "engine/metafile/GdiBitmaps.h"
 #include "engine/metafile/TextDecoding.h"
 
 #include <algorithm>
@@ -185,8 +186,8 @@ std::string GdiSvgPainter::hatchPattern()
     std::string tile = SvgElement("pattern")
                            .set("id", id)
                            .set("patternUnits", "userSpaceOnUse")
-                           .set("x", dc_.brushOrigin.x)
-                           .set("y", dc_.brushOrigin.y)
+                           .set("x", grid_.snapX(dc_.brushOrigin.x))
+                           .set("y", grid_.snapY(dc_.brushOrigin.y))
                            .set("width", size)
                            .set("height", size)
                            .open();
@@ -221,13 +222,14 @@ std::string GdiSvgPainter::bitmapPattern()
     DibPicture picture = dc_.brush.pattern->picture;
     if (dc_.brush.pattern->monochrome)
         recolourMonochrome(picture, dc_.textColor, dc_.backColor);
-    const double w = picture.width * pixel_;
-    const double h = picture.height * pixel_;
+    // One bitmap pixel an output pixel, on the output's pixels.
+    const double w = picture.width * grid_.width;
+    const double h = picture.height * grid_.height;
     std::string tile = SvgElement("pattern")
                            .set("id", id)
                            .set("patternUnits", "userSpaceOnUse")
-                           .set("x", dc_.brushOrigin.x)
-                           .set("y", dc_.brushOrigin.y)
+                           .set("x", grid_.snapX(dc_.brushOrigin.x))
+                           .set("y", grid_.snapY(dc_.brushOrigin.y))
                            .set("width", w)
                            .set("height", h)
                            .open();
@@ -369,8 +371,13 @@ void GdiSvgPainter::text(const DrawingText& run)
     };
     if (run.background)
         box(*run.background, run.backColor);
-    if (!run.glyphs.empty())
-        content += SvgElement("path").set("d", run.glyphs.svgData()).set("fill", svgColor(run.color)).empty();
+    if (!run.glyphs.empty()) {
+        SvgElement glyphs("path");
+        glyphs.set("d", run.glyphs.svgData()).set("fill", svgColor(run.color));
+        if (run.hairline > 0)
+            glyphs.set("stroke", svgColor(run.color)).set("stroke-width", run.hairline);
+        content += glyphs.empty();
+    }
     for (const DrawingBox& line : run.lines)
         box(line, run.color);
     if (content.empty())
@@ -382,12 +389,50 @@ void GdiSvgPainter::text(const DrawingText& run)
     document_.add(out);
 }
 
+// Where an axis-parallel destination lies on the output's pixels.
+std::optional<DrawingBox> GdiSvgPainter::onPixels(const Affine& t) const
+{
+    if (!t.keepsAxes())
+        return std::nullopt;
+    const double x0 = std::round((t.e - grid_.x0) / grid_.width);
+    const double x1 = std::round((t.e + t.a - grid_.x0) / grid_.width);
+    const double y0 = std::round((t.f - grid_.y0) / grid_.height);
+    const double y1 = std::round((t.f + t.d - grid_.y0) / grid_.height);
+    return DrawingBox{x0, y0, x1, y1};
+}
+
 void GdiSvgPainter::image(const DrawingImage& placed)
 {
     const DrawingBox& s = placed.source;
     const DibPicture& picture = placed.picture;
     if (s.x1 <= s.x0 || s.y1 <= s.y0 || picture.file.empty())
         return;
+    // Upright, the bitmap is stretched here onto the very output pixels it
+    // covers, nearest pixel by pixel, as the old device stretched it: the
+    // renderer then draws it one to one and adds no colour of its own.
+    if (const std::optional<DrawingBox> box = onPixels(placed.toDrawing)) {
+        const int w = static_cast<int>(std::abs(box->x1 - box->x0));
+        const int h = static_cast<int>(std::abs(box->y1 - box->y0));
+        if (w == 0 || h == 0)
+            return;
+        if (const auto scaled = resampleNearest(picture, s, w, h, box->x1 < box->x0, box->y1 < box->y0)) {
+            DrawingImage upright = placed;
+            upright.picture = *scaled;
+            upright.source = {0, 0, double(w), double(h)};
+            const double x = grid_.x0 + std::min(box->x0, box->x1) * grid_.width;
+            const double y = grid_.y0 + std::min(box->y0, box->y1) * grid_.height;
+            upright.toDrawing = {w * grid_.width, 0, 0, h * grid_.height, x, y};
+            drawImage(upright);
+            return;
+        }
+    }
+    drawImage(placed);
+}
+
+void GdiSvgPainter::drawImage(const DrawingImage& placed)
+{
+    const DrawingBox& s = placed.source;
+    const DibPicture& picture = placed.picture;
     // The source part fills the unit square, stretched; the transform places it.
     const std::string inner = SvgElement("image")
                                   .set("width", picture.width)

@@ -23,6 +23,7 @@ namespace metafile {
 struct DrawingText {
     Affine toDrawing;
     DrawingPath glyphs;
+    double hairline = 0; // a stroke around the glyphs, text units (0: none)
     graphics::TColor color = graphics::clBlack;
     std::optional<DrawingBox> background; // filled with backColor before the glyphs
     graphics::TColor backColor = graphics::clWhite;
@@ -75,6 +76,8 @@ class GdiSvgPainter {
     std::string hatchPattern();
     std::string bitmapPattern();
     std::string clipReference(const ClipArea& area);
+    std::optional<DrawingBox> onPixels(const Affine& t) const;
+    void drawImage(const DrawingImage& placed);
     void add(SvgElement element, const std::string& blend = {});
 
     SvgDocument& document_;

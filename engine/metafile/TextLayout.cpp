@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace metafile {
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr double kDefaultFontPixels = 12; // a font of height 0
 constexpr double kLargestFontPixels = 100000;
+constexpr double kHairlineBelowPixels = 24; // outlines of smaller text get a hairline
 
 FontRequest requestOf(const GdiFont& f)
 {
@@ -34,6 +36,27 @@ double unitsAlong(const Affine& t, DrawingPoint dir)
     return l > 0 ? 1 / l : t.scaleX();
 }
 
+// Where the text's axes lie on the output's pixels, when they lie along them:
+// one output pixel along the text's x and y, in text units.
+struct GridAxes {
+    double alongX = 1;
+    double alongY = 1;
+};
+
+std::optional<GridAxes> gridAxesOf(const Affine& m, const PixelGrid& grid)
+{
+    const double scale = std::max(std::abs(m.a) + std::abs(m.b), std::abs(m.c) + std::abs(m.d));
+    const double tiny = 1e-9 * scale;
+    const bool straight = std::abs(m.b) <= tiny && std::abs(m.c) <= tiny && std::abs(m.a) > tiny && std::abs(m.d) > tiny;
+    const bool quarter = std::abs(m.a) <= tiny && std::abs(m.d) <= tiny && std::abs(m.b) > tiny && std::abs(m.c) > tiny;
+    if (!straight && !quarter)
+        return std::nullopt;
+    // The text's x runs along the output's x when straight, along its y when turned.
+    const double xLength = std::hypot(m.a, m.b);
+    const double yLength = std::hypot(m.c, m.d);
+    return GridAxes{(straight ? grid.width : grid.height) / xLength, (straight ? grid.height : grid.width) / yLength};
+}
+
 // The text's own space: x along the baseline, y down across it, in `units`
 // (the drawing's in the compatible mode, logical ones in the advanced mode),
 // and the way from it into the drawing (without the origin).
@@ -44,22 +67,41 @@ struct TextSpace {
     double emPerLogical = 1; // a logical unit of the font's height, in text units
 };
 
+// The cosine and sine of an angle in tenths of a degree; exact for quarter
+// turns, so that text turned by them stays on the pixel grid.
+std::pair<double, double> turnOf(double tenths)
+{
+    double t = std::fmod(tenths, 3600.0);
+    if (t < 0)
+        t += 3600;
+    if (t == 0)
+        return {1, 0};
+    if (t == 900)
+        return {0, 1};
+    if (t == 1800)
+        return {-1, 0};
+    if (t == 2700)
+        return {0, -1};
+    const double angle = t / 10.0 * std::numbers::pi / 180.0;
+    return {std::cos(angle), std::sin(angle)};
+}
+
 TextSpace textSpace(const Affine& t, double escapementTenths, bool advanced)
 {
-    const double turn = escapementTenths / 10.0 * std::numbers::pi / 180.0;
     TextSpace s;
     if (advanced) {
         // The text turns by the escapement in logical space (counter-clockwise as
         // seen with y down) and follows the page wholly: turned, sheared, mirrored.
-        const Affine turned{std::cos(turn), -std::sin(turn), std::sin(turn), std::cos(turn), 0, 0};
+        const auto [c, n] = turnOf(escapementTenths);
+        const Affine turned{c, -n, n, c, 0, 0};
         s.toDrawing = turned.then(Affine{t.a, t.b, t.c, t.d, 0, 0});
         return s;
     }
     // The compatible mode: upright text of device sizes, the escapement
     // counter-clockwise on the device, mirrored with a page that mirrors (a
     // window with one axis turned over), the baseline always rightwards of it.
-    const double angle = t.determinant() < 0 ? -turn : turn;
-    const DrawingPoint u{std::cos(angle), -std::sin(angle)};
+    const auto [c, n] = turnOf(t.determinant() < 0 ? -escapementTenths : escapementTenths);
+    const DrawingPoint u{c, -n};
     const DrawingPoint v{-u.y, u.x};
     s.toDrawing = {u.x, u.y, v.x, v.y, 0, 0};
     s.alongUnit = unitsAlong(t, u);
@@ -146,28 +188,35 @@ TextPlacement layoutText(const TextRecord& record, const GdiDeviceContext& dc, c
     run.toDrawing.e = reference.x + shift.x;
     run.toDrawing.f = reference.y + shift.y;
 
-    // Upright text of the device's size is drawn as the old device drew it:
-    // outlines hinted to the pixel grid, each character on a whole pixel.
+    // Text whose axes lie along the output's pixels (upright, or turned by a
+    // quarter) is drawn as the old device drew it: characters hinted at a
+    // whole pixel size and rendered into whole pixels, each on a whole pixel.
+    // Other text is drawn as outlines, small ones with a hairline around them
+    // so that no stem thinner than a pixel vanishes.
     const Affine& m = run.toDrawing;
-    const bool upright = !record.advancedGraphics && m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
-    const double pixelsPerEm = em / textPixel;
+    const std::optional<GridAxes> axes = gridAxesOf(m, grid);
+    const double pixelsPerEm = axes ? em / axes->alongY : em / textPixel;
     for (const Placed& c : characters) {
-        std::optional<DrawingPath> outline = glyphOutline(request, c.code, pixelsPerEm, widthScale, upright);
+        std::optional<DrawingPath> outline = glyphOutline(request, c.code, pixelsPerEm, widthScale, axes.has_value());
         if (!outline)
             continue;
         double x = c.x;
         double y = c.y;
         double across = textPixel;
         double high = textPixel;
-        if (upright) {
-            x = grid.snapX(m.e + x) - m.e;
-            y = grid.snapY(m.f + y) - m.f;
-            across = grid.width;
-            high = grid.height;
+        if (axes) {
+            const DrawingPoint at = m.apply(x, y);
+            const DrawingPoint snapped = toLogical(m, {grid.snapX(at.x) - m.e, grid.snapY(at.y) - m.f});
+            x = snapped.x;
+            y = snapped.y;
+            across = axes->alongX;
+            high = axes->alongY;
         }
         outline->transform({across, 0, 0, high, x, y});
         run.glyphs.append(*outline);
     }
+    if (!axes && pixelsPerEm < kHairlineBelowPixels)
+        run.hairline = textPixel / 2;
 
     const double from = std::min(0.0, along);
     const double to = std::max(0.0, along);

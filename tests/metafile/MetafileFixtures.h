@@ -5,6 +5,7 @@
 // 15 units (WMF, 1440 units per inch).
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,15 @@ constexpr std::uint32_t kRed = 0x0000FF; // COLORREF 0x00BBGGRR
 constexpr std::uint32_t kBlue = 0xFF0000;
 constexpr std::uint32_t kGreen = 0x008000;
 constexpr std::uint32_t kBlack = 0x000000;
+
+// A font as a test asks for it; sizes in pixels.
+struct FontSpec {
+    int heightPx = 20; // the em height
+    std::string face = "Arial";
+    int charset = 0;
+    int escapement = 0; // tenths of a degree
+    int weight = 400;
+};
 
 // Enhanced metafile on a 96 dpi reference device: logical units are pixels.
 class EmfBuilder {
@@ -132,29 +142,94 @@ class EmfBuilder {
     }
     EmfBuilder& text(int x, int y, const std::u16string& s)
     {
+        return extTextOut(x, y, s, std::vector<int>(s.size(), 8));
+    }
+    // dx (and with ETO_PDY dy, up) per UTF-16 unit; rect for the options that
+    // use it (opaque 2, clipped 4). Graphics mode 1 compatible, 2 advanced.
+    EmfBuilder& extTextOut(int x, int y, const std::u16string& s, const std::vector<int>& dx, std::uint32_t options = 0,
+                           std::vector<int> rect = {0, 0, -1, -1}, const std::vector<int>& dy = {},
+                           std::uint32_t graphicsMode = 1)
+    {
         const std::uint32_t stringBytes = static_cast<std::uint32_t>((s.size() * 2 + 3) / 4 * 4);
         const std::uint32_t offString = 76;
         const std::uint32_t offDx = offString + stringBytes;
-        begin(84, offDx + 4 * static_cast<std::uint32_t>(s.size()));
+        const std::uint32_t values = static_cast<std::uint32_t>(dx.size() * (dy.empty() ? 1 : 2));
+        begin(84, offDx + 4 * values);
         for (int v : {0, 0, 100, 50})
             w_.i32(v);
-        w_.u32(1); // GM_COMPATIBLE
+        w_.u32(graphicsMode);
         w_.u32(0); // scales (floats) 0
         w_.u32(0);
         w_.i32(x);
         w_.i32(y);
         w_.u32(static_cast<std::uint32_t>(s.size()));
         w_.u32(offString);
-        w_.u32(0); // options
-        for (int v : {0, 0, -1, -1})
+        w_.u32(options);
+        for (int v : rect)
             w_.i32(v);
         w_.u32(offDx);
         for (char16_t c : s)
             w_.u16(c);
         if (s.size() % 2)
             w_.u16(0);
-        for (std::size_t i = 0; i < s.size(); ++i)
-            w_.u32(8);
+        for (std::size_t i = 0; i < dx.size(); ++i) {
+            w_.i32(dx[i]);
+            if (!dy.empty())
+                w_.i32(dy[i]);
+        }
+        return *this;
+    }
+    EmfBuilder& font(std::uint32_t slot, const FontSpec& f)
+    {
+        begin(82, 104);
+        w_.u32(slot);
+        for (std::int32_t v : {-f.heightPx, 0, f.escapement, f.escapement, f.weight})
+            w_.i32(v);
+        for (int b : {0, 0, 0, f.charset, 0, 0, 0, 0})
+            w_.bytes.push_back(static_cast<std::uint8_t>(b));
+        const std::u16string face(f.face.begin(), f.face.end()); // ASCII faces only
+        for (int i = 0; i < 32; ++i)
+            w_.u16(i < int(face.size()) ? face[std::size_t(i)] : 0);
+        return select(slot);
+    }
+    EmfBuilder& value(std::uint32_t type, std::uint32_t v)
+    {
+        begin(type, 12);
+        w_.u32(v);
+        return *this;
+    }
+    EmfBuilder& textAlign(std::uint32_t align) { return value(22, align); }
+    EmfBuilder& backColor(std::uint32_t color) { return value(25, color); }
+    EmfBuilder& mapMode(std::uint32_t mode) { return value(17, mode); }
+    EmfBuilder& pair(std::uint32_t type, int a, int b)
+    {
+        begin(type, 16);
+        w_.i32(a);
+        w_.i32(b);
+        return *this;
+    }
+    EmfBuilder& windowExt(int w, int h) { return pair(9, w, h); }
+    EmfBuilder& windowOrg(int x, int y) { return pair(10, x, y); }
+    EmfBuilder& viewportExt(int w, int h) { return pair(11, w, h); }
+    EmfBuilder& intersectClip(int l, int t, int r, int b) { return box(30, l, t, r, b); }
+    // Any record: its type and its 32-bit values after the size.
+    EmfBuilder& record(std::uint32_t type, const std::vector<std::int32_t>& values)
+    {
+        begin(type, 8 + 4 * static_cast<std::uint32_t>(values.size()));
+        for (std::int32_t v : values)
+            w_.i32(v);
+        return *this;
+    }
+    EmfBuilder& floats(std::uint32_t type, const std::vector<float>& values, const std::vector<std::int32_t>& after = {})
+    {
+        begin(type, 8 + 4 * static_cast<std::uint32_t>(values.size() + after.size()));
+        for (float v : values) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &v, 4);
+            w_.u32(bits);
+        }
+        for (std::int32_t v : after)
+            w_.i32(v);
         return *this;
     }
 
@@ -188,15 +263,6 @@ class EmfBuilder {
 
     ByteWriter w_;
     std::uint32_t records_ = 0;
-};
-
-// A font as a test asks for it; sizes in pixels.
-struct FontSpec {
-    int heightPx = 20; // the em height
-    std::string face = "Arial";
-    int charset = 0;
-    int escapement = 0; // tenths of a degree
-    int weight = 400;
 };
 
 // Windows metafile with a placeable header, where 15 logical units are one

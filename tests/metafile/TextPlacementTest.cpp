@@ -83,6 +83,16 @@ WmfBuilder wmfText(int align, const fixtures::FontSpec& font = {}, int width = 1
     return w;
 }
 
+// The same in an enhanced metafile: logical units are pixels.
+fixtures::EmfBuilder emfText(std::uint32_t align, const fixtures::FontSpec& font = {})
+{
+    fixtures::EmfBuilder e(100, 60);
+    e.transparentText().textColor(kBlue).font(1, font).textAlign(align);
+    return e;
+}
+
+constexpr std::uint32_t kGlyphIndex = 0x10;
+
 // Three characters 35 pixels apart from x = 5: ink at 5, 40 and 75, none between.
 const std::vector<Box> kThreeApart{{5, 10, 18, 36}, {40, 10, 53, 36}, {75, 10, 88, 36}};
 const std::vector<Box> kGapsBetween{{21, 0, 38, 59}, {56, 0, 73, 59}};
@@ -150,6 +160,49 @@ INSTANTIATE_TEST_SUITE_P(
                       .extTextOut(100, 35, "A", {15})
                       .bytes(),
                   {{100, 10, 113, 36}}, {{0, 0, 97, 59}}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Emf, TextPlacementTest,
+    testing::Values(
+        Placement{"spacingArray", MetafileKind::Enhanced,
+                  emfText(kBaseline).extTextOut(5, 35, u"ABC", {35, 35, 35}).bytes(), kThreeApart, kGapsBetween},
+        // Symbol fonts' codes as Windows keeps them, at U+F0xx.
+        Placement{"symbolRun", MetafileKind::Enhanced,
+                  emfText(kBaseline, {20, "Symbol", 2}).extTextOut(5, 35, u"\uF03D\uF03D\uF02D", {35, 35, 35}).bytes(),
+                  {{5, 18, 16, 34}, {40, 18, 51, 34}, {75, 18, 86, 34}}, kGapsBetween},
+        Placement{"risesWithPdy", MetafileKind::Enhanced,
+                  emfText(kBaseline).extTextOut(5, 50, u"AB", {35, 0}, kPdy, {0, 0, -1, -1}, {15, 0}).bytes(),
+                  {{5, 32, 18, 50}, {40, 17, 53, 35}}, {{40, 38, 59, 59}, {0, 0, 25, 30}}},
+        Placement{"alignedRight", MetafileKind::Enhanced,
+                  emfText(kBaseline | kRight).extTextOut(95, 35, u"AB", {35, 35}).bytes(),
+                  {{25, 10, 38, 36}, {60, 10, 73, 36}}, {{0, 0, 23, 59}, {41, 0, 58, 59}, {96, 0, 99, 59}}},
+        Placement{"clippedToRectangle", MetafileKind::Enhanced,
+                  emfText(kBaseline).extTextOut(5, 35, u"ABC", {35, 35, 35}, kClipped, {0, 0, 30, 60}).bytes(),
+                  {{5, 10, 18, 36}}, {{30, 0, 99, 59}}},
+        Placement{"clippedByTheClipRect", MetafileKind::Enhanced,
+                  emfText(kBaseline).intersectClip(0, 0, 30, 60).extTextOut(5, 35, u"ABC", {35, 35, 35}).bytes(),
+                  {{5, 10, 18, 36}}, {{30, 0, 99, 59}}},
+        // Glyphs 36 and 37 of Arial are "A" and "B"; glyph 700 has no name
+        // without the font itself and is left out, not drawn as a wrong letter.
+        Placement{"glyphIndices", MetafileKind::Enhanced,
+                  emfText(kBaseline).extTextOut(5, 35, u"\u0024\u0025\u02BC", {35, 35, 35}, kGlyphIndex).bytes(),
+                  {{5, 10, 18, 36}, {40, 10, 53, 36}}, {{56, 0, 99, 59}}},
+        // A window that turns the y axis over (y up from the bottom) mirrors the
+        // escapement: 270 degrees reads upwards, as a vertical axis label does.
+        Placement{"upwardsInAWindowTurnedOver", MetafileKind::Enhanced,
+                  fixtures::EmfBuilder(100, 60)
+                      .mapMode(8)
+                      .windowExt(100, -60)
+                      .viewportExt(100, 60)
+                      .windowOrg(0, 60)
+                      .transparentText()
+                      .textColor(kBlue)
+                      .font(1, {20, "Arial", 0, 2700})
+                      .textAlign(kBaseline)
+                      .extTextOut(50, 5, u"AB", {30, 30})
+                      .bytes(),
+                  {{33, 25, 50, 55}, {33, 0, 50, 24}}, {{0, 57, 99, 59}, {53, 0, 99, 59}}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // An equation picture written by an equation editor: a run of symbols "==-"
