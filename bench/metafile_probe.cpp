@@ -60,7 +60,7 @@ int main(int argc, char** argv)
     try {
         const metafile::Metafile m = metafile::Metafile::loadFile(path, kindOf(path));
         stage = "convert";
-        const std::string svg = metafile::metafileToSvg(m);
+        const std::string svg = metafile::metafileToSvg(m, m.width(), m.height());
         if (argc == 3 && std::string(argv[2]).ends_with(".svg"))
             graphics::replaceFile(argv[2], std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
         stage = "draw";

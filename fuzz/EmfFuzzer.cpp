@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     try {
         const Metafile emf = Metafile::fromBytes(std::vector<std::uint8_t>(data, data + size), MetafileKind::Enhanced);
-        const std::string svg = emfToSvg(emf);
+        const std::string svg = emfToSvg(emf, emf.width(), emf.height());
         if (svg.empty())
             std::abort(); // an accepted file always gives a document
     } catch (const graphics::GraphicsError&) {

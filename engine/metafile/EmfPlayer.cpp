@@ -38,13 +38,13 @@ ViewBox frameOf(const EmfHeader& h, double pxPerMmX, double pxPerMmY)
 }
 
 // The output's pixels: the frame cut into the picture's width and height.
-PixelGrid gridOf(const Metafile& emf, const ViewBox& frame)
+PixelGrid gridOf(int width, int height, const ViewBox& frame)
 {
     PixelGrid g;
     g.x0 = frame.x;
     g.y0 = frame.y;
-    g.width = emf.width() > 0 && frame.width > 0 ? frame.width / emf.width() : 1;
-    g.height = emf.height() > 0 && frame.height > 0 ? frame.height / emf.height() : g.width;
+    g.width = width > 0 && frame.width > 0 ? frame.width / width : 1;
+    g.height = height > 0 && frame.height > 0 ? frame.height / height : g.width;
     return g;
 }
 
@@ -103,12 +103,12 @@ std::optional<GdiObject> stockObject(std::uint32_t which)
 
 } // namespace
 
-EmfPlayer::EmfPlayer(const Metafile& emf, const EmfHeader& header)
+EmfPlayer::EmfPlayer(const Metafile& emf, const EmfHeader& header, int width, int height)
     // The reference device's millimetres place the frame, as the platform's
     // player placed it (the optional micrometres are not what it used).
     : emf_(emf), header_(header), pxPerMmX_(double(header.deviceWidth) / header.deviceWidthMm),
       pxPerMmY_(double(header.deviceHeight) / header.deviceHeightMm), frame_(frameOf(header, pxPerMmX_, pxPerMmY_)),
-      document_(svgRootTag(emf.width(), emf.height(), frame_)), grid_(gridOf(emf, frame_)),
+      document_(svgRootTag(width, height, frame_)), grid_(gridOf(width, height, frame_)),
       pixel_(grid_.mean()), painter_(document_, dc_, grid_), shapes_(dc_, painter_)
 {
     updateTransform();

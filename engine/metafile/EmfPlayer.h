@@ -26,7 +26,9 @@ namespace metafile {
 
 class EmfPlayer {
   public:
-    EmfPlayer(const Metafile& emf, const EmfHeader& header);
+    // width, height: the picture's size in pixels (the metafile's own, or a
+    // size it is stretched to).
+    EmfPlayer(const Metafile& emf, const EmfHeader& header, int width, int height);
     EmfPlayer(const EmfPlayer&) = delete; // the painter points into it
     EmfPlayer& operator=(const EmfPlayer&) = delete;
 

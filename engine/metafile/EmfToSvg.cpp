@@ -5,10 +5,10 @@
 
 namespace metafile {
 
-std::string emfToSvg(const Metafile& emf)
+std::string emfToSvg(const Metafile& emf, int width, int height)
 {
     const EmfHeader header = readEmfHeader(emf.bytes());
-    return EmfPlayer(emf, header).play();
+    return EmfPlayer(emf, header, width, height).play();
 }
 
 } // namespace metafile

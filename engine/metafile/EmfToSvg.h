@@ -11,6 +11,7 @@ namespace metafile {
 
 // Throws EInvalidGraphic (invalid metafile) when the header is not valid.
 // A damaged record ends or is skipped; what came before it is kept.
-std::string emfToSvg(const Metafile& emf);
+// width, height: the picture's size in pixels.
+std::string emfToSvg(const Metafile& emf, int width, int height);
 
 } // namespace metafile

@@ -23,21 +23,21 @@ graphics::TColor colorOf(std::uint32_t colorRef)
 }
 
 // The output's pixels in the box's units.
-PixelGrid gridOf(const Metafile& wmf, double boxWidth, double boxHeight)
+PixelGrid gridOf(int width, int height, double boxWidth, double boxHeight)
 {
     PixelGrid g;
-    g.width = wmf.width() > 0 && boxWidth > 0 ? boxWidth / wmf.width() : 1;
-    g.height = wmf.height() > 0 && boxHeight > 0 ? boxHeight / wmf.height() : g.width;
+    g.width = width > 0 && boxWidth > 0 ? boxWidth / width : 1;
+    g.height = height > 0 && boxHeight > 0 ? boxHeight / height : g.width;
     return g;
 }
 
 } // namespace
 
-WmfPlayer::WmfPlayer(const Metafile& wmf, const WmfHeader& header)
+WmfPlayer::WmfPlayer(const Metafile& wmf, const WmfHeader& header, int width, int height)
     : wmf_(wmf), header_(header), boxWidth_(double(header.right) - header.left),
       boxHeight_(double(header.bottom) - header.top),
-      document_(svgRootTag(wmf.width(), wmf.height(), ViewBox{0, 0, boxWidth_, boxHeight_})),
-      grid_(gridOf(wmf, boxWidth_, boxHeight_)), pixel_(grid_.mean()), painter_(document_, dc_, grid_),
+      document_(svgRootTag(width, height, ViewBox{0, 0, boxWidth_, boxHeight_})),
+      grid_(gridOf(width, height, boxWidth_, boxHeight_)), pixel_(grid_.mean()), painter_(document_, dc_, grid_),
       shapes_(dc_, painter_)
 {
     dc_.windowOrigin = {double(header.left), double(header.top)};

@@ -20,7 +20,9 @@ namespace metafile {
 
 class WmfPlayer {
   public:
-    WmfPlayer(const Metafile& wmf, const WmfHeader& header);
+    // width, height: the picture's size in pixels (the metafile's own, or a
+    // size it is stretched to).
+    WmfPlayer(const Metafile& wmf, const WmfHeader& header, int width, int height);
     WmfPlayer(const WmfPlayer&) = delete; // the painter points into it
     WmfPlayer& operator=(const WmfPlayer&) = delete;
 

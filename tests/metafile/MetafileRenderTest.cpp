@@ -57,6 +57,18 @@ TEST_P(ShapesTest, FillsShapesWithTheirExactColours)
     EXPECT_EQ(b.pixel(55, 48), graphics::clWhite) << "below the ellipse";
 }
 
+TEST_P(ShapesTest, StretchesOntoAnotherSize)
+{
+    // Twice as wide, three times as high (a preview draws at its own size).
+    const graphics::Bitmap b =
+        metafile::renderMetafile(Metafile::fromBytes(GetParam().bytes, GetParam().kind), 200, 150);
+    EXPECT_EQ(b.width(), 200);
+    EXPECT_EQ(b.height(), 150);
+    EXPECT_EQ(b.pixel(40, 51), fixtures::kRed) << "inside the rectangle";
+    EXPECT_EQ(b.pixel(110, 75), fixtures::kBlue) << "inside the ellipse";
+    EXPECT_EQ(b.pixel(80, 51), graphics::clWhite) << "right of the rectangle";
+}
+
 TEST_P(ShapesTest, DrawsTheOutlineOnTheEllipsesEdge)
 {
     const graphics::Bitmap b = render();
