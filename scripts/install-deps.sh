@@ -11,7 +11,7 @@ packages=(
   libelf-dev
   clang-14 libclang-rt-14-dev
   fonts-ipafont-gothic fonts-dejavu-extra
-  xvfb xauth xdotool x11-utils imagemagick graphicsmagick hyperfine
+  xvfb xauth xdotool x11-utils imagemagick libmagickcore-6.q16-6-extra graphicsmagick hyperfine
   groff-base
   dpkg-dev file librsvg2-bin desktop-file-utils appstream
   openbox xcompmgr libx11-dev libxcb1-dev qt6-wayland weston wl-clipboard

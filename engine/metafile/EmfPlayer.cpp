@@ -118,7 +118,7 @@ std::string EmfPlayer::play()
 {
     const auto& bytes = emf_.bytes();
     std::size_t at = header_.headerSize;
-    while (at + 8 <= bytes.size()) {
+    while (at + 8 <= bytes.size() && !document_.full()) {
         const std::uint32_t type = readU32(bytes, at);
         const std::uint32_t size = readU32(bytes, at + 4);
         if (type == emf::kEof || size < 8 || size % 4 != 0 || size > bytes.size() - at)

@@ -183,7 +183,7 @@ void EmfPlayer::gradientFill(const EmfRecord& r)
     const std::size_t shapeSize = mode == emf::kGradientTriangle ? 12 : 8;
     if (shapes > (r.size() - std::min(r.size(), shapesAt)) / shapeSize)
         throw ShortRecord{};
-    for (std::uint32_t s = 0; s < shapes; ++s) {
+    for (std::uint32_t s = 0; s < shapes && !document_.full(); ++s) {
         const std::size_t at = shapesAt + shapeSize * s;
         if (mode == emf::kGradientTriangle) {
             const auto a = vertex(r.u32(at)), b = vertex(r.u32(at + 4)), c = vertex(r.u32(at + 8));

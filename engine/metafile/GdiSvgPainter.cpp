@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 namespace metafile {
 
@@ -178,23 +180,18 @@ SvgAttributes GdiSvgPainter::fillAttributes()
     return a.set("fill-rule", dc_.polyFillMode == gdi::kWinding ? "nonzero" : "evenodd");
 }
 
-// An 8 x 8 pixel tile of the brush's hatch, over the background when opaque.
+// An 8 x 8 pixel tile of the brush's hatch, over the background when opaque;
+// the same tile again is the same pattern.
 std::string GdiSvgPainter::hatchPattern()
 {
-    const std::string id = document_.newId("pattern");
     const double size = 8 * pixel_;
-    std::string tile = SvgElement("pattern")
-                           .set("id", id)
-                           .set("patternUnits", "userSpaceOnUse")
-                           .set("x", grid_.snapX(dc_.brushOrigin.x))
-                           .set("y", grid_.snapY(dc_.brushOrigin.y))
-                           .set("width", size)
-                           .set("height", size)
-                           .open();
+    const double x = grid_.snapX(dc_.brushOrigin.x);
+    const double y = grid_.snapY(dc_.brushOrigin.y);
+    std::string body;
     if (dc_.backMode == gdi::kOpaque)
-        tile += SvgElement("rect").set("width", size).set("height", size).set("fill", svgColor(dc_.backColor)).empty();
+        body += SvgElement("rect").set("width", size).set("height", size).set("fill", svgColor(dc_.backColor)).empty();
     const auto stroke = [&](const std::string& d) {
-        tile += SvgElement("path")
+        body += SvgElement("path")
                     .set("d", d)
                     .set("stroke", svgColor(dc_.brush.color))
                     .set("stroke-width", pixel_)
@@ -211,36 +208,47 @@ std::string GdiSvgPainter::hatchPattern()
         stroke("M0,0L" + all + "," + all);
     if (hatch == gdi::kHatchBackwardDiagonal || hatch == gdi::kHatchDiagonalCross)
         stroke("M0," + all + "L" + all + ",0");
-    document_.define(tile + "</pattern>\n");
-    return id;
+    return pattern(x, y, size, size, body, body);
 }
 
-// The brush's bitmap tiled at its own size in output pixels from the brush origin.
+// The brush's bitmap tiled at its own size in output pixels from the brush
+// origin, one bitmap pixel an output pixel, on the output's pixels.
 std::string GdiSvgPainter::bitmapPattern()
 {
-    const std::string id = document_.newId("pattern");
     DibPicture picture = dc_.brush.pattern->picture;
     if (dc_.brush.pattern->monochrome)
         recolourMonochrome(picture, dc_.textColor, dc_.backColor);
-    // One bitmap pixel an output pixel, on the output's pixels.
     const double w = picture.width * grid_.width;
     const double h = picture.height * grid_.height;
-    std::string tile = SvgElement("pattern")
-                           .set("id", id)
-                           .set("patternUnits", "userSpaceOnUse")
-                           .set("x", grid_.snapX(dc_.brushOrigin.x))
-                           .set("y", grid_.snapY(dc_.brushOrigin.y))
-                           .set("width", w)
-                           .set("height", h)
-                           .open();
-    tile += SvgElement("image")
-                .set("width", w)
-                .set("height", h)
-                .set("preserveAspectRatio", "none")
-                .set("image-rendering", "optimizeSpeed")
-                .set("xlink:href", "data:" + picture.mimeType + ";base64," + base64(picture.file))
-                .empty();
-    document_.define(tile + "</pattern>\n");
+    const std::string_view bytes(reinterpret_cast<const char*>(picture.file.data()), picture.file.size());
+    const std::string key = std::to_string(std::hash<std::string_view>{}(bytes)) + ":" + std::to_string(bytes.size());
+    const std::string body = SvgElement("image")
+                                 .set("width", w)
+                                 .set("height", h)
+                                 .set("preserveAspectRatio", "none")
+                                 .set("image-rendering", "optimizeSpeed")
+                                 .set("xlink:href", "data:" + picture.mimeType + ";base64," + base64(picture.file))
+                                 .empty();
+    return pattern(grid_.snapX(dc_.brushOrigin.x), grid_.snapY(dc_.brushOrigin.y), w, h, key, body);
+}
+
+// A tile as a pattern, defined once for every fill that uses the same tile at
+// the same place.
+std::string GdiSvgPainter::pattern(double x, double y, double width, double height, const std::string& key,
+                                   const std::string& body)
+{
+    const std::string place = svgNumber(x) + "," + svgNumber(y) + "," + svgNumber(width) + "," + svgNumber(height);
+    const auto [id, added] = document_.idFor("pattern|" + place + "|" + key, "pattern");
+    if (added)
+        document_.define(SvgElement("pattern")
+                             .set("id", id)
+                             .set("patternUnits", "userSpaceOnUse")
+                             .set("x", x)
+                             .set("y", y)
+                             .set("width", width)
+                             .set("height", height)
+                             .withContent(body) +
+                         "\n");
     return id;
 }
 

@@ -75,6 +75,8 @@ class GdiSvgPainter {
 
     std::string hatchPattern();
     std::string bitmapPattern();
+    std::string pattern(double x, double y, double width, double height, const std::string& key,
+                        const std::string& body);
     std::string clipReference(const ClipArea& area);
     std::optional<DrawingBox> onPixels(const Affine& t) const;
     void drawImage(const DrawingImage& placed);

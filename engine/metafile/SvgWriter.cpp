@@ -88,6 +88,8 @@ std::pair<std::string, bool> SvgDocument::idFor(const std::string& key, const ch
 
 void SvgDocument::add(const std::string& element, const std::string& groupStyle)
 {
+    if (full())
+        return;
     // Elements go out after the definitions they refer to.
     out_ += pendingDefinitions_;
     pendingDefinitions_.clear();

@@ -66,8 +66,17 @@ class SvgDocument {
     // The XML declaration and the root element.
     explicit SvgDocument(const std::string& rootTag);
 
+    // Beyond this the drawing is passed over: a hostile file cannot make a
+    // document that takes more memory and time than any real picture.
+    static constexpr std::size_t kMaxBytes = std::size_t(256) << 20;
+    bool full() const { return out_.size() + pendingDefinitions_.size() > kMaxBytes; }
+
     // A definition goes out just before the next element.
-    void define(const std::string& definition) { pendingDefinitions_ += definition; }
+    void define(const std::string& definition)
+    {
+        if (!full())
+            pendingDefinitions_ += definition;
+    }
     // A name for a definition, not given before in this document.
     std::string newId(const char* prefix) { return prefix + std::to_string(nextId_++); }
     // The name of the definition whose content is `key`; a new one (second:

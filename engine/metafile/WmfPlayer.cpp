@@ -52,7 +52,7 @@ std::string WmfPlayer::play()
 {
     const auto& bytes = wmf_.bytes();
     std::size_t at = header_.firstRecord;
-    while (at + 6 <= bytes.size()) {
+    while (at + 6 <= bytes.size() && !document_.full()) {
         const std::uint32_t sizeWords = readU32(bytes, at);
         const std::uint16_t function = readU16(bytes, at + 4);
         if (function == wmf::kEof || sizeWords < 3 || sizeWords > (bytes.size() - at) / 2)
