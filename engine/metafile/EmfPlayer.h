@@ -66,6 +66,9 @@ class EmfPlayer {
     void closedShape(const DrawingPath& outline);
     void openShape(const DrawingPath& line);
     void startFigure();
+    // The path a record that draws from the current position adds to: the open
+    // path, its figure continued, or `own`, begun at the current position.
+    DrawingPath& fromPosition(DrawingPath& own);
     std::vector<DrawingBox> regionRects(const EmfRecord& r, std::size_t at, std::size_t bytes) const;
     DrawingPath regionOutline(const std::vector<DrawingBox>& rects) const;
     DrawingBox everything() const;

@@ -40,6 +40,16 @@ void EmfPlayer::startFigure()
         dc_.path.moveTo(shapes_.linePoint(dc_.position.x, dc_.position.y));
 }
 
+DrawingPath& EmfPlayer::fromPosition(DrawingPath& own)
+{
+    if (dc_.pathOpen) {
+        startFigure();
+        return dc_.path;
+    }
+    own.moveTo(shapes_.linePoint(dc_.position.x, dc_.position.y));
+    return own;
+}
+
 void EmfPlayer::closedShape(const DrawingPath& outline)
 {
     if (dc_.pathOpen)
@@ -157,25 +167,20 @@ void EmfPlayer::poly(const EmfRecord& r, bool small)
     const std::vector<DrawingPoint> points = readPoints(r, 28, r.u32(24), small);
     if (points.empty())
         return;
-    const bool fromPosition = type == emf::kPolylineTo || type == emf::kPolylineTo16 || type == emf::kPolyBezierTo ||
-                              type == emf::kPolyBezierTo16;
+    const bool continues = type == emf::kPolylineTo || type == emf::kPolylineTo16 || type == emf::kPolyBezierTo ||
+                           type == emf::kPolyBezierTo16;
     const bool bezier = type == emf::kPolyBezier || type == emf::kPolyBezier16 || type == emf::kPolyBezierTo ||
                         type == emf::kPolyBezierTo16;
     const bool closed = type == emf::kPolygon || type == emf::kPolygon16;
 
+    const auto at = [&](std::size_t i) { return shapes_.linePoint(points[i].x, points[i].y); };
     DrawingPath own;
-    DrawingPath& path = dc_.pathOpen ? dc_.path : own;
+    DrawingPath& path = continues ? fromPosition(own) : dc_.pathOpen ? dc_.path : own;
     std::size_t first = 0;
-    if (fromPosition) {
-        if (dc_.pathOpen)
-            startFigure();
-        else
-            path.moveTo(shapes_.linePoint(dc_.position.x, dc_.position.y));
-    } else {
-        path.moveTo(shapes_.linePoint(points[0].x, points[0].y));
+    if (!continues) {
+        path.moveTo(at(0)); // a figure of its own
         first = 1;
     }
-    const auto at = [&](std::size_t i) { return shapes_.linePoint(points[i].x, points[i].y); };
     if (bezier) {
         for (std::size_t i = first; i + 2 < points.size(); i += 3)
             path.cubicTo(at(i), at(i + 1), at(i + 2));
@@ -185,7 +190,7 @@ void EmfPlayer::poly(const EmfRecord& r, bool small)
     }
     if (closed)
         path.close();
-    if (fromPosition)
+    if (continues)
         dc_.position = points.back();
     if (dc_.pathOpen)
         return;
@@ -227,11 +232,7 @@ void EmfPlayer::polyDraw(const EmfRecord& r, bool small)
     const std::vector<DrawingPoint> points = readPoints(r, 28, count, small);
     const std::size_t typesAt = 28 + points.size() * (small ? 4 : 8);
     DrawingPath own;
-    DrawingPath& path = dc_.pathOpen ? dc_.path : own;
-    if (!dc_.pathOpen)
-        path.moveTo(shapes_.linePoint(dc_.position.x, dc_.position.y));
-    else
-        startFigure();
+    DrawingPath& path = fromPosition(own);
     const auto at = [&](std::size_t i) { return shapes_.linePoint(points[i].x, points[i].y); };
     for (std::size_t i = 0; i < points.size(); ++i) {
         const std::uint8_t kind = r.u8(typesAt + i);
@@ -263,11 +264,7 @@ void EmfPlayer::arcTo(const EmfRecord& r)
     // current position at its end.
     const double l = r.i32(8), t = r.i32(12), rt = r.i32(16), b = r.i32(20);
     DrawingPath own;
-    DrawingPath& path = dc_.pathOpen ? dc_.path : own;
-    if (dc_.pathOpen)
-        startFigure();
-    else
-        path.moveTo(shapes_.linePoint(dc_.position.x, dc_.position.y));
+    DrawingPath& path = fromPosition(own);
     shapes_.appendArc(path, l, t, rt, b, r.i32(24), r.i32(28), r.i32(32), r.i32(36));
     // The end lies on the ray through the given end point.
     const double cx = (l + rt) / 2, cy = (t + b) / 2, rx = std::abs(rt - l) / 2, ry = std::abs(b - t) / 2;
@@ -289,11 +286,7 @@ void EmfPlayer::angleArc(const EmfRecord& r)
     if (!std::isfinite(start) || !std::isfinite(sweep) || radius > 1e9)
         return;
     DrawingPath own;
-    DrawingPath& path = dc_.pathOpen ? dc_.path : own;
-    if (dc_.pathOpen)
-        startFigure();
-    else
-        path.moveTo(shapes_.linePoint(dc_.position.x, dc_.position.y));
+    DrawingPath& path = fromPosition(own);
     // Angles count counter-clockwise from the x axis, with y pointing down on
     // the device: the parameter runs the other way, unless the page mirrors.
     const double sign = dc_.toDrawing.determinant() < 0 ? 1 : -1;
