@@ -7,7 +7,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   libwmf-dev librsvg2-dev libcairo2-dev libfontconfig-dev libfreetype-dev
   fonts-urw-base35 fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea
-  libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libdeflate-dev
+  libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libdeflate-dev libisal-dev
   libelf-dev
   clang-14 libclang-rt-14-dev
   fonts-ipafont-gothic fonts-dejavu-extra
