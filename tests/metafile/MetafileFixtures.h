@@ -271,7 +271,9 @@ class WmfBuilder {
   public:
     static constexpr int kUnitsPerPixel = 15;
 
-    explicit WmfBuilder(int widthPx = 100, int heightPx = 50, bool placeable = true)
+    // Without a placeable header the records set the window: widthPx x heightPx
+    // logical units in the given mapping mode (8, anisotropic: pixels).
+    explicit WmfBuilder(int widthPx = 100, int heightPx = 50, bool placeable = true, int mapMode = 8)
         : placeable_(placeable), unit_(placeable ? kUnitsPerPixel : 1)
     {
         if (placeable) {
@@ -294,7 +296,7 @@ class WmfBuilder {
         w_.u32(0); // largest record
         w_.u16(0);
         if (!placeable) {
-            record(0x0103, {8}); // MM_ANISOTROPIC
+            record(0x0103, {mapMode});
             record(0x020B, {0, 0});
             record(0x020C, {heightPx, widthPx});
         }
