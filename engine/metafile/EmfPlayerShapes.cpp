@@ -3,6 +3,8 @@
 #include "engine/metafile/EmfConstants.h"
 #include "engine/metafile/EmfPlayer.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
