@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config mold python3
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n
   libgl-dev libxkbcommon-dev
-  libwmf-dev librsvg2-dev libcairo2-dev libfontconfig-dev libfreetype-dev
+  librsvg2-dev libcairo2-dev libfontconfig-dev libfreetype-dev
   fonts-urw-base35 fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libdeflate-dev libisal-dev
   libelf-dev
