@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Opens every metafile of the corpus once, each in a process of its own, and
 tabulates per folder: how many opened, how many were refused and why, and the
 percentiles of wall time, CPU time and peak memory (the process's and its

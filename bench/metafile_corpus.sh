@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Opens every EMF and WMF of the shared corpus (all subfolders), each in a
 # process of its own, and prints per folder: opened, refused and why, and the
 # percentiles of time and peak memory. The per-file results go to OUT.tsv; give

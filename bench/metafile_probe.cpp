@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opens one metafile the way the programs do and reports, on one line of
 // stdout, how far it got:
 //   opened  -  -  WIDTH  HEIGHT

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Draws metafiles our way and ImageMagick's way (libwmf for WMF; it reads no
 # EMF on Linux) and puts each pair side by side, labelled, for looking at:
 #   bench/metafile_side_by_side.sh OUTDIR FILE...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/formats/Formats.h"
 
 #include "engine/bmp/BmpFormat.h"
@@ -5,6 +6,7 @@
 #include "engine/graphics/ReadFile.h"
 #include "engine/png/PngFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -21,6 +23,21 @@ std::span<const fileformat::FileFormat* const> all()
         &png::format(),
     };
     return kFormats;
+}
+
+std::vector<fileformat::Library> libraries()
+{
+    std::vector<fileformat::Library> all;
+    for (const fileformat::FileFormat* format : formats::all()) {
+        if (format->libraries == nullptr)
+            continue;
+        for (fileformat::Library& library : format->libraries()) {
+            const auto same = [&](const fileformat::Library& l) { return l.name == library.name; };
+            if (std::find_if(all.begin(), all.end(), same) == all.end())
+                all.push_back(std::move(library));
+        }
+    }
+    return all;
 }
 
 const fileformat::FileFormat* recognise(std::span<const std::uint8_t> head)

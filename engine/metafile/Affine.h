@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A two-dimensional affine transform in the layout of a metafile's XFORM:
 //   x' = a x + c y + e

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A device-independent bitmap as metafile records carry it (a header with its
 // colour table, then the pixels, together or apart) made into a file an SVG

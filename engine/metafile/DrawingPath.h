@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // An outline in the drawing's coordinates, made of figures of straight and
 // cubic Bézier segments: what every shape of a metafile becomes before it is

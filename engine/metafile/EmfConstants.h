@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The record types of an enhanced metafile and the numbers only it uses
 // (stock objects, graphics modes, world transform modes, point types), named

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The enhanced metafile record player, built like the Windows metafile player:
 // walks the records as the format document defines them, keeps the device

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The enhanced metafile player's lines, shapes, paths, regions and clipping.
 
 #include "engine/metafile/EmfConstants.h"

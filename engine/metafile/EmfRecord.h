@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // One record of an enhanced metafile: its type and the bytes after its type
 // and size, read at byte offsets from the record's start (as the format gives

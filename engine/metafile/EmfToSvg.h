@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // An enhanced metafile as SVG, played by our own record player (EmfPlayer.h),
 // with our root element (see SvgRoot.h) mapping the picture frame onto the

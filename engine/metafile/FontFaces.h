@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The real fonts that draw a metafile's font: fontconfig lists them for the
 // face, weight, slant and family the metafile asks for (through our own rules,

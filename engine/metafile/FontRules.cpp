@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/metafile/FontRules.h"
 
 #include "FontRulesText.h" // generated from FontRules.conf

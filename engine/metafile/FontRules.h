@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Our own fontconfig rules (FontRules.conf, built into the program): the
 // Windows font families that metafiles name, drawn with metric-compatible free

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A bitmap record's picture placed for the painter, the same for both formats:
 // the part of the bitmap the record names (rows counted from the bottom for

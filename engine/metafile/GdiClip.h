@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The clipping area of a device context, in the drawing's coordinates. Most
 // clipping is made of boxes (IntersectClipRect, ExcludeClipRect, regions of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The numbers both metafile formats share, because both record the same
 // drawing calls: pen, brush and hatch styles, text alignment and text-out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The drawing state a metafile changes as it plays, the same for both formats:
 // selected objects, colours, modes, the current position, the clipping area,

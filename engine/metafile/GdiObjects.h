@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The drawing objects both metafile formats create and select: pens, brushes
 // and fonts, with what they say in the metafile's own units. Objects that draw

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The outlines of the shape records both formats share (rectangles, rounded
 // rectangles, ellipses, arcs, pies, chords), built from their logical

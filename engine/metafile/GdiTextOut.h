@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A text record drawn as both formats define it: the opaque rectangle filled
 // with the background colour, the run clipped to the rectangle when asked, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Text of a metafile's text records made into characters: bytes in the code
 // page of the font's character set (Windows metafiles, the enhanced metafile's

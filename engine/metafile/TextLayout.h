@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Where the characters of a text record go, the same for both formats: each
 // character at its own place along the baseline — the record's spacing array

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The record functions of a Windows metafile (the high byte counts the fixed
 // parameters), named as the metafile format names them. The numbers both

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Where a Windows metafile's picture lies: the box and units per inch of the
 // placeable header in front of it, or, for a metafile without one, the window

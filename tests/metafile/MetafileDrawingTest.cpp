@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the state records do to what is drawn after them: the page (mapping
 // modes, window and viewport, the world transform), clipping (rectangles,
 // regions, clip paths, saved states), paths, and bitmaps placed from their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text of metafiles drawn where the records put it: each character at the
 // place its record's spacing array gives (and its rise, ETO_PDY), aligned,
 // turned, clipped and backed as the device context says. Checked by where the
