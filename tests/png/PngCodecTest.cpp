@@ -67,7 +67,8 @@ TEST(PngCodec, EveryLayoutSizeFilterAndInterlacingReadsAndWritesTheSamePixels)
     struct Size {
         std::uint32_t width, height;
     };
-    // 600 rows: encoded in more than one band.
+    // Up to 600 rows: compressed whole, as small pictures are (segments over
+    // threads: the large-picture tests below).
     const Size sizes[] = {{1, 1}, {7, 5}, {33, 600}};
     const int filters[] = {-1, PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH};
     std::uint32_t seed = 1;
