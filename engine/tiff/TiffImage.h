@@ -1,0 +1,51 @@
+#pragma once
+// A TIFF file held for recolouring: its bytes, its directories and pictures,
+// and the strips or tiles encoded anew. Saving writes every byte back where it
+// was except the image data that changed and the offsets and byte counts that
+// point at it (TiffWriter.h), and a colour map that changed.
+
+#include "engine/tiff/TiffPage.h"
+#include "engine/tiff/TiffStructure.h"
+#include "engine/tiff/TiffWriter.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tiffile {
+
+struct TiffImage {
+    // The file as read. Changes that keep every length (a colour map, image
+    // data mapped byte for byte) are made here in place.
+    std::vector<std::uint8_t> file;
+    Structure structure;
+    std::vector<TiffPage> pages;
+    std::vector<NewBlock> newBlocks; // strips or tiles encoded again
+};
+
+// Checks a whole file held in memory: its directories and every picture's
+// layout and image data (no pixel is decoded). Throws
+// graphics::EInvalidGraphic saying what is wrong or what cannot be written back.
+TiffImage readTiff(std::vector<std::uint8_t> file);
+
+// Reads and checks a file; EFOpenError when it cannot be read.
+TiffImage loadTiffFile(const std::string& path);
+
+// True when the file starts with a TIFF header (classic or BigTIFF, either
+// byte order); false also when it cannot be read.
+bool isTiffFile(const std::string& path);
+
+// The bytes of the file to write, as consecutive pieces pointing into the
+// image (whose offset entries are brought up to date here) and into this object.
+class EncodedTiff {
+  public:
+    explicit EncodedTiff(TiffImage& image);
+    const std::vector<std::span<const std::uint8_t>>& pieces() const { return pieces_; }
+    std::vector<std::uint8_t> bytes() const;
+
+  private:
+    std::vector<std::span<const std::uint8_t>> pieces_;
+};
+
+} // namespace tiffile

@@ -1,0 +1,368 @@
+#include "engine/tiff/TiffProcess.h"
+
+#include "engine/colour/ProcessSettings.h"
+#include "engine/graphics/Errors.h"
+#include "engine/graphics/PixelMemory.h"
+#include "engine/tiff/ByteMap.h"
+#include "engine/tiff/TiffCodec.h"
+#include "engine/tiff/TiffSamples.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace tiffile {
+
+void ChannelOperation::applyRgb8(std::uint8_t* row, std::size_t pixels) const
+{
+    for (std::size_t x = 0; x < pixels; ++x) {
+        unsigned ch[3] = {row[3 * x], row[3 * x + 1], row[3 * x + 2]};
+        apply(ch, 3, 8);
+        for (int i = 0; i < 3; ++i)
+            row[3 * x + std::size_t(i)] = static_cast<std::uint8_t>(ch[i]);
+    }
+}
+
+namespace {
+
+// A file may decode to at most this many bytes per byte it has (LZW's bound)
+// or the pixel memory budget, whichever is more: a small file whose
+// compression has no bound of its own (ZSTD, LZMA, JBIG) cannot make us
+// decode without end, page after page.
+constexpr std::uint64_t kMaxFileRatio = 3500;
+
+// The part of block i that lies inside the picture (tiles hang over its edges).
+struct Inside {
+    std::uint32_t columns = 0;
+    std::uint32_t rows = 0;
+};
+
+Inside insideOf(const TiffPage& page, std::size_t unit)
+{
+    if (!page.tiled)
+        return {page.width, page.blockRows(unit)};
+    const std::uint64_t across = page.blocksAcross();
+    const std::uint64_t left = (unit % across) * page.blockWidth;
+    const std::uint64_t top = (unit / across) * page.blockHeight;
+    return {std::uint32_t(std::min<std::uint64_t>(page.blockWidth, page.width - left)),
+            std::uint32_t(std::min<std::uint64_t>(page.blockHeight, page.height - top))};
+}
+
+bool isColourPlane(const TiffPage& page, int plane)
+{
+    return !page.separatePlanes || plane < page.colourSamples();
+}
+
+// ---------------------------------------------------------------- palette
+
+ProcessResult processColourMap(TiffImage& image, const TiffPage& page, const ChannelOperation& operation,
+                               std::vector<bool>& changedEntries)
+{
+    const Entry& map = *page.colourMap;
+    const ByteOrder& order = image.structure.order;
+    const std::size_t entries = std::size_t(map.count / 3);
+    std::uint8_t* values = image.file.data() + map.valueAt;
+    std::vector<std::uint16_t> updated(std::size_t(map.count));
+    changedEntries.assign(entries, false);
+    ProcessResult result;
+    for (std::size_t i = 0; i < entries; ++i) {
+        unsigned ch[3];
+        for (std::size_t c = 0; c < 3; ++c)
+            ch[c] = order.u16(values + 2 * (c * entries + i));
+        const unsigned before[3] = {ch[0], ch[1], ch[2]};
+        operation.apply(ch, 3, 16);
+        for (std::size_t c = 0; c < 3; ++c)
+            updated[c * entries + i] = static_cast<std::uint16_t>(ch[c]);
+        changedEntries[i] = ch[0] != before[0] || ch[1] != before[1] || ch[2] != before[2];
+        result.changed = result.changed || changedEntries[i];
+    }
+    // Written only once every entry is known to be storable.
+    for (std::size_t j = 0; j < updated.size(); ++j)
+        order.put(values + 2 * j, updated[j], 2);
+    return result;
+}
+
+// ---------------------------------------------------------------- blocks
+
+// The work on one picture's blocks, spread over a few threads. A unit is one
+// block, or with separate planes the blocks of one place in every colour plane.
+class PageWork {
+  public:
+    PageWork(TiffImage& image, const TiffPage& page, const ChannelOperation& operation)
+        : image_(image), page_(page), operation_(operation)
+    {
+    }
+
+    // Decodes, changes and encodes the given units (with blocksAlone, single
+    // blocks by their index); new blocks go to the image. Returns the pixels
+    // whose colour changed.
+    std::uint64_t run(const std::vector<std::size_t>& units, bool blocksAlone = false)
+    {
+        std::vector<NewBlock> found;
+        std::uint64_t changed = 0;
+        runThreads(units, [&](std::span<const std::size_t> mine) {
+            BlockDecoder decoder(image_.file, page_);
+            BlockEncoder encoder(image_.file, image_.structure, page_);
+            std::vector<NewBlock> blocks;
+            std::uint64_t count = 0;
+            for (std::size_t unit : mine)
+                count += processUnit(unit, blocksAlone, decoder, encoder, blocks);
+            const std::lock_guard lock(mutex_);
+            changed += count;
+            for (NewBlock& block : blocks)
+                found.push_back(std::move(block));
+        });
+        for (NewBlock& block : found)
+            image_.newBlocks.push_back(std::move(block));
+        return changed;
+    }
+
+    // Pixels of the units whose palette index is one of `entries`.
+    std::uint64_t countIndices(const std::vector<bool>& entries)
+    {
+        std::vector<std::size_t> units(page_.blocksPerPlane());
+        for (std::size_t i = 0; i < units.size(); ++i)
+            units[i] = i;
+        std::uint64_t counted = 0;
+        runThreads(units, [&](std::span<const std::size_t> mine) {
+            BlockDecoder decoder(image_.file, page_);
+            std::vector<std::uint8_t> data;
+            std::uint64_t count = 0;
+            for (std::size_t unit : mine) {
+                data.resize(page_.blockDecodedBytes(unit));
+                decoder.decode(unit, data);
+                const Inside inside = insideOf(page_, unit);
+                const std::size_t stride = std::size_t(page_.samplesPerBlockPixel());
+                for (std::uint32_t y = 0; y < inside.rows; ++y) {
+                    const std::uint8_t* row = data.data() + std::size_t(y) * page_.blockRowBytes();
+                    for (std::uint32_t x = 0; x < inside.columns; ++x) {
+                        const unsigned index = sampleAt(row, std::size_t(x) * stride, page_.bitsPerSample);
+                        count += index < entries.size() && entries[index] ? 1 : 0;
+                    }
+                }
+            }
+            const std::lock_guard lock(mutex_);
+            counted += count;
+        });
+        return counted;
+    }
+
+  private:
+    template <class Work> void runThreads(const std::vector<std::size_t>& units, Work work)
+    {
+        const std::size_t cores = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+        const std::size_t threads = std::min(cores, units.size());
+        std::exception_ptr failure;
+        const auto guarded = [&](std::span<const std::size_t> mine) {
+            try {
+                work(mine);
+            } catch (...) {
+                const std::lock_guard lock(mutex_);
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        };
+        std::vector<std::thread> workers;
+        const std::size_t share = threads == 0 ? 0 : (units.size() + threads - 1) / threads;
+        for (std::size_t t = 1; t < threads; ++t) {
+            const std::size_t first = std::min(units.size(), t * share);
+            const std::size_t last = std::min(units.size(), first + share);
+            workers.emplace_back(guarded, std::span<const std::size_t>(units.data() + first, last - first));
+        }
+        guarded(std::span<const std::size_t>(units.data(), std::min(units.size(), share)));
+        for (std::thread& worker : workers)
+            worker.join();
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
+    std::uint64_t processUnit(std::size_t unit, bool blockAlone, BlockDecoder& decoder, BlockEncoder& encoder,
+                              std::vector<NewBlock>& out) const
+    {
+        const std::size_t perPlane = page_.blocksPerPlane();
+        std::vector<std::size_t> blocks;
+        if (blockAlone || !page_.separatePlanes)
+            blocks.push_back(unit);
+        else
+            for (int p = 0; p < page_.colourSamples(); ++p)
+                blocks.push_back(std::size_t(p) * perPlane + unit);
+        std::vector<std::vector<std::uint8_t>> data(blocks.size());
+        for (std::size_t p = 0; p < blocks.size(); ++p) {
+            data[p].resize(page_.blockDecodedBytes(blocks[p]));
+            decoder.decode(blocks[p], data[p]);
+        }
+        std::vector<bool> planeChanged(blocks.size(), false);
+        const std::uint64_t changed = changeUnit(unit % perPlane, data, planeChanged);
+        for (std::size_t p = 0; p < blocks.size(); ++p)
+            if (planeChanged[p])
+                out.push_back({page_.directory, blocks[p], encoder.encode(blocks[p], data[p])});
+        return changed;
+    }
+
+    // Applies the operation to the decoded unit; returns the pixels inside the
+    // picture whose colour changed, and which planes changed at all.
+    std::uint64_t changeUnit(std::size_t unit, std::vector<std::vector<std::uint8_t>>& data,
+                             std::vector<bool>& planeChanged) const
+    {
+        const Inside inside = insideOf(page_, unit);
+        const int n = page_.colourSamples();
+        const int depth = page_.bitsPerSample;
+        const unsigned top = (1u << depth) - 1u;
+        // Every sample a colour sample: inverting is complementing every bit.
+        if (operation_.invertsEveryChannel(n) && (page_.separatePlanes || page_.extraSamples() == 0)) {
+            for (std::size_t p = 0; p < data.size(); ++p) {
+                for (std::uint8_t& byte : data[p])
+                    byte = static_cast<std::uint8_t>(~byte);
+                planeChanged[p] = true;
+            }
+            return std::uint64_t(inside.columns) * inside.rows;
+        }
+        const std::size_t rowBytes = page_.blockRowBytes();
+        const std::uint32_t rows = std::uint32_t(data[0].size() / rowBytes);
+        const std::size_t columns = page_.blockWidth;
+        const bool whiteIsZero = page_.photometric == Photometric::MinIsWhite;
+        const std::size_t stride = std::size_t(page_.samplesPerBlockPixel());
+        std::uint64_t changed = 0;
+        std::vector<std::uint8_t> before;
+        const bool rgb8 = !page_.separatePlanes && depth == 8 && n == 3 && page_.samplesPerPixel == 3;
+        for (std::uint32_t y = 0; y < rows; ++y) {
+            if (rgb8) {
+                std::uint8_t* row = data[0].data() + std::size_t(y) * rowBytes;
+                before.assign(row, row + rowBytes);
+                operation_.applyRgb8(row, columns);
+                for (std::size_t x = 0; x < columns; ++x) {
+                    if (std::memcmp(row + 3 * x, before.data() + 3 * x, 3) != 0) {
+                        planeChanged[0] = true;
+                        changed += y < inside.rows && x < inside.columns ? 1 : 0;
+                    }
+                }
+                continue;
+            }
+            for (std::size_t x = 0; x < columns; ++x) {
+                unsigned ch[3];
+                for (int c = 0; c < n; ++c) {
+                    const std::size_t plane = page_.separatePlanes ? std::size_t(c) : 0;
+                    const std::size_t sample = page_.separatePlanes ? x : x * stride + std::size_t(c);
+                    const unsigned v = sampleAt(data[plane].data() + std::size_t(y) * rowBytes, sample, depth);
+                    ch[c] = whiteIsZero ? top - v : v;
+                }
+                const unsigned old[3] = {ch[0], ch[1], ch[2]};
+                operation_.apply(ch, n, depth);
+                bool pixelChanged = false;
+                for (int c = 0; c < n; ++c) {
+                    if (ch[c] == old[c])
+                        continue;
+                    pixelChanged = true;
+                    const std::size_t plane = page_.separatePlanes ? std::size_t(c) : 0;
+                    const std::size_t sample = page_.separatePlanes ? x : x * stride + std::size_t(c);
+                    setSampleAt(data[plane].data() + std::size_t(y) * rowBytes, sample, depth,
+                                whiteIsZero ? top - ch[c] : ch[c]);
+                    planeChanged[plane] = true;
+                }
+                changed += pixelChanged && y < inside.rows && x < inside.columns ? 1 : 0;
+            }
+        }
+        return changed;
+    }
+
+    TiffImage& image_;
+    const TiffPage& page_;
+    const ChannelOperation& operation_;
+    std::mutex mutex_;
+};
+
+// Inverting data whose every byte is colour: LZW, PackBits and uncompressed
+// data are changed in place. Returns the blocks it could not follow.
+std::vector<std::size_t> invertInPlace(TiffImage& image, const TiffPage& page)
+{
+    ByteTable complement{};
+    for (unsigned b = 0; b < 256; ++b)
+        complement[b] = static_cast<std::uint8_t>(~b);
+    std::vector<std::size_t> left;
+    for (std::size_t i = 0; i < page.blocks.size(); ++i) {
+        if (!isColourPlane(page, page.planeOf(i)))
+            continue;
+        const Block& block = page.blocks[i];
+        const std::span<std::uint8_t> data(image.file.data() + block.offset, std::size_t(block.bytes));
+        const std::uint64_t decoded = page.blockDecodedBytes(i);
+        bool mapped = false;
+        if (page.compression == compression::Lzw)
+            mapped = mapLzwBytes(data, complement, decoded);
+        else if (page.compression == compression::PackBits)
+            mapped = mapPackBitsBytes(data, complement, decoded);
+        else
+            mapped = mapPlainBytes(data, complement, decoded);
+        if (!mapped)
+            left.push_back(i);
+    }
+    return left;
+}
+
+bool canInvertInPlace(const TiffPage& page)
+{
+    const bool followed = page.compression == compression::None ||
+                          (page.fillOrder == 1 && (page.compression == compression::Lzw ||
+                                                   page.compression == compression::PackBits));
+    return followed && page.predictor == 1 && (page.separatePlanes || page.extraSamples() == 0);
+}
+
+std::uint64_t pixelsOf(const TiffPage& page)
+{
+    return std::uint64_t(page.width) * page.height;
+}
+
+} // namespace
+
+ProcessResult processTiff(TiffImage& image, const ChannelOperation& operation, const ProcessOptions& options)
+{
+    const std::uint64_t decodeLimit =
+        std::max<std::uint64_t>(graphics::pixelMemoryBudget(), kMaxFileRatio * image.file.size());
+    std::uint64_t toDecode = 0;
+    const auto willDecode = [&](const TiffPage& page) {
+        graphics::checkPixelMemoryBudget(page.decodedBytes());
+        toDecode += page.decodedBytes();
+        if (toDecode > decodeLimit)
+            throw graphics::EPixelBudget(toDecode, graphics::pixelMemoryBudget());
+    };
+    ProcessResult result;
+    for (const TiffPage& page : image.pages) {
+        const int n = page.colourSamples();
+        if (page.photometric == Photometric::Palette) {
+            std::vector<bool> entries;
+            const ProcessResult map = processColourMap(image, page, operation, entries);
+            result.changed = result.changed || map.changed;
+            if (options.countChanges && map.changed) {
+                willDecode(page);
+                result.changedPixels += PageWork(image, page, operation).countIndices(entries);
+            }
+            continue;
+        }
+        if (options.paletteOnly)
+            throw colour::ERefused("the picture has no colour palette");
+        if (operation.keepsEveryColour(n))
+            continue;
+        result.changed = true;
+        std::vector<std::size_t> units;
+        if (operation.invertsEveryChannel(n) && canInvertInPlace(page)) {
+            units = invertInPlace(image, page);
+            result.changedPixels += pixelsOf(page);
+            if (units.empty())
+                continue;
+            // Blocks the mapping could not follow are decoded, inverted and
+            // encoded one by one (each is all colour).
+            willDecode(page);
+            PageWork(image, page, operation).run(units, true);
+            continue;
+        }
+        willDecode(page);
+        units.resize(page.blocksPerPlane());
+        for (std::size_t i = 0; i < units.size(); ++i)
+            units[i] = i;
+        result.changedPixels += PageWork(image, page, operation).run(units);
+    }
+    return result;
+}
+
+} // namespace tiffile

@@ -1,0 +1,165 @@
+// Every TIFF layout we write back, made at test time by ImageMagick and
+// tiffcp: the pixels after an operation are ImageMagick's, every byte outside
+// the image data stays where it was, and inverting twice gives the file back.
+
+#include "engine/tiff/TiffImage.h"
+#include "engine/tiff/TiffProcess.h"
+#include "tests/tiff/TiffTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using tifftest::quoted;
+
+class Invert : public tiffile::ChannelOperation {
+  public:
+    void apply(unsigned* channels, int count, int depth) const override
+    {
+        for (int i = 0; i < count; ++i)
+            channels[i] = ((1u << depth) - 1u) - channels[i];
+    }
+    bool invertsEveryChannel(int) const override { return true; }
+    bool keepsEveryColour(int) const override { return false; }
+};
+
+struct Layout {
+    const char* name;
+    const char* base;    // ImageMagick's options making the picture from a plasma
+    const char* tiffcp;  // tiffcp's options making the layout, or "" to keep ImageMagick's file
+};
+
+const Layout kLayouts[] = {
+    {"rgb8_none", "-depth 8", ""},
+    {"rgb8_lzw", "-depth 8", "-c lzw"},
+    {"rgb8_lzw_predictor", "-depth 8", "-c lzw:2"},
+    {"rgb8_deflate", "-depth 8", "-c zip"},
+    {"rgb8_deflate_predictor", "-depth 8", "-c zip:2"},
+    {"rgb8_packbits", "-depth 8", "-c packbits"},
+    {"rgb8_zstd", "-depth 8", "-c zstd"},
+    {"rgb8_lzma", "-depth 8", "-c lzma"},
+    {"rgb8_lzw_strips_of_5", "-depth 8", "-c lzw -r 5"},
+    {"rgb8_lzw_tiles", "-depth 8", "-c lzw -t -w 16 -l 16"},
+    {"rgb8_lzw_separate", "-depth 8", "-c lzw -p separate"},
+    {"rgb8_lzw_big_endian", "-depth 8", "-c lzw -B"},
+    {"rgb8_lzw_bigtiff", "-depth 8", "-c lzw -8"},
+    {"rgb8_packbits_lsb_fill", "-depth 8", "-c packbits -f lsb2msb"},
+    {"rgba8_lzw", "-depth 8 -alpha set -channel A -fx 'i/w' +channel", "-c lzw"},
+    {"rgba8_deflate_separate", "-depth 8 -alpha set -channel A -fx 'j/h' +channel", "-c zip -p separate"},
+    {"rgb16_lzw", "-depth 16", "-c lzw"},
+    {"rgb16_deflate_predictor_big_endian", "-depth 16", "-c zip:2 -B"},
+    {"grey8_lzw", "-colorspace gray -depth 8", "-c lzw"},
+    {"grey16_none", "-colorspace gray -depth 16", ""},
+    {"grey4_packbits", "-colorspace gray -depth 4", "-c packbits"},
+    {"grey2_lzw", "-colorspace gray -depth 2", "-c lzw"},
+    {"bilevel_min_is_white_g4", "-monochrome -depth 1 -define tiff:photometric=min-is-white", "-c g4"},
+    {"bilevel_min_is_white_g3", "-monochrome -depth 1 -define tiff:photometric=min-is-white", "-c g3"},
+    {"bilevel_g3_2d_fill", "-monochrome -depth 1 -define tiff:photometric=min-is-white", "-c g3:2d:fill"},
+    {"bilevel_min_is_black_g4", "-monochrome -depth 1 -define tiff:photometric=min-is-black", "-c g4"},
+    {"bilevel_lzw", "-monochrome -depth 1", "-c lzw"},
+    {"bilevel_none_tiles", "-monochrome -depth 1", "-t -w 32 -l 16"},
+    {"palette8_lzw", "-colors 50 -type palette -depth 8", "-c lzw"},
+    {"palette4_packbits", "-colors 12 -type palette", "-c packbits"},
+};
+
+class TiffLayouts : public ::testing::TestWithParam<Layout> {
+  protected:
+    // The source picture in the layout of the row.
+    std::string make()
+    {
+        const Layout& layout = GetParam();
+        const std::string made = scratch_.path("made.tif");
+        tifftest::run("/usr/bin/convert -seed 7 -size 37x29 plasma: " + std::string(layout.base) +
+                      " -compress none " + quoted(made));
+        if (*layout.tiffcp == '\0')
+            return made;
+        const std::string source = scratch_.path("source.tif");
+        tifftest::run("tiffcp " + std::string(layout.tiffcp) + " " + quoted(made) + " " + quoted(source));
+        return source;
+    }
+
+    std::vector<std::uint8_t> inverted(const std::vector<std::uint8_t>& file)
+    {
+        tiffile::TiffImage image = tiffile::readTiff(file);
+        tiffile::processTiff(image, Invert(), {});
+        return tiffile::EncodedTiff(image).bytes();
+    }
+
+    tifftest::Scratch scratch_;
+};
+
+// The file's bytes in order, leaving out image data, the offsets and byte
+// counts of strips and tiles, colour maps and every offset field: what must
+// stay as it was, whatever moved.
+std::vector<std::uint8_t> keptBytes(const std::vector<std::uint8_t>& file)
+{
+    const tiffile::TiffImage image = tiffile::readTiff(file);
+    std::vector<bool> left(file.size(), false);
+    const auto leave = [&](std::uint64_t at, std::uint64_t bytes) {
+        std::fill(left.begin() + std::ptrdiff_t(at), left.begin() + std::ptrdiff_t(at + bytes), true);
+    };
+    for (const tiffile::TiffPage& page : image.pages) {
+        for (const tiffile::Block& block : page.blocks)
+            leave(block.offset, block.bytes);
+        leave(page.offsets.valueAt, page.offsets.valueBytes());
+        leave(page.byteCounts.valueAt, page.byteCounts.valueBytes());
+        if (page.colourMap)
+            leave(page.colourMap->valueAt, page.colourMap->valueBytes());
+    }
+    for (const tiffile::Pointer& pointer : image.structure.pointers)
+        leave(pointer.at, std::uint64_t(pointer.bytes));
+    std::vector<std::uint8_t> kept;
+    for (std::size_t i = 0; i < file.size(); ++i)
+        if (!left[i])
+            kept.push_back(file[i]);
+    return kept;
+}
+
+// Every tag of every directory as tiffdump lists it, but where image data lies
+// and the colour map an operation changes.
+std::string tagListing(const std::string& path)
+{
+    const std::vector<std::uint8_t> text = tifftest::output("tiffdump " + quoted(path));
+    std::string kept;
+    std::string line;
+    for (std::uint8_t c : text) {
+        if (c != '\n') {
+            line += char(c);
+            continue;
+        }
+        const bool pointsAtData = line.rfind("StripOffsets", 0) == 0 || line.rfind("StripByteCounts", 0) == 0 ||
+                                  line.rfind("TileOffsets", 0) == 0 || line.rfind("TileByteCounts", 0) == 0 ||
+                                  line.rfind("Colormap", 0) == 0 ||
+                                  line.rfind("Directory ", 0) == 0 || line.find(".tif:") != std::string::npos;
+        if (!pointsAtData)
+            kept += line + "\n";
+        line.clear();
+    }
+    return kept;
+}
+
+TEST_P(TiffLayouts, InvertGivesImageMagicksPixelsAndKeepsEveryOtherByte)
+{
+    const std::string source = make();
+    const std::vector<std::uint8_t> original = tifftest::readFile(source);
+    const std::vector<std::uint8_t> result = inverted(original);
+    const std::string written = scratch_.path("written.tif");
+    tifftest::writeFile(written, result);
+
+    EXPECT_EQ(tifftest::magickColours(written), tifftest::magickColours(source, "-channel RGB -negate +channel"));
+    EXPECT_TRUE(keptBytes(result) == keptBytes(original)) << "bytes outside the image data changed";
+    EXPECT_EQ(tagListing(written), tagListing(source));
+}
+
+TEST_P(TiffLayouts, InvertingTwiceGivesTheFileBack)
+{
+    const std::vector<std::uint8_t> original = tifftest::readFile(make());
+    EXPECT_TRUE(inverted(inverted(original)) == original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TiffLayouts, ::testing::ValuesIn(kLayouts),
+                         [](const ::testing::TestParamInfo<Layout>& row) { return std::string(row.param.name); });
+
+} // namespace
