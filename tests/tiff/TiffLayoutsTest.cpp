@@ -4,7 +4,7 @@
 
 #include "engine/tiff/TiffImage.h"
 #include "engine/tiff/TiffProcess.h"
-#include "tests/tiff/TiffTestSupport.h"
+#include "tests/formats/FormatTools.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using tifftest::quoted;
+using formattest::quoted;
 
 class Invert : public tiffile::ChannelOperation {
   public:
@@ -27,9 +27,16 @@ class Invert : public tiffile::ChannelOperation {
 
 struct Layout {
     const char* name;
-    const char* base;    // ImageMagick's options making the picture from a plasma
+    const char* base;    // ImageMagick's options making the picture from a 37 x 29 plasma
     const char* tiffcp;  // tiffcp's options making the layout, or "" to keep ImageMagick's file
+    // Whether our encoder writes what tiffcp wrote, so that two inverts give
+    // the file back. For data that does not compress, tiffcp's libtiff falls
+    // back from libdeflate to zlib, which writes other (as valid) bytes.
+    bool sameEncoder = true;
 };
+
+// Noise fills LZW's table many times over (clear codes, 12-bit codes).
+#define NOISE "-resize 400x300! +noise Random -depth 8"
 
 const Layout kLayouts[] = {
     {"rgb8_none", "-depth 8", ""},
@@ -41,6 +48,9 @@ const Layout kLayouts[] = {
     {"rgb8_zstd", "-depth 8", "-c zstd"},
     {"rgb8_lzma", "-depth 8", "-c lzma"},
     {"rgb8_lzw_strips_of_5", "-depth 8", "-c lzw -r 5"},
+    {"rgb8_lzw_noise", NOISE, "-c lzw -r 64"},
+    {"rgb8_deflate_noise", NOISE, "-c zip -r 64", false},
+    {"grey8_lzw_noise", NOISE " -colorspace gray", "-c lzw -r 300"},
     {"rgb8_lzw_tiles", "-depth 8", "-c lzw -t -w 16 -l 16"},
     {"rgb8_lzw_separate", "-depth 8", "-c lzw -p separate"},
     {"rgb8_lzw_big_endian", "-depth 8", "-c lzw -B"},
@@ -71,12 +81,12 @@ class TiffLayouts : public ::testing::TestWithParam<Layout> {
     {
         const Layout& layout = GetParam();
         const std::string made = scratch_.path("made.tif");
-        tifftest::run("/usr/bin/convert -seed 7 -size 37x29 plasma: " + std::string(layout.base) +
+        formattest::run("/usr/bin/convert -seed 7 -size 37x29 plasma: " + std::string(layout.base) +
                       " -compress none " + quoted(made));
         if (*layout.tiffcp == '\0')
             return made;
         const std::string source = scratch_.path("source.tif");
-        tifftest::run("tiffcp " + std::string(layout.tiffcp) + " " + quoted(made) + " " + quoted(source));
+        formattest::run("tiffcp " + std::string(layout.tiffcp) + " " + quoted(made) + " " + quoted(source));
         return source;
     }
 
@@ -87,7 +97,7 @@ class TiffLayouts : public ::testing::TestWithParam<Layout> {
         return tiffile::EncodedTiff(image).bytes();
     }
 
-    tifftest::Scratch scratch_;
+    formattest::Scratch scratch_;
 };
 
 // The file's bytes in order, leaving out image data, the offsets and byte
@@ -121,7 +131,7 @@ std::vector<std::uint8_t> keptBytes(const std::vector<std::uint8_t>& file)
 // and the colour map an operation changes.
 std::string tagListing(const std::string& path)
 {
-    const std::vector<std::uint8_t> text = tifftest::output("tiffdump " + quoted(path));
+    const std::vector<std::uint8_t> text = formattest::output("tiffdump " + quoted(path));
     std::string kept;
     std::string line;
     for (std::uint8_t c : text) {
@@ -143,19 +153,22 @@ std::string tagListing(const std::string& path)
 TEST_P(TiffLayouts, InvertGivesImageMagicksPixelsAndKeepsEveryOtherByte)
 {
     const std::string source = make();
-    const std::vector<std::uint8_t> original = tifftest::readFile(source);
+    const std::vector<std::uint8_t> original = formattest::readFile(source);
     const std::vector<std::uint8_t> result = inverted(original);
     const std::string written = scratch_.path("written.tif");
-    tifftest::writeFile(written, result);
+    formattest::writeFile(written, result);
 
-    EXPECT_EQ(tifftest::magickColours(written), tifftest::magickColours(source, "-channel RGB -negate +channel"));
+    EXPECT_EQ(formattest::magickColours(written), formattest::magickColours(source, "-channel RGB -negate +channel"));
     EXPECT_TRUE(keptBytes(result) == keptBytes(original)) << "bytes outside the image data changed";
     EXPECT_EQ(tagListing(written), tagListing(source));
 }
 
 TEST_P(TiffLayouts, InvertingTwiceGivesTheFileBack)
 {
-    const std::vector<std::uint8_t> original = tifftest::readFile(make());
+    std::vector<std::uint8_t> original = formattest::readFile(make());
+    // Another encoder's file is ours after one pass.
+    if (!GetParam().sameEncoder)
+        original = inverted(inverted(original));
     EXPECT_TRUE(inverted(inverted(original)) == original);
 }
 

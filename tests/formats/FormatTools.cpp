@@ -1,4 +1,4 @@
-#include "tests/tiff/TiffTestSupport.h"
+#include "tests/formats/FormatTools.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,11 +8,11 @@
 
 #include <unistd.h>
 
-namespace tifftest {
+namespace formattest {
 
 Scratch::Scratch()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tonsa-tiff-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "tonsa-format-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
     folder_ = pattern;
@@ -82,4 +82,4 @@ std::vector<std::uint16_t> magickColours(const std::string& path, const std::str
     return colours;
 }
 
-} // namespace tifftest
+} // namespace formattest

@@ -1,13 +1,13 @@
 #pragma once
-// TIFF files made for the tests by the tools users have (ImageMagick, tiffcp)
-// and through libtiff itself, and ImageMagick's reading of their pixels.
+// Running the tools users have (ImageMagick, tiffcp, giflib's tools) on
+// pictures made at test time, and ImageMagick's reading of their pixels.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-namespace tifftest {
+namespace formattest {
 
 // A folder of its own for one test, removed with everything in it.
 class Scratch {
@@ -37,4 +37,4 @@ std::vector<std::uint16_t> magickColours(const std::string& path, const std::str
 // Quotes a path for the shell.
 std::string quoted(const std::string& text);
 
-} // namespace tifftest
+} // namespace formattest
