@@ -17,8 +17,6 @@ std::string textOf(Problem problem, const std::string& detail)
         return "an unknown block follows the frames";
     case Problem::NoColourTable:
         return "a frame has no colour table";
-    case Problem::NoTrailer:
-        return "the file has no trailer";
     case Problem::BadCodeSize:
         return "a frame's LZW code size is impossible";
     case Problem::TooDense:

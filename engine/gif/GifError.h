@@ -11,7 +11,6 @@ enum class Problem {
     Truncated,
     UnknownBlock,
     NoColourTable,
-    NoTrailer,
     BadCodeSize,
     TooDense,
     IndexOutsideTable,

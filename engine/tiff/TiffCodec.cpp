@@ -115,7 +115,7 @@ TIFF* openMemory(MemoryFile& f, const char* mode)
 
 [[noreturn]] void refuseWith(const MemoryFile& f)
 {
-    refuse(Problem::Library, f.message.empty() ? std::string("libtiff cannot read the picture") : f.message);
+    refuse(Problem::Library, f.message.empty() ? std::string("cannot read the picture") : f.message);
 }
 
 } // namespace

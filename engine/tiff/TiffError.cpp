@@ -55,7 +55,7 @@ std::string textOf(Problem problem, const std::string& detail)
     case Problem::OffsetTooLarge:
         return "the new image data does not fit the file's offset fields";
     case Problem::Library:
-        return detail;
+        return "libtiff: " + detail;
     }
     return detail;
 }

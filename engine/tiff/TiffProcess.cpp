@@ -317,50 +317,69 @@ std::uint64_t pixelsOf(const TiffPage& page)
 
 ProcessResult processTiff(TiffImage& image, const ChannelOperation& operation, const ProcessOptions& options)
 {
-    const std::uint64_t decodeLimit =
-        std::max<std::uint64_t>(graphics::pixelMemoryBudget(), kMaxFileRatio * image.file.size());
+    // What each picture takes, decided (and the decoding it needs checked
+    // against the budget) before anything is done.
+    enum class Way { Nothing, ColourMap, InPlace, Blocks };
+    std::vector<Way> ways;
     std::uint64_t toDecode = 0;
-    const auto willDecode = [&](const TiffPage& page) {
-        graphics::checkPixelMemoryBudget(page.decodedBytes());
-        toDecode += page.decodedBytes();
-        if (toDecode > decodeLimit)
-            throw graphics::EPixelBudget(toDecode, graphics::pixelMemoryBudget());
-    };
-    ProcessResult result;
     for (const TiffPage& page : image.pages) {
         const int n = page.colourSamples();
-        if (page.photometric == Photometric::Palette) {
+        Way way = Way::Blocks;
+        if (page.photometric == Photometric::Palette)
+            way = Way::ColourMap;
+        else if (options.paletteOnly)
+            throw colour::ERefused("the picture has no colour palette");
+        else if (operation.keepsEveryColour(n))
+            way = Way::Nothing;
+        else if (operation.invertsEveryChannel(n) && canInvertInPlace(page))
+            way = Way::InPlace;
+        if (way == Way::Blocks || (way == Way::ColourMap && options.countChanges)) {
+            graphics::checkPixelMemoryBudget(page.decodedBytes());
+            toDecode += page.decodedBytes();
+        }
+        ways.push_back(way);
+    }
+    const std::uint64_t decodeLimit =
+        std::max<std::uint64_t>(graphics::pixelMemoryBudget(), kMaxFileRatio * image.file.size());
+    if (toDecode > decodeLimit)
+        throw graphics::EPixelBudget(toDecode, graphics::pixelMemoryBudget());
+
+    ProcessResult result;
+    for (std::size_t p = 0; p < image.pages.size(); ++p) {
+        const TiffPage& page = image.pages[p];
+        switch (ways[p]) {
+        case Way::Nothing:
+            break;
+        case Way::ColourMap: {
             std::vector<bool> entries;
             const ProcessResult map = processColourMap(image, page, operation, entries);
             result.changed = result.changed || map.changed;
-            if (options.countChanges && map.changed) {
-                willDecode(page);
+            if (options.countChanges && map.changed)
                 result.changedPixels += PageWork(image, page, operation).countIndices(entries);
-            }
-            continue;
+            break;
         }
-        if (options.paletteOnly)
-            throw colour::ERefused("the picture has no colour palette");
-        if (operation.keepsEveryColour(n))
-            continue;
-        result.changed = true;
-        std::vector<std::size_t> units;
-        if (operation.invertsEveryChannel(n) && canInvertInPlace(page)) {
-            units = invertInPlace(image, page);
+        case Way::InPlace: {
+            result.changed = true;
             result.changedPixels += pixelsOf(page);
-            if (units.empty())
-                continue;
             // Blocks the mapping could not follow are decoded, inverted and
             // encoded one by one (each is all colour).
-            willDecode(page);
-            PageWork(image, page, operation).run(units, true);
-            continue;
+            const std::vector<std::size_t> left = invertInPlace(image, page);
+            if (!left.empty()) {
+                graphics::checkPixelMemoryBudget(page.decodedBytes());
+                PageWork(image, page, operation).run(left, true);
+            }
+            break;
         }
-        willDecode(page);
-        units.resize(page.blocksPerPlane());
-        for (std::size_t i = 0; i < units.size(); ++i)
-            units[i] = i;
-        result.changedPixels += PageWork(image, page, operation).run(units);
+        case Way::Blocks: {
+            std::vector<std::size_t> units(page.blocksPerPlane());
+            for (std::size_t i = 0; i < units.size(); ++i)
+                units[i] = i;
+            const std::uint64_t changed = PageWork(image, page, operation).run(units);
+            result.changed = result.changed || changed > 0;
+            result.changedPixels += changed;
+            break;
+        }
+        }
     }
     return result;
 }

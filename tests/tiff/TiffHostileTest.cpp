@@ -1,0 +1,268 @@
+// Files made to hurt: each is refused with its reason before any pixel
+// memory is taken or any long work starts.
+
+#include "engine/graphics/Errors.h"
+#include "engine/graphics/PixelMemory.h"
+#include "engine/tiff/TiffImage.h"
+#include "engine/tiff/TiffProcess.h"
+#include "tests/formats/FormatTools.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+// A little-endian classic TIFF put together entry by entry: values that do
+// not fit an entry follow the header, in the order given, then the directory.
+class TiffBytes {
+  public:
+    // A SHORT (type 3) or LONG (type 4) entry.
+    TiffBytes& entry(std::uint16_t tag, std::uint16_t type, std::vector<std::uint32_t> values)
+    {
+        entries_[tag] = {type, std::move(values)};
+        return *this;
+    }
+    // Raw data placed after the header; returns its offset.
+    std::uint32_t data(const std::vector<std::uint8_t>& bytes)
+    {
+        const auto at = std::uint32_t(8 + blobs_.size());
+        blobs_.insert(blobs_.end(), bytes.begin(), bytes.end());
+        return at;
+    }
+    // The directory's next pointer; 0 ends the chain, kSelf points at itself.
+    TiffBytes& next(std::uint32_t offset)
+    {
+        next_ = offset;
+        return *this;
+    }
+    static constexpr std::uint32_t kSelf = 0xFFFFFFFF;
+
+    std::vector<std::uint8_t> bytes() const
+    {
+        std::vector<std::uint8_t> out{'I', 'I', 42, 0, 0, 0, 0, 0};
+        out.insert(out.end(), blobs_.begin(), blobs_.end());
+        std::vector<std::uint8_t> values;
+        const std::uint32_t directory = std::uint32_t(out.size());
+        const std::uint32_t valuesAt = directory + 2 + 12 * std::uint32_t(entries_.size()) + 4;
+        put(out, 4, directory, 4);
+        std::vector<std::uint8_t> table;
+        add(table, std::uint32_t(entries_.size()), 2);
+        for (const auto& [tag, e] : entries_) {
+            add(table, tag, 2);
+            add(table, e.type, 2);
+            add(table, std::uint32_t(e.values.size()), 4);
+            const int size = e.type == 3 ? 2 : 4;
+            if (size * e.values.size() <= 4) {
+                std::vector<std::uint8_t> field;
+                for (std::uint32_t v : e.values)
+                    add(field, v, size);
+                field.resize(4, 0);
+                table.insert(table.end(), field.begin(), field.end());
+            } else {
+                add(table, valuesAt + std::uint32_t(values.size()), 4);
+                for (std::uint32_t v : e.values)
+                    add(values, v, size);
+            }
+        }
+        add(table, next_ == kSelf ? directory : next_, 4);
+        out.insert(out.end(), table.begin(), table.end());
+        out.insert(out.end(), values.begin(), values.end());
+        return out;
+    }
+
+  private:
+    static void add(std::vector<std::uint8_t>& out, std::uint32_t v, int size)
+    {
+        for (int i = 0; i < size; ++i)
+            out.push_back(std::uint8_t(v >> (8 * i)));
+    }
+    static void put(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v, int size)
+    {
+        for (int i = 0; i < size; ++i)
+            out[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+    }
+    struct Values {
+        std::uint16_t type;
+        std::vector<std::uint32_t> values;
+    };
+    std::map<std::uint16_t, Values> entries_;
+    std::vector<std::uint8_t> blobs_;
+    std::uint32_t next_ = 0;
+};
+
+// An RGB picture of one strip whose data is `strip`.
+TiffBytes rgbPicture(std::uint32_t width, std::uint32_t height, std::uint16_t compression,
+                     const std::vector<std::uint8_t>& strip)
+{
+    TiffBytes t;
+    const std::uint32_t at = t.data(strip);
+    t.entry(256, 4, {width}).entry(257, 4, {height}).entry(258, 3, {8, 8, 8}).entry(259, 3, {compression});
+    t.entry(262, 3, {2}).entry(273, 4, {at}).entry(277, 3, {3}).entry(278, 4, {height});
+    t.entry(279, 4, {std::uint32_t(strip.size())});
+    return t;
+}
+
+// An LZW stream: a clear code, then the literal 0 over and over (9-bit codes), the end code.
+std::vector<std::uint8_t> lzwOfZeros(std::size_t codes)
+{
+    std::vector<std::uint8_t> out;
+    std::uint32_t buffer = 0;
+    int bits = 0;
+    const auto put = [&](unsigned code) {
+        buffer = (buffer << 9) | code;
+        bits += 9;
+        while (bits >= 8) {
+            out.push_back(std::uint8_t(buffer >> (bits - 8)));
+            bits -= 8;
+        }
+    };
+    put(256);
+    for (std::size_t i = 0; i < codes; ++i)
+        put(0);
+    put(257);
+    if (bits > 0)
+        out.push_back(std::uint8_t(buffer << (8 - bits)));
+    return out;
+}
+
+class Invert : public tiffile::ChannelOperation {
+  public:
+    void apply(unsigned* channels, int count, int depth) const override
+    {
+        for (int i = 0; i < count; ++i)
+            channels[i] = ((1u << depth) - 1u) - channels[i];
+    }
+    bool invertsEveryChannel(int) const override { return true; }
+    bool keepsEveryColour(int) const override { return false; }
+};
+
+// Reads and inverts; returns the refusal's message ("" when it went through).
+std::string refusal(const std::vector<std::uint8_t>& file)
+{
+    try {
+        tiffile::TiffImage image = tiffile::readTiff(file);
+        tiffile::processTiff(image, Invert(), {});
+        (void)tiffile::EncodedTiff(image).bytes();
+    } catch (const graphics::EInvalidGraphic& e) {
+        return e.what();
+    } catch (const graphics::EPixelBudget&) {
+        return "pixel budget";
+    }
+    return "";
+}
+
+struct Hostile {
+    const char* name;
+    std::function<std::vector<std::uint8_t>()> make;
+    const char* reason; // part of the message
+};
+
+const Hostile kHostile[] = {
+    {"not_tiff", [] { return std::vector<std::uint8_t>{'I', 'I', 41, 0, 8, 0, 0, 0}; }, "not a TIFF"},
+    {"truncated",
+     [] {
+         std::vector<std::uint8_t> f = rgbPicture(4, 4, 1, std::vector<std::uint8_t>(48, 7)).bytes();
+         f.resize(f.size() - 20);
+         return f;
+     },
+     "directory lies outside"},
+    {"strip_outside_the_file",
+     [] {
+         TiffBytes t = rgbPicture(4, 4, 1, std::vector<std::uint8_t>(48, 7));
+         t.entry(279, 4, {4800});
+         return t.bytes();
+     },
+     "outside the file"},
+    {"directory_loop", [] { return rgbPicture(4, 4, 1, std::vector<std::uint8_t>(48, 7)).next(TiffBytes::kSelf).bytes(); },
+     "loop"},
+    {"huge_dimensions", [] { return rgbPicture(100000, 100000, 1, std::vector<std::uint8_t>(48, 7)).bytes(); },
+     "impossible"},
+    {"uncompressed_short", [] { return rgbPicture(5000, 5000, 1, std::vector<std::uint8_t>(48, 7)).bytes(); },
+     "more pixels than"},
+    {"lzw_bomb", [] { return rgbPicture(20000, 1000, 5, lzwOfZeros(2000)).bytes(); }, "more pixels than"},
+    {"packbits_bomb",
+     [] {
+         std::vector<std::uint8_t> runs;
+         for (int i = 0; i < 50; ++i)
+             runs.insert(runs.end(), {0x81, 0});
+         return rgbPicture(20000, 20000, 32773, runs).bytes();
+     },
+     "more pixels than"},
+    {"fax_bomb",
+     [] {
+         TiffBytes t;
+         const std::uint32_t at = t.data(std::vector<std::uint8_t>(10, 0x80));
+         t.entry(256, 4, {100}).entry(257, 4, {1000000}).entry(259, 3, {4}).entry(262, 3, {0});
+         t.entry(273, 4, {at}).entry(278, 4, {1000000}).entry(279, 4, {10});
+         return t.bytes();
+     },
+     "more pixels than"},
+    {"strips_sharing_data",
+     [] {
+         TiffBytes t = rgbPicture(4, 4, 1, std::vector<std::uint8_t>(48, 7));
+         t.entry(278, 4, {2}).entry(273, 4, {8, 8}).entry(279, 4, {24, 24});
+         return t.bytes();
+     },
+     "share"},
+    {"strip_over_the_directory",
+     [] {
+         TiffBytes t = rgbPicture(4, 4, 1, std::vector<std::uint8_t>(48, 7));
+         t.entry(273, 4, {40});
+         return t.bytes();
+     },
+     "overlaps"},
+    {"jpeg", [] { return rgbPicture(4, 4, 7, std::vector<std::uint8_t>(48, 7)).bytes(); }, "lossy"},
+    {"damaged_lzw", [] { return rgbPicture(16, 16, 5, std::vector<std::uint8_t>(200, 0xFF)).bytes(); }, "libtiff"},
+    {"twelve_bits",
+     [] {
+         TiffBytes t = rgbPicture(4, 4, 1, std::vector<std::uint8_t>(72, 7));
+         t.entry(258, 3, {12, 12, 12});
+         return t.bytes();
+     },
+     "bits per sample"},
+    {"cmyk",
+     [] {
+         TiffBytes t = rgbPicture(4, 4, 1, std::vector<std::uint8_t>(64, 7));
+         t.entry(262, 3, {5}).entry(277, 3, {4}).entry(258, 3, {8, 8, 8, 8});
+         return t.bytes();
+     },
+     "photometric"},
+};
+
+class TiffHostile : public ::testing::TestWithParam<Hostile> {};
+
+TEST_P(TiffHostile, IsRefusedWithItsReason)
+{
+    const std::string message = refusal(GetParam().make());
+    EXPECT_NE(message.find(GetParam().reason), std::string::npos) << message;
+    EXPECT_EQ(message.rfind("TIFF: ", 0), 0u) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TiffHostile, ::testing::ValuesIn(kHostile),
+                         [](const ::testing::TestParamInfo<Hostile>& row) { return std::string(row.param.name); });
+
+// A picture whose compression has no bound of its own (ZSTD) may not decode
+// to more than the budget or LZW's bound per byte of file, its pages
+// together: 60 white pages of 3 MB in 18 KB are refused before any is decoded.
+TEST(TiffBudget, PagesTogetherStayWithinWhatTheFileCanHold)
+{
+    formattest::Scratch scratch;
+    const std::string pages = scratch.path("pages.tif");
+    const std::string packed = scratch.path("packed.tif");
+    formattest::run("/usr/bin/convert -size 1000x1000 xc:white -type TrueColor -depth 8 -duplicate 59 -compress none " +
+                    formattest::quoted(pages) + " && tiffcp -c zstd -r 1000 " + formattest::quoted(pages) + " " +
+                    formattest::quoted(packed));
+    tiffile::TiffImage image = tiffile::readTiff(formattest::readFile(packed));
+    ASSERT_LT(image.file.size(), 60u * 3000000u / 3500u);
+    const std::size_t before = graphics::pixelMemoryBudget();
+    graphics::setPixelMemoryBudget(4000000);
+    const std::vector<std::uint8_t> untouched = image.file;
+    EXPECT_THROW(tiffile::processTiff(image, Invert(), {}), graphics::EPixelBudget);
+    EXPECT_TRUE(image.file == untouched);
+    EXPECT_TRUE(image.newBlocks.empty());
+    graphics::setPixelMemoryBudget(before);
+}
+
+} // namespace
