@@ -33,7 +33,16 @@ struct Layout {
     // the file back. For data that does not compress, tiffcp's libtiff falls
     // back from libdeflate to zlib, which writes other (as valid) bytes.
     bool sameEncoder = true;
+    // exiftool's options adding metadata afterwards, or "".
+    const char* exiftool = "";
 };
+
+// EXIF and GPS directories and XMP, as a camera or a scanning program leaves them.
+#define METADATA                                                                                               \
+    "-DateTimeOriginal='2024:01:02 03:04:05' -GPSLatitude=48.1 -GPSLatitudeRef=N -XMP-dc:Title=kept "           \
+    "-ImageDescription='a scanned page'"
+#define TWO_PAGES "'(' +clone -rotate 90 ')'"
+
 
 // Noise fills LZW's table many times over (clear codes, 12-bit codes).
 #define NOISE "-resize 400x300! +noise Random -depth 8"
@@ -71,6 +80,10 @@ const Layout kLayouts[] = {
     {"bilevel_lzw", "-monochrome -depth 1", "-c lzw"},
     {"bilevel_none_tiles", "-monochrome -depth 1", "-t -w 32 -l 16"},
     {"palette8_lzw", "-colors 50 -type palette -depth 8", "-c lzw"},
+    {"rgb8_lzw_exif_gps_xmp", "-depth 8", "-c lzw", true, METADATA},
+    {"two_pages_deflate_and_grey", "-depth 8 '(' +clone -rotate 90 -colorspace gray ')'", "-c zip"},
+    {"two_pages_g4_exif", "-monochrome -depth 1 -define tiff:photometric=min-is-white " TWO_PAGES, "-c g4", true,
+     METADATA},
     {"palette4_packbits", "-colors 12 -type palette", "-c packbits"},
 };
 
@@ -83,10 +96,13 @@ class TiffLayouts : public ::testing::TestWithParam<Layout> {
         const std::string made = scratch_.path("made.tif");
         formattest::run("/usr/bin/convert -seed 7 -size 37x29 plasma: " + std::string(layout.base) +
                       " -compress none " + quoted(made));
-        if (*layout.tiffcp == '\0')
-            return made;
-        const std::string source = scratch_.path("source.tif");
-        formattest::run("tiffcp " + std::string(layout.tiffcp) + " " + quoted(made) + " " + quoted(source));
+        std::string source = made;
+        if (*layout.tiffcp != '\0') {
+            source = scratch_.path("source.tif");
+            formattest::run("tiffcp " + std::string(layout.tiffcp) + " " + formattest::quoted(made) + " " + formattest::quoted(source));
+        }
+        if (*layout.exiftool != '\0')
+            formattest::run("exiftool -q -overwrite_original " + std::string(layout.exiftool) + " " + formattest::quoted(source));
         return source;
     }
 
