@@ -7,6 +7,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   libemf2svg-dev libwmf-dev librsvg2-dev libcairo2-dev fonts-urw-base35
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libdeflate-dev
+  libgif-dev giflib-tools libtiff-dev libtiff-tools libimage-exiftool-perl parallel
   libelf-dev
   clang-14 libclang-rt-14-dev
   fonts-ipafont-gothic fonts-dejavu-extra
