@@ -1,0 +1,45 @@
+// Feeds arbitrary bytes to the GIF reader. Whatever it accepts and inverts
+// must read again with the same blocks, and inverting twice must give the
+// file back byte for byte.
+
+#include "engine/colour/ProcessSettings.h"
+#include "engine/gif/GifFile.h"
+#include "engine/gif/GifProcess.h"
+#include "engine/graphics/Errors.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void invert(unsigned* rgb)
+{
+    for (int i = 0; i < 3; ++i)
+        rgb[i] = 255 - rgb[i];
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::vector<std::uint8_t> original(data, data + size);
+    gif::GifFile file;
+    try {
+        file = gif::readGif(original);
+        gif::processGif(file, invert, true);
+    } catch (const graphics::GraphicsError&) {
+        return 0;
+    }
+    gif::GifFile again = gif::readGif(file.bytes);
+    check(again.frames.size() == file.frames.size() && again.tables.size() == file.tables.size());
+    gif::processGif(again, invert, false);
+    check(again.bytes == original);
+    return 0;
+}
