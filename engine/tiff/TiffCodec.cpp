@@ -152,18 +152,30 @@ BlockDecoder::BlockDecoder(std::span<const std::uint8_t> file, const TiffPage& p
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &depth);
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &scheme);
+    std::uint16_t photometric = 0;
+    std::uint16_t planar = 0;
+    std::uint16_t fillOrder = 0;
+    std::uint16_t predictor = 1;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fillOrder);
+    if (page.predictor != 1 || TIFFFindField(tif, TIFFTAG_PREDICTOR, TIFF_ANY) != nullptr)
+        TIFFGetFieldDefaulted(tif, TIFFTAG_PREDICTOR, &predictor);
     state_->tiled = TIFFIsTiled(tif) != 0;
     const std::uint32_t blocks = state_->tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
     bool same = width == page.width && height == page.height && depth == page.bitsPerSample &&
                 samples == page.samplesPerPixel && scheme == page.compression && state_->tiled == page.tiled &&
-                blocks == page.blocks.size();
+                blocks == page.blocks.size() && photometric == std::uint16_t(page.photometric) &&
+                (planar == PLANARCONFIG_SEPARATE && samples > 1) == page.separatePlanes &&
+                fillOrder == page.fillOrder && predictor == page.predictor;
     for (std::uint32_t i = 0; same && i < blocks; ++i)
         same = TIFFGetStrileOffset(tif, i) == page.blocks[i].offset &&
                TIFFGetStrileByteCount(tif, i) == page.blocks[i].bytes;
-    if (!same)
-        refuse(Problem::Library, "libtiff reads the picture's layout differently");
-    if (state_->tiled ? TIFFTileSize64(tif) != page.blockDecodedBytes(0) : TIFFScanlineSize64(tif) != page.blockRowBytes())
-        refuse(Problem::Library, "libtiff reads the picture's layout differently");
+    // A tag libtiff takes otherwise than we do (a count it does not accept, a
+    // value it corrects) would make us write data it then reads wrongly.
+    if (!same ||
+        (state_->tiled ? TIFFTileSize64(tif) != page.blockDecodedBytes(0) : TIFFScanlineSize64(tif) != page.blockRowBytes()))
+        refuse(Problem::LayoutDisagrees);
 }
 
 BlockDecoder::~BlockDecoder() = default;

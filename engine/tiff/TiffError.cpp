@@ -54,6 +54,8 @@ std::string textOf(Problem problem, const std::string& detail)
         return "a strip or tile claims more pixels than its data can hold";
     case Problem::OffsetTooLarge:
         return "the new image data does not fit the file's offset fields";
+    case Problem::LayoutDisagrees:
+        return "libtiff reads the picture's tags otherwise than they are written";
     case Problem::Library:
         return "libtiff: " + detail;
     }

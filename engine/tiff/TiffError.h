@@ -30,6 +30,7 @@ enum class Problem {
     BlockOverlapsStructure,
     TooDense,           // a block claims more pixels than its data can hold
     OffsetTooLarge,     // the new data cannot be addressed by the file's offset fields
+    LayoutDisagrees,    // libtiff reads a tag otherwise than we do
     Library,            // detail text: libtiff's own message
 };
 

@@ -159,7 +159,11 @@ class PageReader {
         if (planar != 1 && planar != 2)
             refuse(Problem::UnsupportedPlanes);
         page_.separatePlanes = planar == 2 && page_.samplesPerPixel > 1;
-        const std::uint64_t predictor = value(tag::Predictor, 1);
+        // Only these compressions take a predictor; libtiff ignores the tag elsewhere.
+        const bool predicts = scheme == compression::Lzw || scheme == compression::AdobeDeflate ||
+                              scheme == compression::Deflate || scheme == compression::Lzma ||
+                              scheme == compression::Zstd;
+        const std::uint64_t predictor = predicts ? value(tag::Predictor, 1) : 1;
         if (predictor != 1 && predictor != 2)
             refuse(Problem::UnsupportedPredictor);
         page_.predictor = int(predictor);

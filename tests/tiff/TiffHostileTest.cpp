@@ -139,6 +139,14 @@ const Hostile kHostile[] = {
      "overlaps"},
     {"jpeg", [] { return rgbPicture(4, 4, 7, std::vector<std::uint8_t>(48, 7)).bytes(); }, "lossy"},
     {"damaged_lzw", [] { return rgbPicture(16, 16, 5, std::vector<std::uint8_t>(200, 0xFF)).bytes(); }, "libtiff"},
+    // Found by fuzzing: a predictor of three bytes, which libtiff ignores.
+    {"predictor_libtiff_ignores",
+     [] {
+         TiffBytes t = rgbPicture(16, 16, 5, lzwOfZeros(800));
+         t.bytesEntry(317, 1, {2, 0, 0});
+         return t.bytes();
+     },
+     "otherwise"},
     {"twelve_bits",
      [] {
          TiffBytes t = rgbPicture(4, 4, 1, std::vector<std::uint8_t>(72, 7));
