@@ -4,6 +4,7 @@
 #include "engine/graphics/Errors.h"
 #include "engine/graphics/PixelMemory.h"
 #include "engine/tiff/ByteMap.h"
+#include "engine/tiff/Lzw.h"
 #include "engine/tiff/TiffCodec.h"
 #include "engine/tiff/TiffSamples.h"
 
@@ -149,7 +150,60 @@ class PageWork {
         return counted;
     }
 
+    // Inverts LZW blocks written with the horizontal predictor without undoing
+    // it: a row's first pixel is complemented, every difference after it
+    // negated (max - a - (max - b) = b - a). Decoded and encoded by our own
+    // LZW. Returns the blocks it could not decode (left to libtiff).
+    std::vector<std::size_t> invertDifferences(const std::vector<std::size_t>& blocks)
+    {
+        std::vector<std::size_t> left;
+        std::vector<NewBlock> found;
+        runThreads(blocks, [&](std::span<const std::size_t> mine) {
+            LzwEncoder encoder;
+            std::vector<std::uint8_t> data;
+            std::vector<NewBlock> done;
+            std::vector<std::size_t> failed;
+            for (std::size_t i : mine) {
+                const Block& block = page_.blocks[i];
+                data.resize(page_.blockDecodedBytes(i));
+                if (!decodeLzw(std::span<const std::uint8_t>(image_.file.data() + block.offset, std::size_t(block.bytes)),
+                               data)) {
+                    failed.push_back(i);
+                    continue;
+                }
+                negateDifferences(data);
+                done.push_back({page_.directory, i, encoder.encode(data)});
+            }
+            const std::lock_guard lock(mutex_);
+            left.insert(left.end(), failed.begin(), failed.end());
+            for (NewBlock& block : done)
+                found.push_back(std::move(block));
+        });
+        for (NewBlock& block : found)
+            image_.newBlocks.push_back(std::move(block));
+        return left;
+    }
+
   private:
+    void negateDifferences(std::vector<std::uint8_t>& data) const
+    {
+        const std::size_t rowBytes = page_.blockRowBytes();
+        const std::size_t first = std::size_t(page_.samplesPerBlockPixel()) * std::size_t(page_.bitsPerSample / 8);
+        const ByteOrder& order = image_.structure.order;
+        for (std::size_t row = 0; row + rowBytes <= data.size(); row += rowBytes) {
+            std::uint8_t* r = data.data() + row;
+            for (std::size_t i = 0; i < first && i < rowBytes; ++i)
+                r[i] = static_cast<std::uint8_t>(~r[i]);
+            if (page_.bitsPerSample == 8) {
+                for (std::size_t i = first; i < rowBytes; ++i)
+                    r[i] = static_cast<std::uint8_t>(0u - r[i]);
+            } else {
+                for (std::size_t i = first; i + 2 <= rowBytes; i += 2)
+                    order.put(r + i, std::uint16_t(0u - order.u16(r + i)), 2);
+            }
+        }
+    }
+
     template <class Work> void runThreads(const std::vector<std::size_t>& units, Work work)
     {
         const std::size_t cores = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
@@ -300,6 +354,21 @@ std::vector<std::size_t> invertInPlace(TiffImage& image, const TiffPage& page)
     return left;
 }
 
+bool canInvertDifferences(const TiffPage& page)
+{
+    return page.compression == compression::Lzw && page.predictor == 2 && page.fillOrder == 1 &&
+           (page.bitsPerSample == 8 || page.bitsPerSample == 16) && (page.separatePlanes || page.extraSamples() == 0);
+}
+
+std::vector<std::size_t> colourBlocks(const TiffPage& page)
+{
+    std::vector<std::size_t> blocks;
+    for (std::size_t i = 0; i < page.blocks.size(); ++i)
+        if (isColourPlane(page, page.planeOf(i)))
+            blocks.push_back(i);
+    return blocks;
+}
+
 bool canInvertInPlace(const TiffPage& page)
 {
     const bool followed = page.compression == compression::None ||
@@ -319,7 +388,7 @@ ProcessResult processTiff(TiffImage& image, const ChannelOperation& operation, c
 {
     // What each picture takes, decided (and the decoding it needs checked
     // against the budget) before anything is done.
-    enum class Way { Nothing, ColourMap, InPlace, Blocks };
+    enum class Way { Nothing, ColourMap, InPlace, Differences, Blocks };
     std::vector<Way> ways;
     std::uint64_t toDecode = 0;
     for (const TiffPage& page : image.pages) {
@@ -333,7 +402,9 @@ ProcessResult processTiff(TiffImage& image, const ChannelOperation& operation, c
             way = Way::Nothing;
         else if (operation.invertsEveryChannel(n) && canInvertInPlace(page))
             way = Way::InPlace;
-        if (way == Way::Blocks || (way == Way::ColourMap && options.countChanges)) {
+        else if (operation.invertsEveryChannel(n) && canInvertDifferences(page))
+            way = Way::Differences;
+        if (way == Way::Blocks || way == Way::Differences || (way == Way::ColourMap && options.countChanges)) {
             graphics::checkPixelMemoryBudget(page.decodedBytes());
             toDecode += page.decodedBytes();
         }
@@ -368,6 +439,15 @@ ProcessResult processTiff(TiffImage& image, const ChannelOperation& operation, c
                 graphics::checkPixelMemoryBudget(page.decodedBytes());
                 PageWork(image, page, operation).run(left, true);
             }
+            break;
+        }
+        case Way::Differences: {
+            result.changed = true;
+            result.changedPixels += pixelsOf(page);
+            PageWork work(image, page, operation);
+            const std::vector<std::size_t> left = work.invertDifferences(colourBlocks(page));
+            if (!left.empty())
+                work.run(left, true);
             break;
         }
         case Way::Blocks: {
