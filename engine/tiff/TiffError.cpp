@@ -20,7 +20,7 @@ std::string textOf(Problem problem, const std::string& detail)
     case Problem::DirectoriesOverlap:
         return "two directories overlap";
     case Problem::BadEntry:
-        return "tag " + detail + " has a value of the wrong kind or outside the file";
+        return "tag " + detail + " has a value of the wrong kind or type, or outside the file";
     case Problem::MissingTag:
         return "tag " + detail + " is missing";
     case Problem::BadSize:

@@ -225,7 +225,7 @@ class PageReader {
         const Entry* map = directory_.find(tag::ColorMap);
         if (map == nullptr)
             refuse(Problem::MissingTag, tag::ColorMap);
-        if (map->type != 3 || !map->valueInFile || map->count != 3 * (std::uint64_t(1) << page_.bitsPerSample))
+        if (map->type != 3 || map->count != 3 * (std::uint64_t(1) << page_.bitsPerSample))
             refuse(Problem::BadColourMap);
         page_.colourMap = *map;
     }

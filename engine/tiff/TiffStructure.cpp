@@ -139,22 +139,23 @@ class Reader {
             entry.count = structure_.bigTiff ? order.u64(&file_[e + 4]) : order.u32(&file_[e + 4]);
             entry.typeBytes = bytesOfType(entry.type);
             const std::size_t field = e + (structure_.bigTiff ? 12 : 8);
-            if (entry.typeBytes != 0) {
-                const std::uint64_t inlineBytes = structure_.bigTiff ? 8 : 4;
-                const bool overflow = entry.count > (std::uint64_t(1) << 60);
-                if (!overflow && entry.valueBytes() <= inlineBytes) {
-                    entry.valueAt = field;
-                    entry.valueInFile = true;
-                } else if (!overflow) {
-                    const std::uint64_t valueAt = structure_.bigTiff ? order.u64(&file_[field]) : order.u32(&file_[field]);
-                    entry.valueInFile = valueAt <= file_.size() && entry.valueBytes() <= file_.size() - valueAt;
-                    entry.valueAt = entry.valueInFile ? std::size_t(valueAt) : 0;
-                    if (entry.valueInFile && entry.valueBytes() > 0) {
-                        structure_.known.push_back({valueAt, valueAt + entry.valueBytes()});
-                        structure_.pointers.push_back({field, int(inlineBytes), valueAt});
-                        if (entry.tag == tag::MakerNote)
-                            structure_.unmovable.push_back(valueAt);
-                    }
+            // A value outside the file, or of a type nobody can size, would
+            // point into whatever we add to the file: such a file is refused.
+            if (entry.typeBytes == 0 || entry.count > (std::uint64_t(1) << 60))
+                refuse(Problem::BadEntry, entry.tag);
+            const std::uint64_t inlineBytes = structure_.bigTiff ? 8 : 4;
+            if (entry.valueBytes() <= inlineBytes) {
+                entry.valueAt = field;
+            } else {
+                const std::uint64_t valueAt = structure_.bigTiff ? order.u64(&file_[field]) : order.u32(&file_[field]);
+                if (valueAt > file_.size() || entry.valueBytes() > file_.size() - valueAt)
+                    refuse(Problem::BadEntry, entry.tag);
+                entry.valueAt = std::size_t(valueAt);
+                if (entry.valueBytes() > 0) {
+                    structure_.known.push_back({valueAt, valueAt + entry.valueBytes()});
+                    structure_.pointers.push_back({field, int(inlineBytes), valueAt});
+                    if (entry.tag == tag::MakerNote)
+                        structure_.unmovable.push_back(valueAt);
                 }
             }
             directory.entries.push_back(entry);
@@ -187,7 +188,7 @@ class Reader {
             const bool sub = entry.tag == tag::SubIfds;
             const bool other = entry.tag == tag::ExifIfd || entry.tag == tag::GpsIfd || entry.tag == tag::InteropIfd;
             const bool directoryType = entry.type == 13 || entry.type == 18;
-            if ((!sub && !other && !directoryType) || !isIntegerType(entry.type) || !entry.valueInFile)
+            if ((!sub && !other && !directoryType) || !isIntegerType(entry.type))
                 continue;
             const std::vector<std::uint64_t> offsets = integers(file_, structure_.order, entry);
             for (std::size_t i = 0; i < offsets.size(); ++i) {
@@ -195,6 +196,8 @@ class Reader {
                     continue;
                 if (!sub && !other) {
                     // A directory of a tag we do not read: its offsets cannot be followed.
+                    if (offsets[i] >= file_.size())
+                        refuse(Problem::DirectoryOutside);
                     structure_.unmovable.push_back(offsets[i]);
                     continue;
                 }
@@ -241,7 +244,7 @@ Structure parseStructure(std::span<const std::uint8_t> file)
 
 std::vector<std::uint64_t> integers(std::span<const std::uint8_t> file, const ByteOrder& order, const Entry& entry)
 {
-    if (!isIntegerType(entry.type) || !entry.valueInFile)
+    if (!isIntegerType(entry.type))
         refuse(Problem::BadEntry, entry.tag);
     std::vector<std::uint64_t> values(std::size_t(entry.count));
     for (std::size_t i = 0; i < values.size(); ++i)
@@ -255,7 +258,7 @@ std::uint64_t integer(std::span<const std::uint8_t> file, const ByteOrder& order
     const Entry* entry = directory.find(tag);
     if (entry == nullptr)
         return absent;
-    if (!isIntegerType(entry->type) || !entry->valueInFile || entry->count == 0)
+    if (!isIntegerType(entry->type) || entry->count == 0)
         refuse(Problem::BadEntry, tag);
     return order.get(&file[entry->valueAt], entry->typeBytes);
 }

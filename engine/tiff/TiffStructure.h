@@ -52,9 +52,8 @@ struct Entry {
     std::uint16_t type = 0;
     std::uint64_t count = 0;
     std::size_t at = 0;      // the entry itself
-    std::size_t valueAt = 0; // its value: inside the entry when it fits there
+    std::size_t valueAt = 0; // its value (inside the file): in the entry when it fits there
     int typeBytes = 0;       // bytes per value; 0 for a type the format does not define
-    bool valueInFile = false; // the whole value lies inside the file
     std::uint64_t valueBytes() const { return count * std::uint64_t(typeBytes); }
 };
 
@@ -102,13 +101,13 @@ struct Structure {
 bool hasTiffHeader(std::span<const std::uint8_t> bytes);
 
 // Reads the header and every directory. Throws graphics::EInvalidGraphic
-// ("TIFF: ...") for a file that is no TIFF, a directory outside the file,
-// directories that overlap or form a loop, no picture at all.
+// ("TIFF: ...") for a file that is no TIFF, a directory or a value outside
+// the file, an entry of a type the format does not define, directories that
+// overlap or form a loop, no picture at all.
 Structure parseStructure(std::span<const std::uint8_t> file);
 
 // The values of an entry of an integer type (BYTE, SHORT, LONG, LONG8, IFD,
-// IFD8); throws EInvalidGraphic naming the tag for another type or a value
-// outside the file.
+// IFD8); throws EInvalidGraphic naming the tag for another type.
 std::vector<std::uint64_t> integers(std::span<const std::uint8_t> file, const ByteOrder& order, const Entry& entry);
 
 // The first value of an integer entry, or `absent` when the directory has none.

@@ -51,6 +51,20 @@ std::vector<std::uint8_t> lzwOfZeros(std::size_t codes)
     return out;
 }
 
+// The file with the entry of `tag` changed by `change(entry bytes)`.
+std::vector<std::uint8_t> withEntry(std::vector<std::uint8_t> file, std::uint16_t tag,
+                                    const std::function<void(std::uint8_t*)>& change)
+{
+    const std::size_t directory = file[4] | (file[5] << 8) | (file[6] << 16) | (std::size_t(file[7]) << 24);
+    const std::size_t count = file[directory] | (file[directory + 1] << 8);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint8_t* entry = &file[directory + 2 + 12 * i];
+        if ((entry[0] | (entry[1] << 8)) == tag)
+            change(entry);
+    }
+    return file;
+}
+
 class Invert : public tiffile::ChannelOperation {
   public:
     void apply(unsigned* channels, int count, int depth) const override
@@ -139,6 +153,19 @@ const Hostile kHostile[] = {
      "overlaps"},
     {"jpeg", [] { return rgbPicture(4, 4, 7, std::vector<std::uint8_t>(48, 7)).bytes(); }, "lossy"},
     {"damaged_lzw", [] { return rgbPicture(16, 16, 5, std::vector<std::uint8_t>(200, 0xFF)).bytes(); }, "libtiff"},
+    // Found by fuzzing: a value beyond the end would point into data we add.
+    {"value_outside_the_file",
+     [] {
+         return withEntry(rgbPicture(4, 4, 1, std::vector<std::uint8_t>(48, 7)).bytes(), 258,
+                          [](std::uint8_t* entry) { entry[11] = 0x7F; });
+     },
+     "tag 258"},
+    {"type_nobody_defines",
+     [] {
+         return withEntry(rgbPicture(4, 4, 1, std::vector<std::uint8_t>(48, 7)).entry(305, 4, {7}).bytes(), 305,
+                          [](std::uint8_t* entry) { entry[2] = 99; });
+     },
+     "tag 305"},
     // Found by fuzzing: a predictor of three bytes, which libtiff ignores.
     {"predictor_libtiff_ignores",
      [] {
