@@ -139,7 +139,8 @@ class Reader {
 
 bool hasGifSignature(std::span<const std::uint8_t> bytes)
 {
-    return bytes.size() >= 6 && (std::memcmp(bytes.data(), "GIF87a", 6) == 0 || std::memcmp(bytes.data(), "GIF89a", 6) == 0);
+    return bytes.size() >= 6 &&
+           (std::memcmp(bytes.data(), "GIF87a", 6) == 0 || std::memcmp(bytes.data(), "GIF89a", 6) == 0);
 }
 
 GifFile readGif(std::vector<std::uint8_t> bytes)

@@ -27,12 +27,12 @@ struct Frame {
     std::uint16_t width = 0;
     std::uint16_t height = 0;
     bool interlaced = false;
-    std::size_t table = 0;       // index into GifFile::tables: the frame's own, or the global one
-    int transparentIndex = -1;   // from the graphic control extension before the frame
+    std::size_t table = 0;     // index into GifFile::tables: the frame's own, or the global one
+    int transparentIndex = -1; // from the graphic control extension before the frame
     int minimumCodeSize = 2;
-    std::size_t dataOffset = 0;  // the first data sub-block (after the code size byte)
-    std::size_t dataEnd = 0;     // just past the terminating empty sub-block
-    std::size_t dataBytes = 0;   // bytes of image data without the sub-blocks' size bytes
+    std::size_t dataOffset = 0; // the first data sub-block (after the code size byte)
+    std::size_t dataEnd = 0;    // just past the terminating empty sub-block
+    std::size_t dataBytes = 0;  // bytes of image data without the sub-blocks' size bytes
 };
 
 struct GifFile {

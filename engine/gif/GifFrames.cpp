@@ -88,10 +88,10 @@ void decodeFrame(const GifFile& file, const Frame& frame,
     head[22] = 0;
     static const std::uint8_t trailer = 0x3B;
     Feed feed;
-    feed.pieces = {std::span<const std::uint8_t>(head),
-                   std::span<const std::uint8_t>(file.bytes).subspan(frame.dataOffset - 1,
-                                                                     frame.dataEnd - frame.dataOffset + 1),
-                   std::span<const std::uint8_t>(&trailer, 1)};
+    feed.pieces = {
+        std::span<const std::uint8_t>(head),
+        std::span<const std::uint8_t>(file.bytes).subspan(frame.dataOffset - 1, frame.dataEnd - frame.dataOffset + 1),
+        std::span<const std::uint8_t>(&trailer, 1)};
     int error = 0;
     const std::unique_ptr<GifFileType, Closer> gif(DGifOpen(&feed, readFeed, &error));
     if (!gif)

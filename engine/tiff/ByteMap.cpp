@@ -68,8 +68,7 @@ class CodeReader {
 // Walks the codes as libtiff's decoder does until it has the bytes it wants;
 // calls literal(at) for each literal code (a 9- to 12-bit field at bit `at`).
 // False for a stream libtiff would refuse or find too short.
-template <class OnLiteral>
-bool walkLzw(std::span<std::uint8_t> data, std::uint64_t decodedBytes, OnLiteral literal)
+template <class OnLiteral> bool walkLzw(std::span<std::uint8_t> data, std::uint64_t decodedBytes, OnLiteral literal)
 {
     // libtiff's old, bit-reversed coding starts 0x00 0x?1.
     if (data.size() >= 2 && data[0] == 0 && (data[1] & 1) != 0)

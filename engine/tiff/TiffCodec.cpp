@@ -173,8 +173,8 @@ BlockDecoder::BlockDecoder(std::span<const std::uint8_t> file, const TiffPage& p
                TIFFGetStrileByteCount(tif, i) == page.blocks[i].bytes;
     // A tag libtiff takes otherwise than we do (a count it does not accept, a
     // value it corrects) would make us write data it then reads wrongly.
-    if (!same ||
-        (state_->tiled ? TIFFTileSize64(tif) != page.blockDecodedBytes(0) : TIFFScanlineSize64(tif) != page.blockRowBytes()))
+    if (!same || (state_->tiled ? TIFFTileSize64(tif) != page.blockDecodedBytes(0)
+                                : TIFFScanlineSize64(tif) != page.blockRowBytes()))
         refuse(Problem::LayoutDisagrees);
 }
 
@@ -224,13 +224,15 @@ BlockEncoder::BlockEncoder(std::span<const std::uint8_t> file, const Structure& 
         if (directory.find(tag) != nullptr)
             TIFFSetField(tif, libtiffTag, std::uint32_t(integer(file, order, directory, tag, 0)));
     };
-    bool ok = TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, page.width) && TIFFSetField(tif, TIFFTAG_IMAGELENGTH, page.height) &&
-              TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, page.bitsPerSample) &&
-              TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, page.samplesPerPixel) &&
-              TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
-                           page.photometric == Photometric::Palette ? PHOTOMETRIC_MINISBLACK : int(page.photometric)) &&
-              TIFFSetField(tif, TIFFTAG_PLANARCONFIG, page.separatePlanes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG) &&
-              TIFFSetField(tif, TIFFTAG_FILLORDER, page.fillOrder) && TIFFSetField(tif, TIFFTAG_COMPRESSION, page.compression);
+    bool ok =
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, page.width) && TIFFSetField(tif, TIFFTAG_IMAGELENGTH, page.height) &&
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, page.bitsPerSample) &&
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, page.samplesPerPixel) &&
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
+                     page.photometric == Photometric::Palette ? PHOTOMETRIC_MINISBLACK : int(page.photometric)) &&
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, page.separatePlanes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG) &&
+        TIFFSetField(tif, TIFFTAG_FILLORDER, page.fillOrder) &&
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, page.compression);
     if (ok && page.extraSamples() > 0) {
         std::vector<std::uint16_t> kinds(std::size_t(page.extraSamples()), EXTRASAMPLE_UNSPECIFIED);
         ok = TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, std::uint16_t(kinds.size()), kinds.data());
@@ -238,7 +240,8 @@ BlockEncoder::BlockEncoder(std::span<const std::uint8_t> file, const Structure& 
     if (ok && page.predictor != 1)
         ok = TIFFSetField(tif, TIFFTAG_PREDICTOR, page.predictor);
     if (ok && page.tiled)
-        ok = TIFFSetField(tif, TIFFTAG_TILEWIDTH, page.blockWidth) && TIFFSetField(tif, TIFFTAG_TILELENGTH, page.blockHeight);
+        ok = TIFFSetField(tif, TIFFTAG_TILEWIDTH, page.blockWidth) &&
+             TIFFSetField(tif, TIFFTAG_TILELENGTH, page.blockHeight);
     else if (ok)
         ok = TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, page.blockHeight);
     if (ok && page.compression == compression::CcittFax3)

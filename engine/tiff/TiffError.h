@@ -13,8 +13,8 @@ enum class Problem {
     DirectoryOutside,
     DirectoryLoop,
     DirectoriesOverlap,
-    BadEntry,           // detail: the tag
-    MissingTag,         // detail: the tag
+    BadEntry,   // detail: the tag
+    MissingTag, // detail: the tag
     BadSize,
     UnsupportedPhotometric, // detail: the value
     UnsupportedDepth,
@@ -28,10 +28,10 @@ enum class Problem {
     BlockEmpty,
     BlocksOverlap,
     BlockOverlapsStructure,
-    TooDense,           // a block claims more pixels than its data can hold
-    OffsetTooLarge,     // the new data cannot be addressed by the file's offset fields
-    LayoutDisagrees,    // libtiff reads a tag otherwise than we do
-    Library,            // detail text: libtiff's own message
+    TooDense,        // a block claims more pixels than its data can hold
+    OffsetTooLarge,  // the new data cannot be addressed by the file's offset fields
+    LayoutDisagrees, // libtiff reads a tag otherwise than we do
+    Library,         // detail text: libtiff's own message
 };
 
 // Throws graphics::EInvalidGraphic with the text for the problem ("TIFF: ...").

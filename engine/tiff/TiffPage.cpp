@@ -34,8 +34,8 @@ std::uint64_t maxDecodedBytes(std::uint16_t scheme, std::uint64_t bytes)
 
 bool isFax(std::uint16_t scheme)
 {
-    return scheme == compression::CcittRle || scheme == compression::CcittRleWord ||
-           scheme == compression::CcittFax3 || scheme == compression::CcittFax4;
+    return scheme == compression::CcittRle || scheme == compression::CcittRleWord || scheme == compression::CcittFax3 ||
+           scheme == compression::CcittFax4;
 }
 
 // Compressions whose data libtiff decodes and encodes again without loss.
@@ -152,8 +152,7 @@ class PageReader {
             refuse(Problem::LossyCompression, compressionName(scheme));
         if (!isLosslessWritable(scheme))
             refuse(Problem::UnsupportedCompression, compressionName(scheme));
-        if ((isFax(scheme) || scheme == compression::Jbig) &&
-            (page_.bitsPerSample != 1 || page_.samplesPerPixel != 1))
+        if ((isFax(scheme) || scheme == compression::Jbig) && (page_.bitsPerSample != 1 || page_.samplesPerPixel != 1))
             refuse(Problem::UnsupportedDepth);
         const std::uint64_t planar = value(tag::PlanarConfig, 1);
         if (planar != 1 && planar != 2)

@@ -57,11 +57,11 @@ struct TiffPage {
     int predictor = 1;
     int fillOrder = 1;
     bool tiled = false;
-    std::uint32_t blockWidth = 0;  // the image width for strips
-    std::uint32_t blockHeight = 0; // rows per strip, or tile length
-    std::vector<Block> blocks;     // in the order of the offsets entry
-    Entry offsets;    // StripOffsets or TileOffsets
-    Entry byteCounts; // StripByteCounts or TileByteCounts
+    std::uint32_t blockWidth = 0;   // the image width for strips
+    std::uint32_t blockHeight = 0;  // rows per strip, or tile length
+    std::vector<Block> blocks;      // in the order of the offsets entry
+    Entry offsets;                  // StripOffsets or TileOffsets
+    Entry byteCounts;               // StripByteCounts or TileByteCounts
     std::optional<Entry> colourMap; // palette pictures
 
     int colourSamples() const { return photometric == Photometric::Rgb ? 3 : 1; }

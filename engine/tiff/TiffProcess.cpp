@@ -166,8 +166,9 @@ class PageWork {
             for (std::size_t i : mine) {
                 const Block& block = page_.blocks[i];
                 data.resize(page_.blockDecodedBytes(i));
-                if (!decodeLzw(std::span<const std::uint8_t>(image_.file.data() + block.offset, std::size_t(block.bytes)),
-                               data)) {
+                if (!decodeLzw(
+                        std::span<const std::uint8_t>(image_.file.data() + block.offset, std::size_t(block.bytes)),
+                        data)) {
                     failed.push_back(i);
                     continue;
                 }
@@ -371,9 +372,9 @@ std::vector<std::size_t> colourBlocks(const TiffPage& page)
 
 bool canInvertInPlace(const TiffPage& page)
 {
-    const bool followed = page.compression == compression::None ||
-                          (page.fillOrder == 1 && (page.compression == compression::Lzw ||
-                                                   page.compression == compression::PackBits));
+    const bool followed =
+        page.compression == compression::None ||
+        (page.fillOrder == 1 && (page.compression == compression::Lzw || page.compression == compression::PackBits));
     return followed && page.predictor == 1 && (page.separatePlanes || page.extraSamples() == 0);
 }
 

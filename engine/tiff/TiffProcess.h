@@ -30,7 +30,7 @@ class ChannelOperation {
 };
 
 struct ProcessOptions {
-    bool paletteOnly = false; // refused for pictures without a colour map
+    bool paletteOnly = false;  // refused for pictures without a colour map
     bool countChanges = false; // also for palette pictures (decodes them)
 };
 

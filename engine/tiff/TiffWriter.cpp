@@ -80,7 +80,8 @@ class Placement {
             stretches_.push_back({file_.size(), kOpen});
         pack();
         shift_ = tailMoves_ ? std::int64_t(cursor_) - std::int64_t(tailBegin_) : 0;
-        const std::uint64_t newSize = tailMoves_ ? file_.size() + shift_ : std::max<std::uint64_t>(file_.size(), cursor_);
+        const std::uint64_t newSize =
+            tailMoves_ ? file_.size() + shift_ : std::max<std::uint64_t>(file_.size(), cursor_);
         if (!structure_.bigTiff && newSize > 0xFFFFFFFFu)
             refuse(Problem::OffsetTooLarge);
         writeOffsets();

@@ -61,7 +61,8 @@ std::string refusal(const std::vector<std::uint8_t>& bytes)
 {
     try {
         gif::GifFile file = gif::readGif(bytes);
-        gif::processGif(file, [](unsigned* rgb) { rgb[0] = 255 - rgb[0]; }, true);
+        gif::processGif(
+            file, [](unsigned* rgb) { rgb[0] = 255 - rgb[0]; }, true);
     } catch (const graphics::EInvalidGraphic& e) {
         return e.what();
     }
@@ -75,8 +76,13 @@ struct Hostile {
 };
 
 const Hostile kHostile[] = {
-    {"sound_file_goes_through", [] { return gifWith(lzw({0, 1, 2, 3, 0, 1, 2, 3})); }, ""},
-    {"not_gif", [] { return std::vector<std::uint8_t>{'G', 'I', 'F', '9', '0', 'a', 1, 0, 1, 0, 0, 0, 0}; }, "not a GIF"},
+    {"sound_file_goes_through",
+     [] {
+         return gifWith(lzw({0, 1, 2, 3, 0, 1, 2, 3}));
+     },
+     ""},
+    {"not_gif", [] { return std::vector<std::uint8_t>{'G', 'I', 'F', '9', '0', 'a', 1, 0, 1, 0, 0, 0, 0}; },
+     "not a GIF"},
     {"truncated",
      [] {
          std::vector<std::uint8_t> f = gifWith(lzw({0, 1, 2, 3, 0, 1, 2, 3}));
@@ -91,9 +97,21 @@ const Hostile kHostile[] = {
          return f;
      },
      "ends inside"},
-    {"no_colour_table", [] { return gifWith(lzw({0, 1, 2, 3, 0, 1, 2, 3}), false); }, "no colour table"},
-    {"huge_frame_tiny_data", [] { return gifWith(lzw({0, 1}), true, 65535, 65535); }, "more pixels than"},
-    {"code_not_yet_in_table", [] { return gifWith(lzw({0, 15, 15, 15, 15, 15, 15, 15})); }, "damaged"},
+    {"no_colour_table",
+     [] {
+         return gifWith(lzw({0, 1, 2, 3, 0, 1, 2, 3}), false);
+     },
+     "no colour table"},
+    {"huge_frame_tiny_data",
+     [] {
+         return gifWith(lzw({0, 1}), true, 65535, 65535);
+     },
+     "more pixels than"},
+    {"code_not_yet_in_table",
+     [] {
+         return gifWith(lzw({0, 15, 15, 15, 15, 15, 15, 15}));
+     },
+     "damaged"},
     {"unknown_block",
      [] {
          std::vector<std::uint8_t> f = gifWith(lzw({0, 1, 2, 3, 0, 1, 2, 3}));
@@ -124,11 +142,12 @@ INSTANTIATE_TEST_SUITE_P(Files, GifHostile, ::testing::ValuesIn(kHostile),
 TEST(GifIndices, BeyondTheTableIsRefusedAndNothingChanges)
 {
     std::vector<std::uint8_t> bytes = gifWith(lzw({0, 1, 2, 3, 0, 1, 2, 3}));
-    bytes[10] = 0x80; // a global table of 2 entries...
+    bytes[10] = 0x80;                                             // a global table of 2 entries...
     bytes.erase(bytes.begin() + 13 + 6, bytes.begin() + 13 + 12); // ...of 6 bytes
     EXPECT_NE(refusal(bytes).find("beyond its colour table"), std::string::npos) << refusal(bytes);
     gif::GifFile file = gif::readGif(bytes);
-    EXPECT_ANY_THROW(gif::processGif(file, [](unsigned* rgb) { rgb[0] = 255 - rgb[0]; }, false));
+    EXPECT_ANY_THROW(gif::processGif(
+        file, [](unsigned* rgb) { rgb[0] = 255 - rgb[0]; }, false));
     EXPECT_TRUE(file.bytes == bytes);
 }
 

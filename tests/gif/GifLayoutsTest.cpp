@@ -31,7 +31,8 @@ const Layout kLayouts[] = {
     {"animation_local_tables",
      "/usr/bin/convert -delay 7 -loop 0 -seed 1 -size 23x17 plasma: -seed 2 plasma: -seed 3 -size 11x9 plasma: "
      "-colors 40 +map -comment 'three frames' %s/out.gif"},
-    {"every_block_kind", "gifbuild " TONSA_SOURCE_DIR "/tests/gif/rich.gifbuild > %s/out.gif && printf 'after the trailer' >> %s/out.gif"},
+    {"every_block_kind",
+     "gifbuild " TONSA_SOURCE_DIR "/tests/gif/rich.gifbuild > %s/out.gif && printf 'after the trailer' >> %s/out.gif"},
 };
 
 class GifLayouts : public ::testing::TestWithParam<Layout> {
@@ -67,7 +68,8 @@ TEST_P(GifLayouts, InvertGivesImageMagicksPixelsAndChangesOnlyColourTables)
     ASSERT_EQ(result.size(), original.size());
     std::vector<bool> table(original.size(), false);
     for (const gif::ColourTable& t : gif::readGif(original).tables)
-        std::fill(table.begin() + std::ptrdiff_t(t.offset), table.begin() + std::ptrdiff_t(t.offset + 3 * t.entries), true);
+        std::fill(table.begin() + std::ptrdiff_t(t.offset), table.begin() + std::ptrdiff_t(t.offset + 3 * t.entries),
+                  true);
     std::size_t differing = 0;
     for (std::size_t i = 0; i < original.size(); ++i)
         differing += !table[i] && result[i] != original[i] ? 1 : 0;

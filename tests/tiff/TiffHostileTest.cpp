@@ -113,8 +113,8 @@ const Hostile kHostile[] = {
          return t.bytes();
      },
      "outside the file"},
-    {"directory_loop", [] { return rgbPicture(4, 4, 1, std::vector<std::uint8_t>(48, 7)).next(TiffBytes::kSelf).bytes(); },
-     "loop"},
+    {"directory_loop",
+     [] { return rgbPicture(4, 4, 1, std::vector<std::uint8_t>(48, 7)).next(TiffBytes::kSelf).bytes(); }, "loop"},
     {"huge_dimensions", [] { return rgbPicture(100000, 100000, 1, std::vector<std::uint8_t>(48, 7)).bytes(); },
      "impossible"},
     {"uncompressed_short", [] { return rgbPicture(5000, 5000, 1, std::vector<std::uint8_t>(48, 7)).bytes(); },

@@ -27,8 +27,8 @@ class Invert : public tiffile::ChannelOperation {
 
 struct Layout {
     const char* name;
-    const char* base;    // ImageMagick's options making the picture from a 37 x 29 plasma
-    const char* tiffcp;  // tiffcp's options making the layout, or "" to keep ImageMagick's file
+    const char* base;   // ImageMagick's options making the picture from a 37 x 29 plasma
+    const char* tiffcp; // tiffcp's options making the layout, or "" to keep ImageMagick's file
     // Whether our encoder writes what tiffcp wrote, so that two inverts give
     // the file back. For data that does not compress, tiffcp's libtiff falls
     // back from libdeflate to zlib, which writes other (as valid) bytes.
@@ -38,11 +38,10 @@ struct Layout {
 };
 
 // EXIF and GPS directories and XMP, as a camera or a scanning program leaves them.
-#define METADATA                                                                                               \
-    "-DateTimeOriginal='2024:01:02 03:04:05' -GPSLatitude=48.1 -GPSLatitudeRef=N -XMP-dc:Title=kept "           \
+#define METADATA                                                                                                       \
+    "-DateTimeOriginal='2024:01:02 03:04:05' -GPSLatitude=48.1 -GPSLatitudeRef=N -XMP-dc:Title=kept "                  \
     "-ImageDescription='a scanned page'"
 #define TWO_PAGES "'(' +clone -rotate 90 ')'"
-
 
 // Noise fills LZW's table many times over (clear codes, 12-bit codes).
 #define NOISE "-resize 400x300! +noise Random -depth 8"
@@ -99,14 +98,16 @@ class TiffLayouts : public ::testing::TestWithParam<Layout> {
         const Layout& layout = GetParam();
         const std::string made = scratch_.path("made.tif");
         formattest::run("/usr/bin/convert -seed 7 -size 37x29 plasma: " + std::string(layout.base) +
-                      " -compress none " + quoted(made));
+                        " -compress none " + quoted(made));
         std::string source = made;
         if (*layout.tiffcp != '\0') {
             source = scratch_.path("source.tif");
-            formattest::run("tiffcp " + std::string(layout.tiffcp) + " " + formattest::quoted(made) + " " + formattest::quoted(source));
+            formattest::run("tiffcp " + std::string(layout.tiffcp) + " " + formattest::quoted(made) + " " +
+                            formattest::quoted(source));
         }
         if (*layout.exiftool != '\0')
-            formattest::run("exiftool -q -overwrite_original " + std::string(layout.exiftool) + " " + formattest::quoted(source));
+            formattest::run("exiftool -q -overwrite_original " + std::string(layout.exiftool) + " " +
+                            formattest::quoted(source));
         return source;
     }
 
@@ -161,8 +162,8 @@ std::string tagListing(const std::string& path)
         }
         const bool pointsAtData = line.rfind("StripOffsets", 0) == 0 || line.rfind("StripByteCounts", 0) == 0 ||
                                   line.rfind("TileOffsets", 0) == 0 || line.rfind("TileByteCounts", 0) == 0 ||
-                                  line.rfind("Colormap", 0) == 0 ||
-                                  line.rfind("Directory ", 0) == 0 || line.find(".tif:") != std::string::npos;
+                                  line.rfind("Colormap", 0) == 0 || line.rfind("Directory ", 0) == 0 ||
+                                  line.find(".tif:") != std::string::npos;
         if (!pointsAtData)
             kept += line + "\n";
         line.clear();

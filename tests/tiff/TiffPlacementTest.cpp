@@ -95,7 +95,8 @@ TEST(TiffPlacement, UnknownBytesAfterTheDataStayPut)
     EXPECT_EQ(placed.reread.pages[0].blocks[1].offset, file.size());
     // The first block takes the space the second left, so a later run finds it whole.
     EXPECT_EQ(placed.reread.pages[0].blocks[0].bytes, 20u);
-    EXPECT_TRUE(std::equal(placed.bytes.begin() + 8 + 13, placed.bytes.begin() + 28, std::vector<std::uint8_t>(7, 0).begin()));
+    EXPECT_TRUE(
+        std::equal(placed.bytes.begin() + 8 + 13, placed.bytes.begin() + 28, std::vector<std::uint8_t>(7, 0).begin()));
 }
 
 // A maker note may hold offsets of its own: nothing at or after it moves.
