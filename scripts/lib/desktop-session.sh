@@ -100,6 +100,10 @@ start_wayland_desktop() {
       return 1
     }
     export WESTON_X_DISPLAY="$display"
+    # The pointer starts off weston's window: weston learns where the pointer
+    # is only when it enters the window, so one already inside when the window
+    # appears would be taken to be at 0,0 (on the panel's terminal launcher).
+    DISPLAY="$display" xdotool mousemove 1099 759
     options=(--backend=x11-backend.so --width=1024 --height=700)
   fi
   DISPLAY="${WESTON_X_DISPLAY:-}" weston "${options[@]}" --use-pixman --debug --socket="$socket" \
@@ -110,6 +114,23 @@ start_wayland_desktop() {
     cat "$XDG_RUNTIME_DIR/weston.log" >&2 || true
     return 1
   }
+  if [ "$backend" = x11 ]; then
+    focus_weston_window || return 1
+  fi
+}
+
+# Gives weston's window on its private X display the X keyboard focus for good,
+# so that typed keys reach weston wherever the pointer is.
+focus_weston_window() {
+  wait_until 30 weston_window || {
+    session_fail "weston's window did not appear on $WESTON_X_DISPLAY"
+    return 1
+  }
+  DISPLAY="$WESTON_X_DISPLAY" xdotool windowfocus --sync "$(weston_window)"
+}
+
+weston_window() {
+  xwininfo -display "$WESTON_X_DISPLAY" -root -children | awk '/"Weston Compositor/ { print $1; exit }' | grep .
 }
 
 # Stops what this session started, newest first.

@@ -88,6 +88,18 @@ wait_bounded() {
   fail "process $pid did not end within $seconds s"
 }
 
+# Waits up to SECONDS for COMMAND... to succeed, looking every 0.1 s; fails
+# naming WHAT when it never does.
+wait_for() {
+  local seconds="$1" what="$2"
+  shift 2
+  for _ in $(seq $((seconds * 10))); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "waited $seconds s for $what"
+}
+
 # Runs COMMAND... with a time limit of SECONDS; fails when it runs over.
 run_bounded() {
   local seconds="$1"
