@@ -8,6 +8,8 @@
 // 256-way table rather than libtiff's hash. The decoder follows libtiff's
 // reading of a strip and copies each string from where it was last written.
 
+#include "engine/tiff/ByteMap.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -20,6 +22,15 @@ namespace tiffile {
 // short, and for libtiff's old bit-reversed coding: the caller then lets
 // libtiff decode it.
 bool decodeLzw(std::span<const std::uint8_t> data, std::span<std::uint8_t> out);
+
+// Changes one strip or tile in place so that it decodes to table[b] for every
+// byte b it decoded to (the first `decodedBytes`, all that libtiff reads).
+// LZW builds its table from the bytes it has seen, and only literal codes
+// (0..255) name byte values; every other code names a string built from
+// earlier ones. Mapping the literal codes therefore makes the data decode to
+// the mapped bytes with every code at the same place and of the same width.
+// False, the data untouched, where decodeLzw would be false.
+bool mapLzwBytes(std::span<std::uint8_t> data, const ByteTable& table, std::uint64_t decodedBytes);
 
 // Encodes strips or tiles as libtiff does. One object per thread; its 2 MB
 // table is kept from one block to the next. (A 32 KB hash table instead was

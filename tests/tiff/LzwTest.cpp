@@ -92,6 +92,25 @@ TEST_P(Lzw, DecodesLibtiffsData)
     EXPECT_FALSE(tiffile::decodeLzw(encoded, more));
 }
 
+// Mapping the literal codes gives data of the same length that decodes to
+// the mapped bytes (codes widen after literals too: each must stay in place).
+TEST_P(Lzw, MapsLiteralsInPlace)
+{
+    const std::vector<std::uint8_t> bytes = GetParam().make();
+    std::vector<std::uint8_t> encoded = libtiffLzw(bytes, scratch_.path("one.tif"));
+    const std::size_t length = encoded.size();
+    tiffile::ByteTable complement{};
+    for (unsigned b = 0; b < 256; ++b)
+        complement[b] = std::uint8_t(~b);
+    ASSERT_TRUE(tiffile::mapLzwBytes(encoded, complement, bytes.size()));
+    EXPECT_EQ(encoded.size(), length);
+    std::vector<std::uint8_t> decoded(bytes.size());
+    ASSERT_TRUE(tiffile::decodeLzw(encoded, decoded));
+    for (std::uint8_t& b : decoded)
+        b = std::uint8_t(~b);
+    EXPECT_TRUE(decoded == bytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Data, Lzw, ::testing::ValuesIn(kData),
                          [](const ::testing::TestParamInfo<Data>& row) { return std::string(row.param.name); });
 
