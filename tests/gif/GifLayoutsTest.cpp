@@ -5,13 +5,13 @@
 
 #include "engine/gif/GifFile.h"
 #include "engine/gif/GifProcess.h"
-#include "tests/formats/FormatTools.h"
+#include "tests/imagetools/ImageTools.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using formattest::quoted;
+using imagetools::quoted;
 
 void invert(unsigned* rgb)
 {
@@ -42,8 +42,8 @@ class GifLayouts : public ::testing::TestWithParam<Layout> {
         std::string command = GetParam().command;
         for (std::size_t at; (at = command.find("%s")) != std::string::npos;)
             command.replace(at, 2, quoted(scratch_.path("")));
-        formattest::run(command);
-        return formattest::readFile(source());
+        imagetools::run(command);
+        return imagetools::readFile(source());
     }
     std::string source() const { return scratch_.path("out.gif"); }
 
@@ -54,7 +54,7 @@ class GifLayouts : public ::testing::TestWithParam<Layout> {
         return file.bytes;
     }
 
-    formattest::Scratch scratch_;
+    imagetools::Scratch scratch_;
 };
 
 TEST_P(GifLayouts, InvertGivesImageMagicksPixelsAndChangesOnlyColourTables)
@@ -62,8 +62,8 @@ TEST_P(GifLayouts, InvertGivesImageMagicksPixelsAndChangesOnlyColourTables)
     const std::vector<std::uint8_t> original = make();
     const std::vector<std::uint8_t> result = inverted(original);
     const std::string written = scratch_.path("written.gif");
-    formattest::writeFile(written, result);
-    EXPECT_EQ(formattest::magickColours(written), formattest::magickColours(source(), "-channel RGB -negate +channel"));
+    imagetools::writeFile(written, result);
+    EXPECT_EQ(imagetools::magickColours(written), imagetools::magickColours(source(), "-channel RGB -negate +channel"));
 
     ASSERT_EQ(result.size(), original.size());
     std::vector<bool> table(original.size(), false);

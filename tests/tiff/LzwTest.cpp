@@ -2,7 +2,7 @@
 // on data that fills the table, trips the ratio check, or barely starts.
 
 #include "engine/tiff/Lzw.h"
-#include "tests/formats/FormatTools.h"
+#include "tests/imagetools/ImageTools.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -63,7 +63,7 @@ const Data kData[] = {
 
 class Lzw : public ::testing::TestWithParam<Data> {
   protected:
-    formattest::Scratch scratch_;
+    imagetools::Scratch scratch_;
 };
 
 TEST_P(Lzw, EncodesAsLibtiffDoes)

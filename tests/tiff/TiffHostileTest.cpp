@@ -5,7 +5,7 @@
 #include "engine/graphics/PixelMemory.h"
 #include "engine/tiff/TiffImage.h"
 #include "engine/tiff/TiffProcess.h"
-#include "tests/formats/FormatTools.h"
+#include "tests/imagetools/ImageTools.h"
 #include "tests/tiff/TiffBytes.h"
 
 #include <gtest/gtest.h>
@@ -207,13 +207,13 @@ INSTANTIATE_TEST_SUITE_P(Files, TiffHostile, ::testing::ValuesIn(kHostile),
 // together: 60 white pages of 3 MB in 18 KB are refused before any is decoded.
 TEST(TiffBudget, PagesTogetherStayWithinWhatTheFileCanHold)
 {
-    formattest::Scratch scratch;
+    imagetools::Scratch scratch;
     const std::string pages = scratch.path("pages.tif");
     const std::string packed = scratch.path("packed.tif");
-    formattest::run("/usr/bin/convert -size 1000x1000 xc:white -type TrueColor -depth 8 -duplicate 59 -compress none " +
-                    formattest::quoted(pages) + " && tiffcp -c zstd -r 1000 " + formattest::quoted(pages) + " " +
-                    formattest::quoted(packed));
-    tiffile::TiffImage image = tiffile::readTiff(formattest::readFile(packed));
+    imagetools::run("/usr/bin/convert -size 1000x1000 xc:white -type TrueColor -depth 8 -duplicate 59 -compress none " +
+                    imagetools::quoted(pages) + " && tiffcp -c zstd -r 1000 " + imagetools::quoted(pages) + " " +
+                    imagetools::quoted(packed));
+    tiffile::TiffImage image = tiffile::readTiff(imagetools::readFile(packed));
     ASSERT_LT(image.file.size(), 60u * 3000000u / 3500u);
     const std::size_t before = graphics::pixelMemoryBudget();
     graphics::setPixelMemoryBudget(4000000);

@@ -4,7 +4,7 @@
 
 #include "engine/tiff/TiffImage.h"
 #include "engine/tiff/TiffProcess.h"
-#include "tests/formats/FormatTools.h"
+#include "tests/imagetools/ImageTools.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using formattest::quoted;
+using imagetools::quoted;
 
 class Invert : public tiffile::ChannelOperation {
   public:
@@ -97,17 +97,17 @@ class TiffLayouts : public ::testing::TestWithParam<Layout> {
     {
         const Layout& layout = GetParam();
         const std::string made = scratch_.path("made.tif");
-        formattest::run("/usr/bin/convert -seed 7 -size 37x29 plasma: " + std::string(layout.base) +
+        imagetools::run("/usr/bin/convert -seed 7 -size 37x29 plasma: " + std::string(layout.base) +
                         " -compress none " + quoted(made));
         std::string source = made;
         if (*layout.tiffcp != '\0') {
             source = scratch_.path("source.tif");
-            formattest::run("tiffcp " + std::string(layout.tiffcp) + " " + formattest::quoted(made) + " " +
-                            formattest::quoted(source));
+            imagetools::run("tiffcp " + std::string(layout.tiffcp) + " " + imagetools::quoted(made) + " " +
+                            imagetools::quoted(source));
         }
         if (*layout.exiftool != '\0')
-            formattest::run("exiftool -q -overwrite_original " + std::string(layout.exiftool) + " " +
-                            formattest::quoted(source));
+            imagetools::run("exiftool -q -overwrite_original " + std::string(layout.exiftool) + " " +
+                            imagetools::quoted(source));
         return source;
     }
 
@@ -118,7 +118,7 @@ class TiffLayouts : public ::testing::TestWithParam<Layout> {
         return tiffile::EncodedTiff(image).bytes();
     }
 
-    formattest::Scratch scratch_;
+    imagetools::Scratch scratch_;
 };
 
 // The file's bytes in order, leaving out image data, the offsets and byte
@@ -152,7 +152,7 @@ std::vector<std::uint8_t> keptBytes(const std::vector<std::uint8_t>& file)
 // and the colour map an operation changes.
 std::string tagListing(const std::string& path)
 {
-    const std::vector<std::uint8_t> text = formattest::output("tiffdump " + quoted(path));
+    const std::vector<std::uint8_t> text = imagetools::output("tiffdump " + quoted(path));
     std::string kept;
     std::string line;
     for (std::uint8_t c : text) {
@@ -174,19 +174,19 @@ std::string tagListing(const std::string& path)
 TEST_P(TiffLayouts, InvertGivesImageMagicksPixelsAndKeepsEveryOtherByte)
 {
     const std::string source = make();
-    const std::vector<std::uint8_t> original = formattest::readFile(source);
+    const std::vector<std::uint8_t> original = imagetools::readFile(source);
     const std::vector<std::uint8_t> result = inverted(original);
     const std::string written = scratch_.path("written.tif");
-    formattest::writeFile(written, result);
+    imagetools::writeFile(written, result);
 
-    EXPECT_EQ(formattest::magickColours(written), formattest::magickColours(source, "-channel RGB -negate +channel"));
+    EXPECT_EQ(imagetools::magickColours(written), imagetools::magickColours(source, "-channel RGB -negate +channel"));
     EXPECT_TRUE(keptBytes(result) == keptBytes(original)) << "bytes outside the image data changed";
     EXPECT_EQ(tagListing(written), tagListing(source));
 }
 
 TEST_P(TiffLayouts, InvertingTwiceGivesTheFileBack)
 {
-    std::vector<std::uint8_t> original = formattest::readFile(make());
+    std::vector<std::uint8_t> original = imagetools::readFile(make());
     // Another encoder's file is ours after one pass.
     if (!GetParam().sameEncoder)
         original = inverted(inverted(original));

@@ -1,4 +1,4 @@
-#include "tests/formats/FormatTools.h"
+#include "tests/imagetools/ImageTools.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,11 +8,11 @@
 
 #include <unistd.h>
 
-namespace formattest {
+namespace imagetools {
 
 Scratch::Scratch()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tonsa-format-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "tonsa-image-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
     folder_ = pattern;
@@ -82,4 +82,4 @@ std::vector<std::uint16_t> magickColours(const std::string& path, const std::str
     return colours;
 }
 
-} // namespace formattest
+} // namespace imagetools

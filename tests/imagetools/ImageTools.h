@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace formattest {
+namespace imagetools {
 
 // A folder of its own for one test, removed with everything in it.
 class Scratch {
@@ -37,4 +37,4 @@ std::vector<std::uint16_t> magickColours(const std::string& path, const std::str
 // Quotes a path for the shell.
 std::string quoted(const std::string& text);
 
-} // namespace formattest
+} // namespace imagetools
