@@ -1,8 +1,7 @@
 // processBitmap per source layout on a 2000 x 1500 picture, against the
-// working-copy path it must agree with: what the fast paths save.
+// working copy it must agree with: what the other paths save.
 #include "engine/colour/ProcessBitmap.h"
-#include "engine/colour/ProcessBitmapPaths.h"
-#include "engine/colour/Operation.h"
+#include "tests/colour/WorkingCopy.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,9 +27,9 @@ template <bool Generic> void ProcessBitmapInvert(benchmark::State& state)
     Bitmap b = picture(format);
     for (auto _ : state) {
         if constexpr (Generic)
-            colour::paths::throughWorkingCopy(b, colour::modeOf(colour::Operation::Invert), 0, 0);
+            colour::testing::throughWorkingCopy(b, colour::Rule{colour::Operation::Invert});
         else
-            colour::processBitmap(b, colour::modeOf(colour::Operation::Invert), 0, 0);
+            colour::processBitmap(b, colour::Rule{colour::Operation::Invert});
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * b.width() * b.height());

@@ -3,7 +3,7 @@
 // memory). The scalar kernel is measured beside it for comparison.
 #include "engine/colour/Operation.h"
 #include "engine/colour/ProcessRow.h"
-#include "engine/colour/ProcessRowKernels.h"
+#include "engine/colour/RowRule.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-using Kernel = void (*)(std::uint8_t*, std::int32_t, colour::ProcessMode, std::uint32_t, std::uint32_t);
+using Kernel = void (*)(std::uint8_t* row, std::int32_t width, const colour::Rule& rule);
 
 constexpr std::int32_t kWidth = 6000;
 
@@ -35,16 +35,17 @@ std::vector<std::uint8_t> randomBytes(std::size_t n)
 
 void runRows(benchmark::State& state, Kernel kernel, std::int32_t rows)
 {
-    const auto mode = static_cast<colour::ProcessMode>(state.range(0));
+    const colour::Operation operation = colour::operationOf(static_cast<colour::ProcessMode>(state.range(0))).value();
+    const colour::Rule rule = colour::windowRule(operation, 0xFFFFFF, 0x000000);
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(kWidth);
     std::vector<std::uint8_t> pixels = randomBytes(rowBytes * static_cast<std::size_t>(rows));
     for (auto _ : state) {
         for (std::int32_t y = 0; y < rows; ++y)
-            kernel(pixels.data() + rowBytes * static_cast<std::size_t>(y), kWidth, mode, 0xFFFFFF, 0x000000);
+            kernel(pixels.data() + rowBytes * static_cast<std::size_t>(y), kWidth, rule);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(rowBytes) * rows);
-    state.SetLabel(std::string(colour::findOperation(mode)->commandWord));
+    state.SetLabel(std::string(colour::operationInfo(operation).commandWord));
 }
 
 void ProcessRowOneRow(benchmark::State& state)
@@ -55,9 +56,15 @@ void ProcessRowWholePicture(benchmark::State& state)
 {
     runRows(state, &colour::ProcessRow, 4000);
 }
+// The operation's scalar kernel from the table, as a processor without SSSE3 runs it.
+void scalarRow(std::uint8_t* row, std::int32_t width, const colour::Rule& rule)
+{
+    colour::operationInfo(rule.operation)
+        .rowKernels.scalar(row, static_cast<std::size_t>(width), colour::RowRule(rule).colours());
+}
 void ScalarKernelOneRow(benchmark::State& state)
 {
-    runRows(state, &colour::kernels::processRowScalar, 1);
+    runRows(state, &scalarRow, 1);
 }
 
 // Every operation of the table, by its mode number.

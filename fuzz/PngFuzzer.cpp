@@ -2,9 +2,7 @@
 // to a file the reader takes again with the same layout and pixels, and
 // inverting twice must give the pixels back.
 
-#include "engine/colour/ProcessMode.h"
-#include "engine/colour/Operation.h"
-#include "engine/colour/ProcessSettings.h"
+#include "engine/colour/Rule.h"
 #include "engine/graphics/Errors.h"
 #include "engine/png/PngImage.h"
 #include "engine/png/PngProcess.h"
@@ -41,11 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const png::PngImage again = png::decodePng(png::EncodedPng(image).bytes());
     check(samePixels(image, again));
 
-    colour::ProcessSettings settings;
-    settings.paletteOnly = image.layout.colourType == png::ColourType::Palette;
+    const bool paletteOnly = image.layout.colourType == png::ColourType::Palette;
     png::PngImage inverted = image;
-    png::processPng(inverted, colour::modeOf(colour::Operation::Invert), {}, {}, settings);
-    png::processPng(inverted, colour::modeOf(colour::Operation::Invert), {}, {}, settings);
+    png::processPng(inverted, {colour::Operation::Invert}, paletteOnly);
+    png::processPng(inverted, {colour::Operation::Invert}, paletteOnly);
     check(samePixels(image, inverted));
     return 0;
 }

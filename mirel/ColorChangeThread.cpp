@@ -1,6 +1,6 @@
 #include "mirel/ColorChangeThread.h"
 
-#include "mirel/ColorSwap.h"
+#include "engine/colour/ProcessBitmap.h"
 #include "platform/qt/Application.h"
 
 namespace mirel {
@@ -64,14 +64,9 @@ void TColorChangeThread::run()
 
 bool TColorChangeThread::swapPass()
 {
-    graphics::Bitmap& bitmap = *WorkBitmap;
-    const int height = bitmap.height();
-    for (int y = 0; y < height; ++y) {
-        swapColorsInRow(bitmap, y, SwapColor1, SwapColor2);
-        if (Terminated())
-            return false;
-    }
-    return true;
+    // Both colours are explicit: the window's slots hold nothing else.
+    const colour::Rule exchange = colour::windowRule(colour::Operation::Exchange, SwapColor1, SwapColor2);
+    return colour::processBitmap(*WorkBitmap, exchange, {false, [this] { return Terminated(); }});
 }
 
 } // namespace mirel

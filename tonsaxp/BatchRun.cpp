@@ -1,10 +1,10 @@
 #include "tonsaxp/BatchRun.h"
 
-#include "engine/graphics/BmpCodec.h"
+#include "engine/batch/PathParts.h"
+#include "engine/bmp/BmpFormat.h"
 #include "engine/graphics/Errors.h"
 #include "tonsaxp/ConfirmBox.h"
 #include "tonsaxp/ResultForm.h"
-#include "engine/batch/PathParts.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -43,13 +43,15 @@ void processFile(BatchHost& host, graphics::Bitmap& working, const std::string& 
                  TResultForm& log)
 {
     try {
-        working = graphics::loadBmpFile(path);
+        // The run takes bitmaps only, by their name: a file of another format is an invalid bitmap here.
+        working = bmp::format().loadBitmap(path);
         const std::uint8_t before = graphics::ordinal(working.pixelFormat());
-        const colour::ProcessMode mode = host.currentProcessMode();
-        host.ProcessBitmap(working, mode);
-        graphics::saveBmpFile(working, path);
+        const colour::Operation operation = host.currentOperation();
+        host.ProcessBitmap(working, operation);
+        bmp::format().saveBitmap(working, path);
         const std::uint8_t after = graphics::ordinal(working.pixelFormat());
-        appendLogLine(log, after == before ? batch::doneLine(mode, name) : batch::formatChangeLine(name, before, after));
+        appendLogLine(log, after == before ? batch::doneLine(operation, name)
+                                           : batch::formatChangeLine(name, before, after));
     } catch (const graphics::EInvalidGraphic&) {
         appendLogLine(log, batch::failureLine(name));
     }

@@ -2,9 +2,9 @@
 // The run over many bitmap files with the current operation, each overwritten in
 // place after a confirmation, reported in the result log window. GUI thread.
 
-#include "engine/graphics/Bitmap.h"
 #include "engine/batch/BatchLog.h"
-#include "engine/colour/ProcessMode.h"
+#include "engine/colour/Operation.h"
+#include "engine/graphics/Bitmap.h"
 
 #include <QStringList>
 
@@ -21,8 +21,8 @@ class BatchHost {
 public:
     virtual ~BatchHost() = default;
     virtual QWidget* batchOwner() = 0;                      // the main window: owner, and Top/Height for the box
-    virtual colour::ProcessMode currentProcessMode() const = 0;     // read anew for each file
-    virtual void ProcessBitmap(graphics::Bitmap& bitmap, colour::ProcessMode mode) = 0; // reads the colour slots
+    virtual colour::Operation currentOperation() const = 0; // read anew for each file
+    virtual void ProcessBitmap(graphics::Bitmap& bitmap, colour::Operation operation) = 0; // reads the colour slots
 };
 
 // The two modal steps of a run. The defaults show the real windows; tests

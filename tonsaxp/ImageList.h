@@ -23,9 +23,11 @@ constexpr int glyphOf(colour::Operation operation)
 {
     return colour::modeOf(operation);
 }
-constexpr colour::ProcessMode modeOfGlyph(int glyph)
+// The run command's glyph is always one of the four operations' (only the
+// mode commands set it).
+constexpr colour::Operation operationOfGlyph(int glyph)
 {
-    return glyph;
+    return colour::operationOf(glyph).value();
 }
 
 // All 23 glyphs, none null. Needs a QApplication.

@@ -55,9 +55,9 @@ bool TMainForm::pictureShown() const
     return !Image1->isHidden();
 }
 
-colour::ProcessMode TMainForm::processMode() const
+colour::Operation TMainForm::processMode() const
 {
-    return modeOfGlyph(ColorProcRun->property(kImageIndexProperty).toInt());
+    return operationOfGlyph(ColorProcRun->property(kImageIndexProperty).toInt());
 }
 
 void TMainForm::FormCreate()
@@ -128,11 +128,11 @@ void TMainForm::SelectMode(QAction* action)
     setActionHint(*ColorProcRun, actionHint(*action));
 }
 
-void TMainForm::ProcessBitmap(graphics::Bitmap& bitmap, colour::ProcessMode mode)
+void TMainForm::ProcessBitmap(graphics::Bitmap& bitmap, colour::Operation operation)
 {
     const graphics::TColor color1 = platform::resolveColor(ColorPanel1->color());
     const graphics::TColor color2 = platform::resolveColor(ColorPanel2->color());
-    colour::processBitmap(bitmap, mode, color1, color2);
+    colour::processBitmap(bitmap, colour::windowRule(operation, color1, color2));
 }
 
 void TMainForm::OpenPicture1Accept()
@@ -184,29 +184,29 @@ void TMainForm::EditPaste1Execute()
     ShowPictureInfo();
 }
 
-void TMainForm::processShownPicture(colour::ProcessMode mode)
+void TMainForm::processShownPicture(colour::Operation operation)
 {
-    Image1->changePixels([&](graphics::Bitmap& bitmap) { ProcessBitmap(bitmap, mode); });
+    Image1->changePixels([&](graphics::Bitmap& bitmap) { ProcessBitmap(bitmap, operation); });
 }
 
 void TMainForm::ColorChangeExecute()
 {
-    processShownPicture(colour::modeOf(colour::Operation::Exchange));
+    processShownPicture(colour::Operation::Exchange);
 }
 
 void TMainForm::ColorInvExecute()
 {
-    processShownPicture(colour::modeOf(colour::Operation::Invert));
+    processShownPicture(colour::Operation::Invert);
 }
 
 void TMainForm::ColorGrayExecute()
 {
-    processShownPicture(colour::modeOf(colour::Operation::Gray));
+    processShownPicture(colour::Operation::Gray);
 }
 
 void TMainForm::ColorInvGrayExecute()
 {
-    processShownPicture(colour::modeOf(colour::Operation::InvertGray));
+    processShownPicture(colour::Operation::InvertGray);
 }
 
 void TMainForm::ColorSelect1Execute()

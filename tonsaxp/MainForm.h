@@ -114,7 +114,7 @@ class TMainForm : public QMainWindow, public BatchHost {
     // --- document state ---
     QString fileName() const { return FFileName; }
     bool pictureShown() const; // Image1 is visible (set, whatever its parents)
-    colour::ProcessMode processMode() const;
+    colour::Operation processMode() const;
 
     // --- pick mode state ---
     bool picking() const { return FPicking; }
@@ -124,8 +124,8 @@ class TMainForm : public QMainWindow, public BatchHost {
 
     // --- BatchHost ---
     QWidget* batchOwner() override { return this; }
-    colour::ProcessMode currentProcessMode() const override { return processMode(); }
-    void ProcessBitmap(graphics::Bitmap& bitmap, colour::ProcessMode mode) override;
+    colour::Operation currentOperation() const override { return processMode(); }
+    void ProcessBitmap(graphics::Bitmap& bitmap, colour::Operation operation) override;
 
     // --- operations ---
     void SetFileName(const QString& name);
@@ -188,7 +188,7 @@ class TMainForm : public QMainWindow, public BatchHost {
     void connectHandler(QAction& action, const ActionDescription& description);
     void bindHandlers();
 
-    void processShownPicture(colour::ProcessMode mode);
+    void processShownPicture(colour::Operation operation);
     void setFormatLabelName(); // the format label's accessible name follows its text
     void selectSlotColor(ColorPanel* panel);
     void togglePick(int slot);

@@ -1,8 +1,8 @@
 #include "tonsaxp/PictureFile.h"
 
-#include "engine/graphics/BmpCodec.h"
-#include "engine/graphics/Errors.h"
 #include "engine/batch/PathParts.h"
+#include "engine/bmp/BmpFormat.h"
+#include "engine/graphics/Errors.h"
 
 #include <QCoreApplication>
 
@@ -16,12 +16,12 @@ graphics::Bitmap loadPicture(const QString& path)
             QCoreApplication::translate("tonsaxp::PictureFile", "不明な画像ファイルの拡張子です (%1)")
                 .arg(QString::fromStdString(batch::extensionPart(name)))
                 .toStdString());
-    return graphics::loadBmpFile(name);
+    return bmp::format().loadBitmap(name);
 }
 
 void savePicture(const graphics::Bitmap& bitmap, const QString& path)
 {
-    graphics::saveBmpFile(bitmap, path.toStdString());
+    bmp::format().saveBitmap(bitmap, path.toStdString());
 }
 
 } // namespace tonsaxp

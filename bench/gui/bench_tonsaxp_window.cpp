@@ -132,7 +132,7 @@ void BM_PartProcessBitmap(benchmark::State& state)
     openAndShow(*setup->form, setup->picture);
     graphics::Bitmap bitmap = setup->form->Image1->bitmap();
     for (auto _ : state)
-        colour::processBitmap(bitmap, colour::modeOf(colour::Operation::Invert), 0x00FFFFFF, 0);
+        colour::processBitmap(bitmap, colour::windowRule(colour::Operation::Invert, 0x00FFFFFF, 0));
 }
 void BM_PartLoad(benchmark::State& state)
 {

@@ -5,8 +5,8 @@
 // to the commands being unlocked, about one row's time (the row itself takes
 // microseconds, so what remains is the hand-over to the GUI thread).
 
+#include "engine/colour/ProcessBitmap.h"
 #include "mirel/ColorChangeThread.h"
-#include "mirel/ColorSwap.h"
 #include "mirel/Form1.h"
 #include "mirel/ImageControl.h"
 #include "platform/qt/Application.h"
@@ -41,25 +41,26 @@ graphics::Bitmap largePicture()
     return b;
 }
 
+const colour::Rule kSwap = colour::windowRule(colour::Operation::Exchange, kFirst, kSecond);
+
+// The pass as the worker runs it, asking for a stop after every row.
 void BM_SwapPass(benchmark::State& state)
 {
     graphics::Bitmap b = largePicture();
     for (auto _ : state) {
-        for (int y = 0; y < b.height(); ++y)
-            mirel::swapColorsInRow(b, y, kFirst, kSecond);
+        colour::processBitmap(b, kSwap, {false, [] { return false; }});
         benchmark::DoNotOptimize(b.data());
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(kWidth) * kHeight);
 }
 BENCHMARK(BM_SwapPass)->Unit(benchmark::kMillisecond);
 
+// One row: how long a stop can wait.
 void BM_SwapOneRow(benchmark::State& state)
 {
     graphics::Bitmap b = largePicture();
-    int y = 0;
     for (auto _ : state) {
-        mirel::swapColorsInRow(b, y, kFirst, kSecond);
-        y = (y + 1) % kHeight;
+        colour::processBitmap(b, kSwap, {false, [] { return true; }}); // stops after the first row
         benchmark::DoNotOptimize(b.data());
     }
 }

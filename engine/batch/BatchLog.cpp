@@ -28,10 +28,9 @@ LogLine folderLine(std::string_view folder)
     return {LineStyle::Plain, join({text::translate("batch::BatchLog", "フォルダ:"), "\t", folder})};
 }
 
-LogLine doneLine(colour::ProcessMode mode, std::string_view name)
+LogLine doneLine(colour::Operation operation, std::string_view name)
 {
-    std::string label; // stays empty for a mode without a label
-    colour::ModeLabel(mode, label);
+    const std::string label = colour::ModeLabel(operation);
     // The label goes first in Japanese; English puts it where its grammar wants.
     return {LineStyle::Plain,
             join({text::withArgument(text::translate("batch::BatchLog", "%1処理しました:"), label), "\t", name})};

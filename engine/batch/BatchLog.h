@@ -3,7 +3,7 @@
 // Shared by TonsaXP's batch run and the tonsa command-line tool. UTF-8, in the
 // language of the process (engine/text/Translate.h).
 
-#include "engine/colour/ProcessMode.h"
+#include "engine/colour/Operation.h"
 
 #include <cstdint>
 #include <string>
@@ -20,7 +20,7 @@ struct LogLine {
 
 std::string headingText();                                         // "Tonsa for XP 連続処理の結果"
 LogLine folderLine(std::string_view folder);                       // "フォルダ:" TAB folder
-LogLine doneLine(colour::ProcessMode mode, std::string_view name); // ModeLabel "処理しました:" TAB name
+LogLine doneLine(colour::Operation operation, std::string_view name); // ModeLabel "処理しました:" TAB name
 LogLine formatChangeLine(std::string_view name, std::uint8_t before, std::uint8_t after);
 LogLine failureLine(std::string_view name); // "処理できませんでした:" TAB name TAB "未サポートフォーマット"
 

@@ -1,32 +1,32 @@
-// Grayscale and inverted grayscale, per row. The vector kernel averages 16
-// pixels per step; the pixels after the last full step go through the scalar
-// kernel, so both always agree.
+// Grayscale and inverted grayscale over rows of 8-bit channels. The vector
+// kernel averages 16 pixels per step; the pixels after the last full step go
+// through the scalar kernel, so both always agree.
 #include "engine/colour/Grayscale.h"
 
+#include "engine/colour/Invert.h"
 #include "engine/colour/Ssse3Rows.h"
 
 namespace colour::grayscale {
 
 namespace {
 
-// flip: 0x00 for the grayscale, 0xFF for the inverted one.
-void grayScalar(std::uint8_t* row, std::size_t pixels, std::uint8_t flip)
+// Stride: bytes per pixel (the fourth byte of four is kept).
+template <std::size_t Stride, bool Inverted> void grayScalar(std::uint8_t* row, std::size_t pixels)
 {
-    for (std::size_t x = 0; x < pixels; ++x) {
-        std::uint8_t* p = row + 3 * x;
-        const unsigned sum = unsigned(p[0]) + p[1] + p[2];
-        const auto a = static_cast<std::uint8_t>(static_cast<std::uint8_t>(sum / 3) ^ flip);
-        p[0] = p[1] = p[2] = a;
+    for (std::size_t x = 0; x < pixels; ++x, row += Stride) {
+        const unsigned a = average(row[2], row[1], row[0]);
+        const auto v = static_cast<std::uint8_t>(Inverted ? invert::channel(a, 0xFF) : a);
+        row[0] = row[1] = row[2] = v;
     }
 }
 
-__attribute__((target("ssse3"))) void graySsse3(std::uint8_t* row, std::size_t pixels, bool invert)
+__attribute__((target("ssse3"))) void graySsse3(std::uint8_t* row, std::size_t pixels, bool inverted)
 {
     const std::size_t steps = pixels / ssse3::kPixelsPerStep;
     const ssse3::Shuffles s = ssse3::loadShuffles();
     const __m128i zero = _mm_setzero_si128();
     const __m128i third = _mm_set1_epi16(static_cast<short>(0xAAAB)); // (S * 0xAAAB) >> 17 == S / 3 for S < 2^16
-    const __m128i flip = invert ? _mm_set1_epi8(-1) : zero;
+    const __m128i flip = inverted ? _mm_set1_epi8(-1) : zero;         // XOR with all ones is 255 - v
     for (std::size_t k = 0; k < steps; ++k) {
         auto* v = reinterpret_cast<__m128i*>(row + ssse3::kBytesPerStep * k);
         const __m128i a = _mm_loadu_si128(v);
@@ -47,29 +47,42 @@ __attribute__((target("ssse3"))) void graySsse3(std::uint8_t* row, std::size_t p
         _mm_storeu_si128(v + 2, _mm_shuffle_epi8(gray, s.spread[2]));
     }
     const std::size_t done = steps * ssse3::kPixelsPerStep;
-    grayScalar(row + 3 * done, pixels - done, invert ? 0xFF : 0x00);
+    if (inverted)
+        grayScalar<3, true>(row + 3 * done, pixels - done);
+    else
+        grayScalar<3, false>(row + 3 * done, pixels - done);
 }
 
 } // namespace
 
-void rowScalar(std::uint8_t* row, std::size_t pixels, std::uint32_t, std::uint32_t)
+void rowScalar(std::uint8_t* row, std::size_t pixels, const RowColours&)
 {
-    grayScalar(row, pixels, 0x00);
+    grayScalar<3, false>(row, pixels);
 }
 
-void rowSsse3(std::uint8_t* row, std::size_t pixels, std::uint32_t, std::uint32_t)
+void rowSsse3(std::uint8_t* row, std::size_t pixels, const RowColours&)
 {
     graySsse3(row, pixels, false);
 }
 
-void invertedRowScalar(std::uint8_t* row, std::size_t pixels, std::uint32_t, std::uint32_t)
+void rowScalar4(std::uint8_t* row, std::size_t pixels, const RowColours&)
 {
-    grayScalar(row, pixels, 0xFF);
+    grayScalar<4, false>(row, pixels);
 }
 
-void invertedRowSsse3(std::uint8_t* row, std::size_t pixels, std::uint32_t, std::uint32_t)
+void invertedRowScalar(std::uint8_t* row, std::size_t pixels, const RowColours&)
+{
+    grayScalar<3, true>(row, pixels);
+}
+
+void invertedRowSsse3(std::uint8_t* row, std::size_t pixels, const RowColours&)
 {
     graySsse3(row, pixels, true);
+}
+
+void invertedRowScalar4(std::uint8_t* row, std::size_t pixels, const RowColours&)
+{
+    grayScalar<4, true>(row, pixels);
 }
 
 } // namespace colour::grayscale

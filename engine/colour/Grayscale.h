@@ -1,14 +1,26 @@
 #pragma once
-// Grayscale: every channel becomes the plain average of the three (truncated);
-// the inverted grayscale stores 255 minus that average.
+// Grayscale: every colour channel becomes the plain average of red, green and
+// blue, truncated (no luminance weighting); the inverted grayscale stores the
+// top level minus that average, which is not always the average of the
+// inverted channels: (R, G, B) = (1, 0, 0) gives 255, not 254. A grey pixel
+// (one channel) is its own average.
 
 #include "engine/colour/RowKernel.h"
 
 namespace colour::grayscale {
 
-void rowScalar(std::uint8_t* row, std::size_t pixels, std::uint32_t color1, std::uint32_t color2);
-void rowSsse3(std::uint8_t* row, std::size_t pixels, std::uint32_t color1, std::uint32_t color2);
-void invertedRowScalar(std::uint8_t* row, std::size_t pixels, std::uint32_t color1, std::uint32_t color2);
-void invertedRowSsse3(std::uint8_t* row, std::size_t pixels, std::uint32_t color1, std::uint32_t color2);
+// The rule.
+constexpr unsigned average(unsigned red, unsigned green, unsigned blue)
+{
+    return (red + green + blue) / 3;
+}
+
+// Rows of 8-bit channels.
+void rowScalar(std::uint8_t* row, std::size_t pixels, const RowColours& colours);
+void rowSsse3(std::uint8_t* row, std::size_t pixels, const RowColours& colours);
+void rowScalar4(std::uint8_t* row, std::size_t pixels, const RowColours& colours);
+void invertedRowScalar(std::uint8_t* row, std::size_t pixels, const RowColours& colours);
+void invertedRowSsse3(std::uint8_t* row, std::size_t pixels, const RowColours& colours);
+void invertedRowScalar4(std::uint8_t* row, std::size_t pixels, const RowColours& colours);
 
 } // namespace colour::grayscale

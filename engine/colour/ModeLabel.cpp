@@ -1,15 +1,12 @@
 #include "engine/colour/ModeLabel.h"
 
-#include "engine/colour/Operation.h"
 #include "engine/text/Translate.h"
 
 namespace colour {
 
-void ModeLabel(ProcessMode mode, std::string& text)
+std::string ModeLabel(Operation operation)
 {
-    if (const OperationInfo* info = findOperation(mode))
-        text = text::translate("colour::Operation", info->modeLabel);
-    // any other mode: the caller's text stays as it was
+    return std::string(text::translate("colour::Operation", operationInfo(operation).modeLabel));
 }
 
 } // namespace colour

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/colour/ProcessMode.h"
+#include "engine/colour/Operation.h"
 
 #include <string>
 
 namespace colour {
 
-// Sets text to the label of modes 19..22; any other mode leaves text as it was.
-void ModeLabel(ProcessMode mode, std::string& text);
+// The operation's label in the run log (UTF-8, in the language of the process).
+std::string ModeLabel(Operation operation);
 
 } // namespace colour

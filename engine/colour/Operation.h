@@ -1,17 +1,18 @@
 #pragma once
 // The four colour operations and everything each one is known by, in one table
-// that the kernels' dispatch, the labels, the command-line tool and the windows
+// that the rules' dispatch, the labels, the command-line tool and the windows
 // read.
 
-#include "engine/colour/ExchangeColours.h"
+#include "engine/colour/Exchange.h"
 #include "engine/colour/Grayscale.h"
-#include "engine/colour/InvertColours.h"
+#include "engine/colour/Invert.h"
 #include "engine/colour/ProcessMode.h"
 #include "engine/colour/RowKernel.h"
 #include "engine/text/Translate.h"
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace colour {
@@ -30,31 +31,31 @@ struct OperationInfo {
     std::string_view commandWord; // the command-line tool's subcommand
     std::string_view modeLabel;   // the mode's label in the run log (UTF-8, Japanese; ModeLabel translates)
     std::string_view summary;     // one line of the command-line tool's help
-    RowKernels kernels;           // the per-row work
+    RowKernels rowKernels;        // the rule over rows of 8-bit channels
 };
 
-// In the order of the values, with no gaps (findOperation indexes it).
+// In the order of the values, with no gaps (operationInfo indexes it).
 inline constexpr std::array<OperationInfo, 4> kOperations{{
     {Operation::Exchange,
      "exchange",
      QT_TRANSLATE_NOOP("colour::Operation", "色交換モード"),
      "Exchange colour 1 and colour 2",
-     {&exchange::rowScalar, &exchange::rowSsse3}},
+     {&exchange::rowScalar, &exchange::rowSsse3, &exchange::rowScalar4}},
     {Operation::Invert,
      "invert",
      QT_TRANSLATE_NOOP("colour::Operation", "色反転モード"),
      "Invert every channel",
-     {&invert::rowScalar, &invert::rowSsse3}},
+     {&invert::rowScalar, &invert::rowSsse3, &invert::rowScalar4}},
     {Operation::Gray,
      "gray",
      QT_TRANSLATE_NOOP("colour::Operation", "グレースケール化"),
      "Grayscale (plain average of the channels)",
-     {&grayscale::rowScalar, &grayscale::rowSsse3}},
+     {&grayscale::rowScalar, &grayscale::rowSsse3, &grayscale::rowScalar4}},
     {Operation::InvertGray,
      "invgray",
      QT_TRANSLATE_NOOP("colour::Operation", "反転グレースケール化"),
      "Inverted grayscale",
-     {&grayscale::invertedRowScalar, &grayscale::invertedRowSsse3}},
+     {&grayscale::invertedRowScalar, &grayscale::invertedRowSsse3, &grayscale::invertedRowScalar4}},
 }};
 
 constexpr ProcessMode modeOf(Operation operation)
@@ -71,18 +72,18 @@ constexpr bool tableIsInValueOrder()
 }
 static_assert(tableIsInValueOrder());
 
-// The table row of a mode; null for numbers that name no operation.
-constexpr const OperationInfo* findOperation(ProcessMode mode)
+// The operation a mode number names; none for any other number.
+constexpr std::optional<Operation> operationOf(ProcessMode mode)
 {
     const ProcessMode first = modeOf(kOperations.front().operation);
     if (mode < first || mode - first >= static_cast<ProcessMode>(kOperations.size()))
-        return nullptr;
-    return &kOperations[static_cast<std::size_t>(mode - first)];
+        return std::nullopt;
+    return static_cast<Operation>(mode);
 }
 
-constexpr const OperationInfo& infoOf(Operation operation)
+constexpr const OperationInfo& operationInfo(Operation operation)
 {
-    return *findOperation(modeOf(operation));
+    return kOperations[static_cast<std::size_t>(modeOf(operation) - modeOf(kOperations.front().operation))];
 }
 
 } // namespace colour

@@ -1,7 +1,8 @@
 #include "engine/colour/ProcessBitmap.h"
 
-#include "engine/colour/ProcessBitmapPaths.h"
-#include "engine/colour/ProcessRow.h"
+#include "engine/colour/BitmapPaths.h"
+#include "engine/colour/Refused.h"
+#include "engine/colour/RowRule.h"
 
 #include <cstddef>
 #include <vector>
@@ -11,15 +12,14 @@ namespace colour {
 namespace {
 
 // The palette's entries as one 24-bit row, through the rule, and back.
-void processPalette(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
-                    int tolerance)
+void processPalette(graphics::Bitmap& bitmap, const RowRule& rule)
 {
     std::vector<graphics::PaletteEntry> palette = bitmap.palette();
     std::vector<std::uint8_t> row;
     row.reserve(3 * palette.size());
     for (const graphics::PaletteEntry& e : palette)
         row.insert(row.end(), {e.blue, e.green, e.red});
-    ProcessRowWithin(row.data(), static_cast<std::int32_t>(palette.size()), mode, color1, color2, tolerance);
+    rule.apply(row.data(), palette.size());
     for (std::size_t i = 0; i < palette.size(); ++i)
         palette[i] = {row[3 * i], row[3 * i + 1], row[3 * i + 2]};
     bitmap.setPalette(std::move(palette));
@@ -27,38 +27,27 @@ void processPalette(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t co
 
 } // namespace
 
-void processBitmap(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2)
+bool processBitmap(graphics::Bitmap& bitmap, const Rule& rule, const BitmapOptions& options)
 {
-    processBitmapWith(bitmap, mode, color1, color2, ProcessSettings{});
-}
-
-void processBitmapWith(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
-                       const ProcessSettings& settings)
-{
-    if (settings.paletteOnly) {
+    const RowRule rowRule(rule); // refuses colours a bitmap cannot hold before anything changes
+    if (options.paletteOnly) {
         if (bitmap.bitsPerPixel() > 8)
             throw ERefused("the picture has no colour palette");
-        processPalette(bitmap, mode, color1, color2, settings.tolerance);
-        return;
+        processPalette(bitmap, rowRule);
+        return true;
     }
     if (bitmap.empty())
-        return;
-    const int tolerance = settings.tolerance;
-    if (bitmap.pixelFormat() == graphics::PixelFormat::Bit24) {
-        paths::inPlace24Within(bitmap, mode, color1, color2, tolerance);
-        return;
-    }
-    if (bitmap.bitsPerPixel() <= 8) {
-        paths::indexedWithin(bitmap, mode, color1, color2, tolerance);
-        return;
-    }
-    if (paths::takesNativeDepth(bitmap)) {
-        paths::nativeDepthWithin(bitmap, mode, color1, color2, tolerance);
-        return;
-    }
+        return true;
+    const paths::StopRequest& stop = options.stopRequested;
+    if (paths::takesRowsInPlace(bitmap))
+        return paths::rowsInPlace(bitmap, rule, stop);
+    if (bitmap.bitsPerPixel() <= 8)
+        return paths::indexed(bitmap, rowRule, stop);
+    if (paths::takesNativeDepth(bitmap))
+        return paths::nativeDepth(bitmap, rule, stop);
     // Other layouts: drawing converts them to and from 24 bits about as fast
     // as any shortcut would.
-    paths::throughWorkingCopyWithin(bitmap, mode, color1, color2, tolerance);
+    return paths::throughWorkingCopy(bitmap, rowRule, stop);
 }
 
 } // namespace colour

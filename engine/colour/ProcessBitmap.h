@@ -1,25 +1,30 @@
 #pragma once
-// A colour operation over a whole bitmap: a 24-bit working copy, ProcessRow on
-// every row, the copy drawn back, so the bitmap keeps its size, pixel format and
-// colour table and only its pixel values change. Bit fields with channels other
-// than 8 bits or with alpha are worked at their own depth instead, so that
-// nothing the working copy cannot hold is lost (ProcessBitmapPaths.h).
+// A rule over a whole bitmap, as if a 24-bit working copy were made,
+// ProcessRow run over every row and the copy drawn back: the bitmap keeps its
+// size, pixel format, masks and colour table, and only its pixel values
+// change. Bit fields with channels other than 8 bits wide, or with alpha, are
+// worked at their own depth instead, so that no bit the working copy cannot
+// hold is lost.
 
-#include "engine/colour/ProcessMode.h"
-#include "engine/colour/ProcessSettings.h"
+#include "engine/colour/Rule.h"
 #include "engine/graphics/Bitmap.h"
 
-#include <cstdint>
+#include <functional>
 
 namespace colour {
 
-// color1/color2 are already resolved explicit colours. On failure (e.g. no
-// memory for the working copy) the bitmap is unchanged and the error propagates.
-void processBitmap(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2);
+struct BitmapOptions {
+    // Palette layouts only: the rule changes the table's entries and every
+    // pixel keeps its index. A bitmap without a table is refused (ERefused).
+    bool paletteOnly = false;
+    // Asked after each row (on the calling thread); once it answers true the
+    // pass ends there and the bitmap is left partly processed.
+    std::function<bool()> stopRequested;
+};
 
-// With a tolerance for exchange, or on the palette's entries alone (every
-// index kept; ERefused for a bitmap without a palette).
-void processBitmapWith(graphics::Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
-                       const ProcessSettings& settings);
+// Returns false when stopped. Throws ERefused, before any pixel changes, for
+// an exchange whose colours are not 8-bit colours; other failures (no memory
+// for the working copy) leave the bitmap unchanged and propagate.
+bool processBitmap(graphics::Bitmap& bitmap, const Rule& rule, const BitmapOptions& options = {});
 
 } // namespace colour

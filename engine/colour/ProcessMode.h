@@ -1,6 +1,6 @@
 #pragma once
-// The colour operation as the windows and the batch run carry it: the number of
-// a `colour::Operation` (Operation.h), or any other number for none.
+// An operation's number as TonsaXP keeps it (the glyph index of its run
+// command); `colour::operationOf` turns it into an Operation (Operation.h).
 
 #include <cstdint>
 

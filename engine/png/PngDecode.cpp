@@ -10,9 +10,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace png {
 
@@ -206,19 +203,6 @@ PngImage loadPngFile(const std::string& path)
 {
     // The file is held whole; one larger than a picture may be is not read.
     return decodePng(graphics::readWholeFile(path, graphics::pixelMemoryBudget()));
-}
-
-bool isPngFile(const std::string& path)
-{
-    // Without blocking: a named pipe is no PNG (the BMP reader then refuses it).
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    std::uint8_t head[kSignature.size()] = {};
-    const ssize_t got = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::pread(fd, head, sizeof head, 0) : -1;
-    ::close(fd);
-    return got == ssize_t(sizeof head) && hasPngSignature(head);
 }
 
 } // namespace png

@@ -55,10 +55,6 @@ PngImage decodePng(std::vector<std::uint8_t> file);
 // Reads and decodes a file; EFOpenError when it cannot be read.
 PngImage loadPngFile(const std::string& path);
 
-// True when the file starts with the PNG signature (false also when it cannot
-// be read: the BMP reader then reports that).
-bool isPngFile(const std::string& path);
-
 // The file's bytes as they are to be written: the original chunks, the image
 // data encoded anew, PLTE and tRNS rewritten where they changed, unknown
 // chunks that are unsafe to copy over changed pixels left out.

@@ -1,126 +1,34 @@
 #include "engine/png/PngProcess.h"
-#include "engine/colour/Operation.h"
 
-#include "engine/colour/ProcessRow.h"
+#include "engine/colour/ChannelRule.h"
+#include "engine/colour/Refused.h"
+#include "engine/colour/RowRule.h"
 #include "engine/png/PngSamples.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
 namespace png {
 
-using colour::DeepColour;
+using colour::ChannelRule;
 using colour::ERefused;
-using colour::ProcessMode;
+using colour::Rule;
 
 namespace {
 
-std::string colourText(DeepColour c)
+// RGB 8-bit rows without a transparent key take the row kernels of the bitmaps.
+bool processRgb8Rows(PngImage& image, const Rule& rule)
 {
-    char text[16];
-    if (colour::shallowOf(c))
-        std::snprintf(text, sizeof text, "%02X%02X%02X", c.red / 257, c.green / 257, c.blue / 257);
-    else
-        std::snprintf(text, sizeof text, "%04X%04X%04X", c.red, c.green, c.blue);
-    return text;
-}
-
-// The operation on the colour channels (1: grey, 3: R, G, B) of one pixel
-// whose channels have `depth` bits.
-class ColourRule {
-  public:
-    ColourRule(ProcessMode mode, DeepColour color1, DeepColour color2, int tolerance, int depth)
-        : mode_(mode), color1_(color1), color2_(color2), tolerance_(unsigned(tolerance) * 257u),
-          max_((1u << depth) - 1u), unit_(65535u / max_), depth_(depth)
-    {
-    }
-
-    void apply(unsigned* ch, int n) const
-    {
-        switch (mode_) {
-        case colour::modeOf(colour::Operation::Invert):
-            invert(ch, n);
-            break;
-        case colour::modeOf(colour::Operation::Gray):
-            gray(ch, n);
-            break;
-        case colour::modeOf(colour::Operation::InvertGray):
-            gray(ch, n);
-            invert(ch, n);
-            break;
-        case colour::modeOf(colour::Operation::Exchange):
-            if (within(ch, n, color1_))
-                store(ch, n, color2_);
-            else if (within(ch, n, color2_))
-                store(ch, n, color1_);
-            break;
-        default:
-            break;
-        }
-    }
-
-  private:
-    void invert(unsigned* ch, int n) const
-    {
-        for (int i = 0; i < n; ++i)
-            ch[i] = max_ - ch[i];
-    }
-
-    static void gray(unsigned* ch, int n)
-    {
-        if (n == 3)
-            ch[0] = ch[1] = ch[2] = (ch[0] + ch[1] + ch[2]) / 3;
-    }
-
-    bool within(const unsigned* ch, int n, DeepColour c) const
-    {
-        const auto near = [&](unsigned v, unsigned target) {
-            const unsigned wide = v * unit_;
-            return (wide > target ? wide - target : target - wide) <= tolerance_;
-        };
-        return near(ch[0], c.red) && near(ch[n == 3 ? 1 : 0], c.green) && near(ch[n == 3 ? 2 : 0], c.blue);
-    }
-
-    void store(unsigned* ch, int n, DeepColour c) const
-    {
-        const bool exact = c.red % unit_ == 0 && c.green % unit_ == 0 && c.blue % unit_ == 0;
-        const bool grey = c.red == c.green && c.green == c.blue;
-        if (!exact || (n == 1 && !grey))
-            throw ERefused("colour " + colourText(c) + " cannot be stored exactly in a " + (n == 1 ? "grey " : "") +
-                           std::to_string(depth_) + "-bit picture");
-        ch[0] = c.red / unit_;
-        if (n == 3) {
-            ch[1] = c.green / unit_;
-            ch[2] = c.blue / unit_;
-        }
-    }
-
-    ProcessMode mode_;
-    DeepColour color1_;
-    DeepColour color2_;
-    unsigned tolerance_; // in 16-bit steps
-    unsigned max_;
-    unsigned unit_; // one step of the depth in 16-bit steps
-    int depth_;
-};
-
-// RGB 8-bit rows without a transparent key take the row kernels of the bitmaps
-// (the colours given red first, as the rows hold them).
-bool processRgb8Rows(PngImage& image, ProcessMode mode, DeepColour color1, DeepColour color2, int tolerance)
-{
-    const std::optional<std::uint32_t> c1 = colour::shallowOf(color1);
-    const std::optional<std::uint32_t> c2 = colour::shallowOf(color2);
-    if (image.layout.colourType != ColourType::Rgb || image.layout.bitDepth != 8 || image.transparentKey || !c1 || !c2)
+    if (image.layout.colourType != ColourType::Rgb || image.layout.bitDepth != 8 || image.transparentKey ||
+        !colour::fitsEightBits(rule))
         return false;
-    const auto redFirst = [](std::uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); };
-    const auto width = static_cast<std::int32_t>(image.layout.width);
+    const colour::RowRule rowRule(rule, colour::RowLayout::Rgb);
     for (std::uint32_t y = 0; y < image.layout.height; ++y)
-        colour::ProcessRowWithin(image.row(y), width, mode, redFirst(*c1), redFirst(*c2), tolerance);
+        rowRule.apply(image.row(y), image.layout.width);
     return true;
 }
 
-void processPixels(PngImage& image, const ColourRule& rule)
+void processPixels(PngImage& image, const ChannelRule& rule)
 {
     const PngLayout& layout = image.layout;
     const int n = layout.colourChannels();
@@ -160,7 +68,7 @@ void processPixels(PngImage& image, const ColourRule& rule)
     }
 }
 
-void processPaletteEntries(PngImage& image, const ColourRule& rule)
+void processPaletteEntries(PngImage& image, const ChannelRule& rule)
 {
     for (PaletteColour& entry : image.palette) {
         unsigned ch[3] = {entry.red, entry.green, entry.blue};
@@ -176,7 +84,7 @@ void processPaletteEntries(PngImage& image, const ColourRule& rule)
 
 // Each index to the entry nearest its colour's result, among the entries of
 // its own transparency; an entry whose colour stays keeps its index.
-void remapIndices(PngImage& image, const ColourRule& wideRule)
+void remapIndices(PngImage& image, const ChannelRule& wideRule)
 {
     const std::size_t count = image.palette.size();
     std::array<unsigned, 256> map{};
@@ -215,23 +123,21 @@ void remapIndices(PngImage& image, const ColourRule& wideRule)
 
 } // namespace
 
-void processPng(PngImage& image, ProcessMode mode, DeepColour color1, DeepColour color2,
-                const colour::ProcessSettings& settings)
+void processPng(PngImage& image, const Rule& rule, bool paletteOnly)
 {
-    const int tolerance = mode == colour::modeOf(colour::Operation::Exchange) ? settings.tolerance : 0;
     const bool palette = image.layout.colourType == ColourType::Palette;
-    if (settings.paletteOnly && !palette)
+    if (paletteOnly && !palette)
         throw ERefused("the picture has no colour palette");
     if (palette) {
-        if (settings.paletteOnly)
-            processPaletteEntries(image, ColourRule(mode, color1, color2, tolerance, 8));
+        if (paletteOnly)
+            processPaletteEntries(image, ChannelRule(rule, 8));
         else
-            remapIndices(image, ColourRule(mode, color1, color2, tolerance, 16));
+            remapIndices(image, ChannelRule(rule, 16));
         return;
     }
-    if (processRgb8Rows(image, mode, color1, color2, tolerance))
+    if (processRgb8Rows(image, rule))
         return;
-    processPixels(image, ColourRule(mode, color1, color2, tolerance, image.layout.bitDepth));
+    processPixels(image, ChannelRule(rule, image.layout.bitDepth));
 }
 
 std::uint64_t countChangedPixels(const PngImage& before, const PngImage& after)

@@ -13,17 +13,16 @@
 // A tRNS key colour is mapped like the pixels; an operation that would give an
 // opaque pixel the key's new colour (making it transparent) is refused.
 
-#include "engine/colour/DeepColour.h"
-#include "engine/colour/ProcessMode.h"
-#include "engine/colour/ProcessSettings.h"
+#include "engine/colour/Rule.h"
 #include "engine/png/PngImage.h"
 
 namespace png {
 
-// Throws colour::ERefused (picture unchanged in meaning, possibly partly
-// processed in memory) when the result cannot be stored exactly.
-void processPng(PngImage& image, colour::ProcessMode mode, colour::DeepColour color1, colour::DeepColour color2,
-                const colour::ProcessSettings& settings);
+// paletteOnly: palette pictures only; the entries change and every index stays
+// (other pictures are refused). Throws colour::ERefused (picture unchanged in
+// meaning, possibly partly processed in memory) when the result cannot be
+// stored exactly.
+void processPng(PngImage& image, const colour::Rule& rule, bool paletteOnly = false);
 
 // Pixels whose colour or alpha differs between two pictures of one layout.
 std::uint64_t countChangedPixels(const PngImage& before, const PngImage& after);

@@ -1,11 +1,11 @@
 #include "platform/picture/Picture.h"
 
-#include "platform/clipboard/Clipboard.h"
-#include "platform/clipboard/ClipboardMetafile.h"
-#include "engine/graphics/BmpCodec.h"
+#include "engine/bmp/BmpFormat.h"
 #include "engine/graphics/Draw.h"
 #include "engine/graphics/Errors.h"
 #include "engine/metafile/MetafileRender.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/clipboard/ClipboardMetafile.h"
 #include "platform/picture/IconImage.h"
 #include "platform/picture/PicturePath.h"
 
@@ -89,7 +89,7 @@ void Picture::loadFromFile(const std::string& path)
 {
     const std::string extension = lowerAscii(extensionPart(path));
     if (extension == ".bmp") {
-        graphic_ = graphics::loadBmpFile(path);
+        graphic_ = bmp::format().loadBitmap(path); // by name: content of another format is an invalid bitmap
     } else if (extension == ".emf") {
         graphic_ = metafile::Metafile::loadFile(path, metafile::MetafileKind::Enhanced);
     } else if (extension == ".wmf") {

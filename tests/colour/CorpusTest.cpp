@@ -2,23 +2,22 @@
 // bytes as the working-copy path, and a second invert restores 24-bit pixels.
 #include "engine/colour/Operation.h"
 #include "engine/colour/ProcessBitmap.h"
-#include "engine/colour/ProcessBitmapPaths.h"
 
 #include "engine/graphics/BmpCodec.h"
+#include "tests/colour/WorkingCopy.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
 
-using colour::modeOf;
 using colour::Operation;
-using colour::ProcessMode;
+using colour::Rule;
+using colour::windowRule;
 using graphics::Bitmap;
 
 std::vector<std::string> goodSuiteFiles()
@@ -40,16 +39,14 @@ TEST(CorpusPictures, EveryPathAgreesWithTheWorkingCopy)
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         const Bitmap source = graphics::loadBmpFile(file);
-        const ProcessMode exchange = modeOf(Operation::Exchange);
-        for (auto [mode, c1, c2] :
-             {std::tuple{exchange, 0xFFFFFFu, 0x000000u}, std::tuple{exchange, source.pixel(0, 0), 0x00FF00u},
-              std::tuple{modeOf(Operation::Invert), 0u, 0u}, std::tuple{modeOf(Operation::Gray), 0u, 0u},
-              std::tuple{modeOf(Operation::InvertGray), 0u, 0u}}) {
+        for (const Rule& rule : {windowRule(Operation::Exchange, 0xFFFFFF, 0x000000),
+                                 windowRule(Operation::Exchange, source.pixel(0, 0), 0x00FF00), Rule{Operation::Invert},
+                                 Rule{Operation::Gray}, Rule{Operation::InvertGray}}) {
             Bitmap expected = source;
-            colour::paths::throughWorkingCopy(expected, mode, c1, c2);
+            colour::testing::throughWorkingCopy(expected, rule);
             Bitmap actual = source;
-            colour::processBitmap(actual, mode, c1, c2);
-            EXPECT_TRUE(actual == expected) << "mode " << mode;
+            colour::processBitmap(actual, rule);
+            EXPECT_TRUE(actual == expected) << "mode " << colour::modeOf(rule.operation);
         }
     }
 }

@@ -42,22 +42,8 @@ TEST(ModeLabel, FourModesSetTheirText)
                  {Operation::Invert, "色反転モード"},
                  {Operation::Gray, "グレースケール化"},
                  {Operation::InvertGray, "反転グレースケール化"}};
-    for (const auto& c : cases) {
-        std::string text = "previous";
-        ModeLabel(modeOf(c.operation), text);
-        EXPECT_EQ(text, c.text) << "mode " << modeOf(c.operation);
-    }
-}
-
-TEST(ModeLabel, OtherModesLeaveTheCallersText)
-{
-    for (ProcessMode mode : {18, 23, 0, -19}) {
-        for (const std::string before : {"", "色反転モード", "anything"}) {
-            std::string text = before;
-            ModeLabel(mode, text);
-            EXPECT_EQ(text, before) << "mode " << mode;
-        }
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(ModeLabel(c.operation), c.text) << "mode " << modeOf(c.operation);
 }
 
 } // namespace

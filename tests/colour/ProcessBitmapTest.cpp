@@ -1,11 +1,13 @@
-// Colour operations over whole bitmaps: the rules that callers see, and every
-// fast path held against the defining working-copy path on the same input.
+// Colour operations over whole bitmaps: the rules that callers see, and the
+// result of every layout held against the defining working copy on the same input.
 #include "engine/colour/ProcessBitmap.h"
 #include "engine/colour/Operation.h"
-#include "engine/colour/ProcessBitmapPaths.h"
+#include "engine/colour/Refused.h"
 
 #include "engine/graphics/Draw.h"
 #include "engine/graphics/Errors.h"
+#include "engine/graphics/PixelMemory.h"
+#include "tests/colour/WorkingCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,9 @@ std::vector<PaletteEntry> randomPalette(std::size_t n, std::uint32_t seed)
              static_cast<std::uint8_t>(random())};
     return p;
 }
+
+using colour::testing::copyLosesBits;
+using colour::testing::throughWorkingCopy;
 
 struct Source {
     std::string name;
@@ -130,23 +135,22 @@ std::vector<Source> sources()
     };
 }
 
-struct OperationCase {
-    ProcessMode mode;
-    std::uint32_t c1, c2;
+// Exchanges use colours the sources hold (palette entries, the few colours).
+const Rule kCases[] = {
+    windowRule(Operation::Exchange, 0xFFFFFF, 0x000000),
+    windowRule(Operation::Exchange, 0x123456, 0x00FF00),
+    windowRule(Operation::Exchange, 0x3C3228, 0x1EC80A),
+    windowRule(Operation::Exchange, 0x808080, 0x808080),
+    windowRule(Operation::Exchange, 0xFFFFFFFF, 0x123456), // a slot holding no colour: matches nothing
+    {Operation::Invert},
+    {Operation::Gray},
+    {Operation::InvertGray},
 };
 
-// Exchanges use colours the sources hold (palette entries, the few colours).
-const OperationCase kCases[] = {
-    {modeOf(Operation::Exchange), 0xFFFFFF, 0x000000},
-    {modeOf(Operation::Exchange), 0x123456, 0x00FF00},
-    {modeOf(Operation::Exchange), 0x3C3228, 0x1EC80A},
-    {modeOf(Operation::Exchange), 0x808080, 0x808080},
-    {modeOf(Operation::Invert), 0, 0},
-    {modeOf(Operation::Gray), 0, 0},
-    {modeOf(Operation::InvertGray), 0, 0},
-    {0, 0, 0},
-    {23, 0, 0},
-};
+int modeNumber(const Rule& rule)
+{
+    return modeOf(rule.operation);
+}
 
 void PrintTo(const Source& s, std::ostream* os)
 {
@@ -158,27 +162,26 @@ class EverySource : public ::testing::TestWithParam<Source> {};
 INSTANTIATE_TEST_SUITE_P(Sources, EverySource, ::testing::ValuesIn(sources()),
                          [](const auto& p) { return p.param.name; });
 
-void expectSameAsWorkingCopy(const Bitmap& source, const OperationCase& op,
-                             const std::function<void(Bitmap&, ProcessMode, std::uint32_t, std::uint32_t)>& path)
+void expectSameAsWorkingCopy(const Bitmap& source, const Rule& rule)
 {
     Bitmap expected = source;
-    paths::throughWorkingCopy(expected, op.mode, op.c1, op.c2);
+    throughWorkingCopy(expected, rule);
     Bitmap actual = source;
-    path(actual, op.mode, op.c1, op.c2);
+    EXPECT_TRUE(processBitmap(actual, rule));
     EXPECT_EQ(actual.pixelFormat(), source.pixelFormat());
     EXPECT_EQ(actual.palette(), source.palette());
     ASSERT_EQ(actual.dataSize(), expected.dataSize());
     for (std::size_t i = 0; i < actual.dataSize(); ++i)
-        ASSERT_EQ(actual.data()[i], expected.data()[i]) << "mode " << op.mode << " byte " << i;
+        ASSERT_EQ(actual.data()[i], expected.data()[i]) << "mode " << modeNumber(rule) << " byte " << i;
 }
 
 TEST_P(EverySource, ProcessBitmapGivesTheWorkingCopyResult)
 {
     const Bitmap source = GetParam().make();
-    if (paths::takesNativeDepth(source))
+    if (copyLosesBits(source))
         GTEST_SKIP() << "worked at its own depth: the working copy would lose bits";
-    for (const OperationCase& op : kCases)
-        expectSameAsWorkingCopy(source, op, &processBitmap);
+    for (const Rule& rule : kCases)
+        expectSameAsWorkingCopy(source, rule);
 }
 
 std::uint32_t rawPixel(const Bitmap& b, int x, int y)
@@ -199,17 +202,18 @@ TEST_P(EverySource, ReadsBackAsTheWorkingCopyAndKeepsAllButColour)
     const BitMasks& m = source.masks();
     const std::uint32_t colourBits = m.red | m.green | m.blue;
     const bool direct = source.bitsPerPixel() >= 16 && source.bitsPerPixel() != 24;
-    for (const OperationCase& op : kCases) {
+    for (const Rule& rule : kCases) {
         Bitmap expected = source;
-        paths::throughWorkingCopy(expected, op.mode, op.c1, op.c2);
+        throughWorkingCopy(expected, rule);
         Bitmap actual = source;
-        processBitmap(actual, op.mode, op.c1, op.c2);
+        processBitmap(actual, rule);
         for (int y = 0; y < source.height(); ++y) {
             for (int x = 0; x < source.width(); ++x) {
-                ASSERT_EQ(actual.pixel(x, y), expected.pixel(x, y)) << "mode " << op.mode << " pixel " << x << "," << y;
+                ASSERT_EQ(actual.pixel(x, y), expected.pixel(x, y))
+                    << "mode " << modeNumber(rule) << " pixel " << x << "," << y;
                 if (direct) {
                     ASSERT_EQ(rawPixel(actual, x, y) & ~colourBits, rawPixel(source, x, y) & ~colourBits)
-                        << "mode " << op.mode << " pixel " << x << "," << y;
+                        << "mode " << modeNumber(rule) << " pixel " << x << "," << y;
                 }
             }
             if (direct) {
@@ -227,38 +231,34 @@ TEST_P(EverySource, InvertTwiceRestoresADirectColourPictureByteForByte)
     if (source.bitsPerPixel() < 15)
         GTEST_SKIP() << "palette layouts store the nearest table entry";
     Bitmap b = source;
-    processBitmap(b, modeOf(Operation::Invert), 0, 0);
-    processBitmap(b, modeOf(Operation::Invert), 0, 0);
+    processBitmap(b, Rule{Operation::Invert});
+    processBitmap(b, Rule{Operation::Invert});
     EXPECT_TRUE(b == source);
 }
 
-TEST_P(EverySource, EachFastPathThatAcceptsItGivesTheWorkingCopyResult)
+TEST_P(EverySource, AStopAfterTheFirstRowEndsThePass)
 {
     const Bitmap source = GetParam().make();
-    std::vector<std::function<void(Bitmap&, ProcessMode, std::uint32_t, std::uint32_t)>> accepted;
-    switch (source.bitsPerPixel()) {
-    case 1:
-    case 2:
-    case 4:
-    case 8:
-        accepted.push_back(&paths::indexed);
-        break;
-    case 24:
-        accepted.push_back(&paths::inPlace24);
-        break;
-    default:
-        break;
+    Bitmap b = source;
+    int asked = 0;
+    const bool finished = processBitmap(b, Rule{Operation::Invert}, {false, [&asked] { return ++asked == 1; }});
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(asked, 1);
+    if (copyLosesBits(source) || source.bitsPerPixel() <= 8 || source.bitsPerPixel() == 24 ||
+        source.masks() == graphics::kMasks888) {
+        // Worked in place: the first row is done, the others are as they were.
+        for (int y = 1; y < source.height(); ++y)
+            EXPECT_TRUE(std::equal(b.row(y).begin(), b.row(y).end(), source.row(y).begin())) << "row " << y;
+    } else {
+        EXPECT_TRUE(b == source) << "the working copy is not drawn back";
     }
-    for (const auto& path : accepted)
-        for (const OperationCase& op : kCases)
-            expectSameAsWorkingCopy(source, op, path);
 }
 
 TEST_P(EverySource, KeepsSizeFormatAndTable)
 {
     const Bitmap source = GetParam().make();
     Bitmap b = source;
-    processBitmap(b, modeOf(Operation::Invert), 0, 0);
+    processBitmap(b, Rule{Operation::Invert});
     EXPECT_EQ(b.width(), source.width());
     EXPECT_EQ(b.height(), source.height());
     EXPECT_EQ(b.pixelFormat(), source.pixelFormat());
@@ -273,7 +273,7 @@ TEST(ProcessBitmap, EmptyBitmapsAreLeftAlone)
                               Bitmap(5, 0, PixelFormat::Bit1)};
     for (const Bitmap& source : sources) {
         Bitmap b = source;
-        processBitmap(b, modeOf(Operation::Invert), 0, 0);
+        processBitmap(b, Rule{Operation::Invert});
         EXPECT_EQ(b, source);
     }
 }
@@ -283,21 +283,10 @@ TEST(ProcessBitmap, InvertTwiceRestoresA24BitPicture)
     Bitmap source(101, 13, PixelFormat::Bit24);
     fillRandom(source, 31);
     Bitmap b = source;
-    processBitmap(b, modeOf(Operation::Invert), 0, 0);
+    processBitmap(b, Rule{Operation::Invert});
     EXPECT_NE(b, source);
-    processBitmap(b, modeOf(Operation::Invert), 0, 0);
+    processBitmap(b, Rule{Operation::Invert});
     EXPECT_EQ(b, source);
-}
-
-TEST(ProcessBitmap, ModesWithoutAnOperationLeaveA24BitPictureAsItWas)
-{
-    Bitmap source(33, 9, PixelFormat::Bit24);
-    fillRandom(source, 41);
-    for (ProcessMode mode : {0, 18, 23, -1}) {
-        Bitmap b = source;
-        processBitmap(b, mode, 0xFFFFFF, 0);
-        EXPECT_EQ(b, source) << "mode " << mode;
-    }
 }
 
 TEST(ProcessBitmap, ExchangeSwapsWhiteAndBlackOnly)
@@ -306,7 +295,7 @@ TEST(ProcessBitmap, ExchangeSwapsWhiteAndBlackOnly)
     graphics::setPixel(b, 0, 0, 0xFFFFFF);
     graphics::setPixel(b, 1, 0, 0x000000);
     graphics::setPixel(b, 2, 0, 0x0000FF);
-    processBitmap(b, modeOf(Operation::Exchange), 0xFFFFFF, 0x000000);
+    processBitmap(b, windowRule(Operation::Exchange, 0xFFFFFF, 0x000000));
     EXPECT_EQ(b.pixel(0, 0), 0x000000u);
     EXPECT_EQ(b.pixel(1, 0), 0xFFFFFFu);
     EXPECT_EQ(b.pixel(2, 0), 0x0000FFu);
@@ -327,7 +316,7 @@ TEST(ProcessBitmap, InvertedEightBitPictureShowsTheNearestColoursOfItsOwnTable)
     for (int i = 0; i < 256; ++i)
         source.row(i / 16)[static_cast<std::size_t>(i % 16)] = static_cast<std::uint8_t>(i);
     Bitmap b = source;
-    processBitmap(b, modeOf(Operation::Invert), 0, 0);
+    processBitmap(b, Rule{Operation::Invert});
     ASSERT_EQ(b.pixelFormat(), PixelFormat::Bit8);
     ASSERT_EQ(b.palette(), source.palette());
     for (int y = 0; y < 16; ++y) {
@@ -347,7 +336,7 @@ TEST(ProcessBitmap, ThirtyTwoBitPictureStaysThirtyTwoBit)
     Bitmap b(4, 4, PixelFormat::Bit32);
     fillRandom(b, 61);
     const graphics::TColor before = b.pixel(1, 2);
-    processBitmap(b, modeOf(Operation::Invert), 0, 0);
+    processBitmap(b, Rule{Operation::Invert});
     EXPECT_EQ(b.pixelFormat(), PixelFormat::Bit32);
     EXPECT_EQ(b.pixel(1, 2), before ^ 0xFFFFFFu);
 }
@@ -358,8 +347,7 @@ struct NativePixelCase {
     int bitsPerPixel;
     BitMasks masks;
     std::uint32_t before;
-    ProcessMode mode;
-    std::uint32_t c1, c2;
+    Rule rule;
     std::uint32_t after;
 };
 
@@ -375,19 +363,19 @@ constexpr std::uint32_t k10(std::uint32_t alpha, std::uint32_t r, std::uint32_t 
 }
 
 const NativePixelCase kNativePixels[] = {
-    {"invert_1010102_keeps_alpha", 32, k1010102, kWide, modeOf(Operation::Invert), 0, 0, k10(2, 23, 1022, 510)},
-    {"invert_101010_keeps_unused_bits", 32, k101010, kWide, modeOf(Operation::Invert), 0, 0, k10(2, 23, 1022, 510)},
-    {"invert_4444_keeps_alpha", 16, k4444, 0xA3CF, modeOf(Operation::Invert), 0, 0, 0xAC30},
-    {"invert_8888_keeps_alpha", 32, k8888, 0x7F102030, modeOf(Operation::Invert), 0, 0, 0x7FEFDFCF},
+    {"invert_1010102_keeps_alpha", 32, k1010102, kWide, Rule{Operation::Invert}, k10(2, 23, 1022, 510)},
+    {"invert_101010_keeps_unused_bits", 32, k101010, kWide, Rule{Operation::Invert}, k10(2, 23, 1022, 510)},
+    {"invert_4444_keeps_alpha", 16, k4444, 0xA3CF, Rule{Operation::Invert}, 0xAC30},
+    {"invert_8888_keeps_alpha", 32, k8888, 0x7F102030, Rule{Operation::Invert}, 0x7FEFDFCF},
     // (249 + 0 + 128) / 3 = 125, stored at 10 bits as 501; inverted 130 as 522
-    {"gray_1010102", 32, k1010102, kWide, modeOf(Operation::Gray), 0, 0, k10(2, 501, 501, 501)},
-    {"invert_gray_1010102", 32, k1010102, kWide, modeOf(Operation::InvertGray), 0, 0, k10(2, 522, 522, 522)},
-    {"exchange_match_1010102", 32, k1010102, kWide, modeOf(Operation::Exchange), 0x8000F9, 0x0000FF,
+    {"gray_1010102", 32, k1010102, kWide, Rule{Operation::Gray}, k10(2, 501, 501, 501)},
+    {"invert_gray_1010102", 32, k1010102, kWide, Rule{Operation::InvertGray}, k10(2, 522, 522, 522)},
+    {"exchange_match_1010102", 32, k1010102, kWide, windowRule(Operation::Exchange, 0x8000F9, 0x0000FF),
      k10(2, 1023, 0, 0)},
-    {"exchange_second_colour_1010102", 32, k1010102, kWide, modeOf(Operation::Exchange), 0x0000FF, 0x8000F9,
+    {"exchange_second_colour_1010102", 32, k1010102, kWide, windowRule(Operation::Exchange, 0x0000FF, 0x8000F9),
      k10(2, 1023, 0, 0)},
-    {"exchange_no_match_keeps_low_bits", 32, k1010102, kWide, modeOf(Operation::Exchange), 0x123456, 0x654321, kWide},
-    {"no_operation_keeps_low_bits", 32, k1010102, kWide, 0, 0, 0, kWide},
+    {"exchange_no_match_keeps_low_bits", 32, k1010102, kWide, windowRule(Operation::Exchange, 0x123456, 0x654321),
+     kWide},
 };
 
 void PrintTo(const NativePixelCase& c, std::ostream* os)
@@ -404,37 +392,73 @@ TEST_P(NativePixel, RuleAtTheChannelsOwnDepth)
 {
     const NativePixelCase& c = GetParam();
     Bitmap b = Bitmap::customLayout(1, 1, c.bitsPerPixel, c.masks);
-    ASSERT_TRUE(paths::takesNativeDepth(b));
+    ASSERT_TRUE(copyLosesBits(b));
     const std::size_t bytes = static_cast<std::size_t>(c.bitsPerPixel / 8);
     for (std::size_t i = 0; i < bytes; ++i)
         b.row(0)[i] = static_cast<std::uint8_t>(c.before >> (8 * i));
-    processBitmap(b, c.mode, c.c1, c.c2);
+    processBitmap(b, c.rule);
     EXPECT_EQ(rawPixel(b, 0, 0), c.after) << std::hex << rawPixel(b, 0, 0);
 }
 
-TEST(ProcessBitmapNativeDepth, FixedAndEightBitLayoutsKeepTheirPaths)
+// Layouts with 8-bit channels (and the fixed 5-5-5 and 5-6-5) give the working
+// copy's bytes; layouts it would lose bits of are worked at their own depth,
+// so that inverting twice gives every bit back.
+TEST(ProcessBitmapNativeDepth, OnlyLayoutsTheCopyWouldLoseBitsOfLeaveIt)
 {
-    EXPECT_FALSE(paths::takesNativeDepth(Bitmap(1, 1, PixelFormat::Bit15)));
-    EXPECT_FALSE(paths::takesNativeDepth(Bitmap(1, 1, PixelFormat::Bit16)));
-    EXPECT_FALSE(paths::takesNativeDepth(Bitmap(1, 1, PixelFormat::Bit32)));
-    EXPECT_FALSE(paths::takesNativeDepth(Bitmap(1, 1, PixelFormat::Device)));
-    EXPECT_FALSE(paths::takesNativeDepth(Bitmap(1, 1, PixelFormat::Bit24)));
-    EXPECT_FALSE(paths::takesNativeDepth(Bitmap::customLayout(1, 1, 32, BitMasks{0xFF, 0xFF00, 0xFF0000, 0})));
-    EXPECT_TRUE(paths::takesNativeDepth(Bitmap::customLayout(1, 1, 32, k8888)));
-    EXPECT_TRUE(paths::takesNativeDepth(Bitmap::customLayout(1, 1, 16, BitMasks{0x7C00, 0x03E0, 0x001F, 0x8000})));
-    EXPECT_TRUE(paths::takesNativeDepth(Bitmap::customLayout(1, 1, 32, graphics::kMasks565)));
+    const Bitmap copied[] = {
+        Bitmap(9, 2, PixelFormat::Bit15), Bitmap(9, 2, PixelFormat::Bit16),
+        Bitmap(9, 2, PixelFormat::Bit32), Bitmap(9, 2, PixelFormat::Device),
+        Bitmap(9, 2, PixelFormat::Bit24), Bitmap::customLayout(9, 2, 32, BitMasks{0xFF, 0xFF00, 0xFF0000, 0})};
+    for (Bitmap source : copied) {
+        fillRandom(source, 71);
+        expectSameAsWorkingCopy(source, Rule{Operation::Gray});
+    }
+    const Bitmap native[] = {Bitmap::customLayout(9, 2, 32, k8888),
+                             Bitmap::customLayout(9, 2, 16, BitMasks{0x7C00, 0x03E0, 0x001F, 0x8000}),
+                             Bitmap::customLayout(9, 2, 32, graphics::kMasks565)};
+    for (Bitmap source : native) {
+        fillRandom(source, 72);
+        Bitmap b = source;
+        processBitmap(b, Rule{Operation::Invert});
+        processBitmap(b, Rule{Operation::Invert});
+        EXPECT_TRUE(b == source) << "masks " << std::hex << source.masks().red;
+    }
 }
+
+// Keeps the pixel memory budget of the test to itself.
+class BudgetOf {
+  public:
+    explicit BudgetOf(std::size_t bytes) : saved_(graphics::pixelMemoryBudget())
+    {
+        graphics::setPixelMemoryBudget(bytes);
+    }
+    ~BudgetOf() { graphics::setPixelMemoryBudget(saved_); }
+    BudgetOf(const BudgetOf&) = delete;
+    BudgetOf& operator=(const BudgetOf&) = delete;
+
+  private:
+    std::size_t saved_;
+};
 
 TEST(ProcessBitmap, FailureBeforeDrawingBackLeavesTheSourceUnchanged)
 {
-    // A 1-bit row whose 24-bit working copy would exceed what the layer allocates.
-    const int width = 800'000'000;
-    Bitmap source(width, 1, PixelFormat::Bit1);
-    for (std::size_t i = 0; i < source.dataSize(); i += 4096)
-        source.data()[i] = static_cast<std::uint8_t>(i / 4096);
+    // A 15-bit picture within the budget whose 24-bit working copy is not.
+    const BudgetOf budget(1 << 20);
+    Bitmap source(512, 800, PixelFormat::Bit15);
+    fillRandom(source, 81);
     const Bitmap before = source;
-    EXPECT_THROW(paths::throughWorkingCopy(source, modeOf(Operation::Invert), 0, 0), graphics::EOutOfResources);
+    EXPECT_THROW(processBitmap(source, Rule{Operation::Invert}), graphics::EOutOfResources);
     EXPECT_TRUE(source == before);
+}
+
+TEST(ProcessBitmap, PalettesAndTwentyFourBitRowsNeedNoWorkingCopy)
+{
+    const BudgetOf budget(1 << 20);
+    for (const PixelFormat format : {PixelFormat::Bit1, PixelFormat::Bit8, PixelFormat::Bit24}) {
+        Bitmap b(400, 800, format); // its 24-bit copy would take 960,000 bytes more
+        fillRandom(b, 82);
+        EXPECT_NO_THROW(processBitmap(b, Rule{Operation::Invert})) << int(graphics::ordinal(format));
+    }
 }
 
 } // namespace
@@ -461,9 +485,9 @@ TEST(ProcessBitmapTolerance, WithinNIsTakenAndNPlusOneIsNot)
                               {0, 0, 0}});
             for (int x = 0; x < 4; ++x)
                 graphics::setPixel(b, x, 0, pixels[x]);
-            ProcessSettings settings;
-            settings.tolerance = n;
-            processBitmapWith(b, modeOf(Operation::Exchange), 0x646464, 0x000000, settings);
+            Rule rule = windowRule(Operation::Exchange, 0x646464, 0x000000);
+            rule.tolerance = n;
+            processBitmap(b, rule);
             const std::vector<graphics::TColor> expected = {0x000000, pixels[1], 0x646464, pixels[3]};
             for (int x = 0; x < 4; ++x)
                 EXPECT_EQ(b.pixel(x, 0), expected[std::size_t(x)])
@@ -477,16 +501,15 @@ TEST(ProcessBitmapPaletteOnly, ChangesTheTableAndKeepsEveryIndex)
     b.setPalette(randomPalette(16, 5));
     fillRandom(b, 6);
     const Bitmap before = b;
-    ProcessSettings settings;
-    settings.paletteOnly = true;
-    processBitmapWith(b, modeOf(Operation::Invert), 0, 0, settings);
+    const BitmapOptions paletteOnly{true, {}};
+    processBitmap(b, Rule{Operation::Invert}, paletteOnly);
     for (int y = 0; y < b.height(); ++y)
         EXPECT_TRUE(std::equal(b.row(y).begin(), b.row(y).end(), before.row(y).begin()));
     for (std::size_t i = 0; i < 16; ++i)
         EXPECT_EQ(b.palette()[i].green, 255 - before.palette()[i].green);
 
     Bitmap rgb(2, 2, PixelFormat::Bit24);
-    EXPECT_THROW(processBitmapWith(rgb, modeOf(Operation::Invert), 0, 0, settings), ERefused);
+    EXPECT_THROW(processBitmap(rgb, Rule{Operation::Invert}, paletteOnly), ERefused);
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 // the rules, for every kernel the processor can run.
 #include "engine/colour/ProcessRow.h"
 #include "engine/colour/Operation.h"
-#include "engine/colour/ProcessRowKernels.h"
+#include "engine/colour/Refused.h"
+#include "engine/colour/RowRule.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -17,12 +20,13 @@ namespace {
 
 using namespace colour;
 
-constexpr ProcessMode kExchange = modeOf(Operation::Exchange);
-constexpr ProcessMode kInvert = modeOf(Operation::Invert);
-constexpr ProcessMode kGray = modeOf(Operation::Gray);
-constexpr ProcessMode kInvertGray = modeOf(Operation::InvertGray);
+constexpr Operation kExchange = Operation::Exchange;
+constexpr Operation kInvert = Operation::Invert;
+constexpr Operation kGray = Operation::Gray;
+constexpr Operation kInvertGray = Operation::InvertGray;
 
-using Kernel = void (*)(std::uint8_t*, std::int32_t, ProcessMode, std::uint32_t, std::uint32_t);
+// A rule over a 24-bit row, however a kernel runs it.
+using Kernel = std::function<void(std::uint8_t* row, std::int32_t width, const Rule& rule)>;
 
 struct Rgb {
     int r, g, b;
@@ -30,14 +34,12 @@ struct Rgb {
 };
 
 // One pixel by the rules, nothing clever.
-Rgb reference(Rgb p, ProcessMode mode, std::uint32_t c1, std::uint32_t c2)
+Rgb reference(Rgb p, Operation operation, std::uint32_t c1, std::uint32_t c2)
 {
     const std::uint32_t packed = std::uint32_t(p.r) + std::uint32_t(p.g) * 256 + std::uint32_t(p.b) * 65536;
     auto unpack = [](std::uint32_t c) { return Rgb{int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)}; };
     const int average = (p.r + p.g + p.b) / 3;
-    if (findOperation(mode) == nullptr)
-        return p;
-    switch (static_cast<Operation>(mode)) {
+    switch (operation) {
     case Operation::Exchange:
         if (packed == c1)
             return unpack(c2);
@@ -75,11 +77,41 @@ struct NamedKernel {
     Kernel kernel;
 };
 
+// One of an operation's row kernels, given the rule's colours as RowRule hands them over.
+Kernel tableKernel(RowKernel RowKernels::*which)
+{
+    return [which](std::uint8_t* row, std::int32_t width, const Rule& rule) {
+        if (width > 0)
+            (operationInfo(rule.operation).rowKernels.*which)(row, static_cast<std::size_t>(width),
+                                                              RowRule(rule).colours());
+    };
+}
+
+// The four-byte kernels on a copy of the row with a fourth byte per pixel,
+// which must come back as it was.
+void fourByteKernel(std::uint8_t* row, std::int32_t width, const Rule& rule)
+{
+    if (width <= 0)
+        return;
+    const auto n = static_cast<std::size_t>(width);
+    std::vector<std::uint8_t> wide(4 * n);
+    for (std::size_t x = 0; x < n; ++x) {
+        std::copy_n(row + 3 * x, 3, wide.begin() + std::ptrdiff_t(4 * x));
+        wide[4 * x + 3] = static_cast<std::uint8_t>(x * 7 + 1);
+    }
+    RowRule(rule, RowLayout::Bgrx).apply(wide.data(), n);
+    for (std::size_t x = 0; x < n; ++x) {
+        ASSERT_EQ(wide[4 * x + 3], static_cast<std::uint8_t>(x * 7 + 1)) << "fourth byte of pixel " << x;
+        std::copy_n(wide.begin() + std::ptrdiff_t(4 * x), 3, row + 3 * x);
+    }
+}
+
 std::vector<NamedKernel> kernelsHere()
 {
-    std::vector<NamedKernel> list{{"ProcessRow", &ProcessRow}, {"scalar", &kernels::processRowScalar}};
-    if (kernels::hasSsse3())
-        list.push_back({"ssse3", &kernels::processRowSsse3});
+    std::vector<NamedKernel> list{
+        {"ProcessRow", &ProcessRow}, {"scalar", tableKernel(&RowKernels::scalar)}, {"four_bytes", &fourByteKernel}};
+    if (hasSsse3())
+        list.push_back({"ssse3", tableKernel(&RowKernels::ssse3)});
     return list;
 }
 
@@ -95,18 +127,19 @@ INSTANTIATE_TEST_SUITE_P(Kernels, EveryKernel, ::testing::ValuesIn(kernelsHere()
 
 // Runs `kernel` over `pixels` repeated to a row long enough to cover the vector
 // steps and the scalar tail, and checks every pixel against the reference.
-void expectRule(Kernel kernel, const std::vector<Rgb>& pixels, ProcessMode mode, std::uint32_t c1, std::uint32_t c2)
+void expectRule(const Kernel& kernel, const std::vector<Rgb>& pixels, Operation mode, std::uint32_t c1,
+                std::uint32_t c2)
 {
     for (std::size_t copies : {std::size_t(1), std::size_t(37)}) {
         std::vector<Rgb> all;
         for (std::size_t i = 0; i < copies; ++i)
             all.insert(all.end(), pixels.begin(), pixels.end());
         std::vector<std::uint8_t> row = rowOf(all);
-        kernel(row.data(), static_cast<std::int32_t>(all.size()), mode, c1, c2);
+        kernel(row.data(), static_cast<std::int32_t>(all.size()), windowRule(mode, c1, c2));
         for (std::size_t x = 0; x < all.size(); ++x) {
             const Rgb want = reference(all[x], mode, c1, c2);
-            ASSERT_EQ(pixelAt(row, x), want) << "mode " << mode << " pixel " << x << " from (" << all[x].r << ","
-                                             << all[x].g << "," << all[x].b << ")";
+            ASSERT_EQ(pixelAt(row, x), want) << "mode " << modeOf(mode) << " pixel " << x << " from (" << all[x].r
+                                             << "," << all[x].g << "," << all[x].b << ")";
         }
     }
 }
@@ -114,7 +147,7 @@ void expectRule(Kernel kernel, const std::vector<Rgb>& pixels, ProcessMode mode,
 // One operation on a row of one colour, long enough for the vector steps and a tail.
 struct RuleCase {
     const char* name;
-    ProcessMode mode;
+    Operation mode;
     Rgb in;
     Rgb out;
 };
@@ -133,10 +166,6 @@ const RuleCase kRuleCases[] = {
     {"InvertedGreyOfBlack", kInvertGray, {0, 0, 0}, {255, 255, 255}},
     {"InvertedGreyComplementsTheTruncatedAverage", kInvertGray, {1, 0, 0}, {255, 255, 255}},
     {"Invert", kInvert, {0, 128, 255}, {255, 127, 0}},
-    {"Mode0", 0, {12, 34, 56}, {12, 34, 56}},
-    {"Mode18", 18, {12, 34, 56}, {12, 34, 56}},
-    {"Mode23", 23, {12, 34, 56}, {12, 34, 56}},
-    {"NegativeMode", -20, {12, 34, 56}, {12, 34, 56}},
 };
 
 class KnownPixels : public ::testing::TestWithParam<std::tuple<NamedKernel, RuleCase>> {};
@@ -150,7 +179,7 @@ TEST_P(KnownPixels, BecomeTheRulesColour)
     const auto& [kernel, c] = GetParam();
     std::vector<Rgb> pixels(40, c.in);
     std::vector<std::uint8_t> row = rowOf(pixels);
-    kernel.kernel(row.data(), static_cast<std::int32_t>(pixels.size()), c.mode, 0xFFFFFF, 0);
+    kernel.kernel(row.data(), static_cast<std::int32_t>(pixels.size()), windowRule(c.mode, 0xFFFFFF, 0));
     for (std::size_t x = 0; x < pixels.size(); ++x)
         ASSERT_EQ(pixelAt(row, x), c.out) << "pixel " << x;
 }
@@ -194,7 +223,7 @@ TEST_P(ExchangeRules, SwapOnlyTheTwoColours)
     const auto& [kernel, c] = GetParam();
     std::vector<Rgb> pixels(35, c.in);
     std::vector<std::uint8_t> row = rowOf(pixels);
-    kernel.kernel(row.data(), static_cast<std::int32_t>(pixels.size()), kExchange, c.c1, c.c2);
+    kernel.kernel(row.data(), static_cast<std::int32_t>(pixels.size()), windowRule(kExchange, c.c1, c.c2));
     for (std::size_t x = 0; x < pixels.size(); ++x)
         ASSERT_EQ(pixelAt(row, x), c.out) << "pixel " << x;
 }
@@ -229,7 +258,7 @@ TEST_P(EveryKernel, RandomRowsMatchTheRules)
     std::mt19937 random(20261214);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<int> width(0, 300);
-    const ProcessMode modes[] = {0, 18, kExchange, kInvert, kGray, kInvertGray, 23};
+    const Operation modes[] = {kExchange, kInvert, kGray, kInvertGray};
     for (int round = 0; round < 200; ++round) {
         // Few distinct colours, so that the exchange finds matches in every step.
         const std::vector<Rgb> palette = {{byte(random), byte(random), byte(random)},
@@ -245,12 +274,12 @@ TEST_P(EveryKernel, RandomRowsMatchTheRules)
         const std::uint32_t c2 = round % 3 == 0 ? 0xFFFFFF
                                                 : std::uint32_t(palette[1].r) | (std::uint32_t(palette[1].g) << 8) |
                                                       (std::uint32_t(palette[1].b) << 16);
-        for (ProcessMode mode : modes) {
+        for (Operation mode : modes) {
             std::vector<std::uint8_t> row = rowOf(pixels);
-            GetParam().kernel(row.data(), static_cast<std::int32_t>(pixels.size()), mode, c1, c2);
+            GetParam().kernel(row.data(), static_cast<std::int32_t>(pixels.size()), windowRule(mode, c1, c2));
             for (std::size_t x = 0; x < pixels.size(); ++x)
                 ASSERT_EQ(pixelAt(row, x), reference(pixels[x], mode, c1, c2))
-                    << "round " << round << " mode " << mode << " pixel " << x << " of " << pixels.size();
+                    << "round " << round << " mode " << modeOf(mode) << " pixel " << x << " of " << pixels.size();
         }
     }
 }
@@ -259,12 +288,12 @@ TEST_P(EveryKernel, TouchesNothingBeyondTheRow)
 {
     // The platform pads rows; the bytes after 3 * width belong to nobody.
     for (std::int32_t width : {0, 1, 15, 16, 17, 33, 100}) {
-        for (ProcessMode mode : {kExchange, kInvert, kGray, kInvertGray}) {
+        for (Operation mode : {kExchange, kInvert, kGray, kInvertGray}) {
             std::vector<std::uint8_t> buffer(3 * static_cast<std::size_t>(width) + 64, 0x5A);
             std::fill(buffer.begin(), buffer.begin() + 3 * width, 0xFF);
-            GetParam().kernel(buffer.data(), width, mode, 0xFFFFFF, 0x000000);
+            GetParam().kernel(buffer.data(), width, windowRule(mode, 0xFFFFFF, 0x000000));
             for (std::size_t i = 3 * static_cast<std::size_t>(width); i < buffer.size(); ++i)
-                ASSERT_EQ(buffer[i], 0x5A) << "width " << width << " mode " << mode << " byte " << i;
+                ASSERT_EQ(buffer[i], 0x5A) << "width " << width << " mode " << modeOf(mode) << " byte " << i;
         }
     }
 }
@@ -272,10 +301,10 @@ TEST_P(EveryKernel, TouchesNothingBeyondTheRow)
 TEST_P(EveryKernel, ZeroOrNegativeWidthTouchesNothing)
 {
     std::vector<std::uint8_t> row(48, 7);
-    GetParam().kernel(row.data(), 0, kInvert, 0, 0);
-    GetParam().kernel(row.data(), -16, kInvert, 0, 0);
+    GetParam().kernel(row.data(), 0, Rule{kInvert});
+    GetParam().kernel(row.data(), -16, Rule{kInvert});
     EXPECT_EQ(row, std::vector<std::uint8_t>(48, 7));
-    GetParam().kernel(nullptr, 0, kGray, 0, 0); // an empty row may have no memory at all
+    GetParam().kernel(nullptr, 0, Rule{kGray}); // an empty row may have no memory at all
 }
 
 TEST_P(EveryKernel, InvertTwiceRestores)
@@ -285,10 +314,57 @@ TEST_P(EveryKernel, InvertTwiceRestores)
     for (auto& b : row)
         b = static_cast<std::uint8_t>(random());
     const std::vector<std::uint8_t> original = row;
-    GetParam().kernel(row.data(), 1001, kInvert, 0, 0);
+    GetParam().kernel(row.data(), 1001, Rule{kInvert});
     EXPECT_NE(row, original);
-    GetParam().kernel(row.data(), 1001, kInvert, 0, 0);
+    GetParam().kernel(row.data(), 1001, Rule{kInvert});
     EXPECT_EQ(row, original);
+}
+
+TEST_P(EveryKernel, ExchangeWithinATolerance)
+{
+    // Every channel within N of colour 1 gives exactly colour 2, else within N
+    // of colour 2 exactly colour 1; a step further in one channel stays.
+    std::mt19937 random(99);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (const int n : {1, 2, 17, 40, 255}) {
+        const Rgb first{100, 120, 140};
+        const Rgb second{10, 240, 60};
+        std::vector<Rgb> pixels;
+        for (int i = 0; i < 300; ++i)
+            pixels.push_back({byte(random), byte(random), byte(random)});
+        pixels.push_back({std::min(255, 100 + n), std::max(0, 120 - n), 140});
+        pixels.push_back({std::min(255, 100 + n + 1), 120, 140});
+        pixels.push_back({10, std::max(0, 240 - n), 60});
+        Rule rule = windowRule(kExchange, 0x8C7864, 0x3CF00A);
+        rule.tolerance = n;
+        const auto near = [n](const Rgb& p, const Rgb& c) {
+            return std::abs(p.r - c.r) <= n && std::abs(p.g - c.g) <= n && std::abs(p.b - c.b) <= n;
+        };
+        std::vector<std::uint8_t> row = rowOf(pixels);
+        GetParam().kernel(row.data(), static_cast<std::int32_t>(pixels.size()), rule);
+        for (std::size_t x = 0; x < pixels.size(); ++x) {
+            const Rgb want = near(pixels[x], first) ? second : near(pixels[x], second) ? first : pixels[x];
+            ASSERT_EQ(pixelAt(row, x), want) << "tolerance " << n << " pixel " << x;
+        }
+    }
+}
+
+TEST(ProcessRow, AnExchangeColourOfSixteenBitsIsRefused)
+{
+    std::vector<std::uint8_t> row(3, 0);
+    Rule rule{kExchange, {DeepColour{0x1234, 0, 0}}, {deepOf(0)}, 0};
+    EXPECT_THROW(ProcessRow(row.data(), 1, rule), ERefused);
+    rule.operation = kInvert; // only the exchange reads the colours
+    ProcessRow(row.data(), 1, rule);
+    EXPECT_EQ(row, std::vector<std::uint8_t>(3, 255));
+}
+
+TEST(Operation, OnlyTheFourModeNumbersNameAnOperation)
+{
+    for (const ProcessMode mode : {0, 18, 23, -19, -20})
+        EXPECT_FALSE(operationOf(mode).has_value()) << mode;
+    for (const OperationInfo& info : kOperations)
+        EXPECT_EQ(operationOf(modeOf(info.operation)), info.operation);
 }
 
 } // namespace

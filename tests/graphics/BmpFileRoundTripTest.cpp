@@ -41,7 +41,7 @@ bool invertInto(const std::string& source, const std::string& target, int times 
         return false;
     }
     for (int i = 0; i < times; ++i)
-        colour::processBitmap(b, colour::modeOf(colour::Operation::Invert), 0, 0);
+        colour::processBitmap(b, colour::Rule{colour::Operation::Invert});
     saveBmpFile(b, target);
     return true;
 }
@@ -103,7 +103,7 @@ TEST_P(SuiteFile, OneRunChangesNothingButThePixels)
     }
 
     Bitmap expected = loadBmpFile(source);
-    colour::processBitmap(expected, colour::modeOf(colour::Operation::Invert), 0, 0);
+    colour::processBitmap(expected, colour::Rule{colour::Operation::Invert});
     EXPECT_TRUE(loadBmpFile(target) == expected) << "the pixels are the inverted ones";
 }
 

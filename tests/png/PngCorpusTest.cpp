@@ -48,7 +48,6 @@ TEST(PngCorpus, EveryFileLoadsWithLibpngsPixelsOrIsRefusedWithAMessage)
 
 TEST(PngCorpus, InvertingTwiceGivesBackEveryPixelAndChunk)
 {
-    colour::ProcessSettings settings;
     for (const std::string& path : pngtest::corpusPngFiles()) {
         const std::vector<std::uint8_t> original = pngtest::readFile(path);
         png::PngImage first;
@@ -58,11 +57,11 @@ TEST(PngCorpus, InvertingTwiceGivesBackEveryPixelAndChunk)
             continue;
         }
         // Palette pictures: exact only on the palette (the nearest-entry rule may merge entries).
-        settings.paletteOnly = first.layout.colourType == ColourType::Palette;
+        const bool paletteOnly = first.layout.colourType == ColourType::Palette;
         const std::vector<std::uint8_t> pixels = pixelsOf(first);
-        png::processPng(first, colour::modeOf(colour::Operation::Invert), {}, {}, settings);
+        png::processPng(first, {colour::Operation::Invert}, paletteOnly);
         png::PngImage second = png::decodePng(png::EncodedPng(first).bytes());
-        png::processPng(second, colour::modeOf(colour::Operation::Invert), {}, {}, settings);
+        png::processPng(second, {colour::Operation::Invert}, paletteOnly);
         const std::vector<std::uint8_t> result = png::EncodedPng(second).bytes();
 
         EXPECT_EQ(pixelsOf(png::decodePng(result)), pixels) << path;
@@ -82,7 +81,7 @@ TEST(PngCorpus, OneInversionChangesEveryColourAndKeepsEveryAlpha)
     const std::string path = std::string(TONSA_CORPUS_DIR) + "/png/pngsuite/basn6a16.png";
     png::PngImage image = png::decodePng(pngtest::readFile(path));
     const png::PngImage before = image;
-    png::processPng(image, colour::modeOf(colour::Operation::Invert), {}, {}, {});
+    png::processPng(image, {colour::Operation::Invert});
     for (std::size_t i = 0; i < image.pixels.size(); i += 2) {
         const unsigned was = (before.pixels[i] << 8) | before.pixels[i + 1];
         const unsigned now = (image.pixels[i] << 8) | image.pixels[i + 1];

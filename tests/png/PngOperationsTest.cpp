@@ -3,6 +3,7 @@
 
 #include "engine/colour/DeepColour.h"
 #include "engine/colour/Operation.h"
+#include "engine/colour/Refused.h"
 #include "engine/png/PngImage.h"
 #include "engine/png/PngProcess.h"
 #include "engine/png/PngSamples.h"
@@ -76,8 +77,8 @@ TEST(PngOperations, EachOperationIsItsDefinitionOnEveryLayout)
                                   {ColourType::Rgba, 8}, {ColourType::Rgba, 16}};
     std::uint32_t seed = 10;
     for (const LayoutCase& c : layouts)
-        for (const colour::ProcessMode mode :
-             {colour::modeOf(colour::Operation::Invert), colour::modeOf(colour::Operation::Gray), colour::modeOf(colour::Operation::InvertGray), colour::modeOf(colour::Operation::Exchange)}) {
+        for (const colour::Operation mode : {colour::Operation::Invert, colour::Operation::Gray,
+                                             colour::Operation::InvertGray, colour::Operation::Exchange}) {
             const pngtest::PngSpec spec = fewColours(c.type, c.depth, ++seed);
             png::PngImage image = pictureOf(spec);
             const std::vector<unsigned> before = samplesOf(image);
@@ -85,27 +86,28 @@ TEST(PngOperations, EachOperationIsItsDefinitionOnEveryLayout)
             // Colours 1 and 2: the first two pixels' colours.
             const DeepColour color1 = colourAt(before, 0, layout);
             const DeepColour color2 = colourAt(before, 1, layout);
-            png::processPng(image, mode, color1, color2, {});
+            png::processPng(image, {mode, {color1}, {color2}, 0});
             const std::vector<unsigned> after = samplesOf(image);
 
             const unsigned max = layout.maxSample();
             const int n = layout.colourChannels();
             const int channels = layout.channels();
-            const std::string label = png::describeLayout(layout, false) + " mode " + std::to_string(mode);
+            const std::string label =
+                png::describeLayout(layout, false) + " mode " + std::to_string(colour::modeOf(mode));
             for (std::size_t p = 0; p < before.size() / std::size_t(channels); ++p) {
                 std::vector<unsigned> expected(before.begin() + std::ptrdiff_t(p) * channels,
                                                before.begin() + std::ptrdiff_t(p + 1) * channels);
                 const unsigned average = n == 3 ? (expected[0] + expected[1] + expected[2]) / 3 : expected[0];
                 for (int i = 0; i < n; ++i) {
                     unsigned& v = expected[std::size_t(i)];
-                    if (mode == colour::modeOf(colour::Operation::Invert))
+                    if (mode == colour::Operation::Invert)
                         v = max - v;
-                    else if (mode == colour::modeOf(colour::Operation::Gray))
+                    else if (mode == colour::Operation::Gray)
                         v = average;
-                    else if (mode == colour::modeOf(colour::Operation::InvertGray))
+                    else if (mode == colour::Operation::InvertGray)
                         v = max - average;
                 }
-                if (mode == colour::modeOf(colour::Operation::Exchange)) {
+                if (mode == colour::Operation::Exchange) {
                     const DeepColour colour = colourAt(before, p, layout);
                     const DeepColour to = colour == color1 ? color2 : colour == color2 ? color1 : colour;
                     const unsigned unit = 65535u / max;
@@ -146,9 +148,7 @@ TEST(PngOperations, ToleranceTakesPixelsWithinNAndLeavesThoseAtNPlusOne)
                 {edge + one, 0, 0},               // just past it
             };
             png::PngImage image = pictureOf(rgbRow(depth, pixels));
-            colour::ProcessSettings settings;
-            settings.tolerance = n;
-            png::processPng(image, colour::modeOf(colour::Operation::Exchange), colour::deepOf(0x646464), colour::deepOf(0), settings);
+            png::processPng(image, {colour::Operation::Exchange, {colour::deepOf(0x646464)}, {colour::deepOf(0)}, n});
             const std::vector<unsigned> after = samplesOf(image);
             const std::vector<unsigned> expected = {0,    0,    0,    base + edge + one, base, base,
                                                     base, base, base, edge + one,        0,    0};
@@ -159,9 +159,9 @@ TEST(PngOperations, ToleranceTakesPixelsWithinNAndLeavesThoseAtNPlusOne)
 TEST(PngOperations, SixteenBitColoursMatchExactlyAndEightBitOnesByTimes257)
 {
     png::PngImage deep = pictureOf(rgbRow(16, {{0x1234, 0x5678, 0x9ABC}, {0x8080, 0x8080, 0x8080}}));
-    png::processPng(deep, colour::modeOf(colour::Operation::Exchange), {0x1234, 0x5678, 0x9ABC}, {0xFFFF, 0, 0x0101}, {});
+    png::processPng(deep, {colour::Operation::Exchange, {{0x1234, 0x5678, 0x9ABC}}, {{0xFFFF, 0, 0x0101}}, 0});
     EXPECT_EQ(samplesOf(deep), (std::vector<unsigned>{0xFFFF, 0, 0x0101, 0x8080, 0x8080, 0x8080}));
-    png::processPng(deep, colour::modeOf(colour::Operation::Exchange), colour::deepOf(0x808080), colour::deepOf(0x0000FF), {});
+    png::processPng(deep, {colour::Operation::Exchange, {colour::deepOf(0x808080)}, {colour::deepOf(0x0000FF)}, 0});
     EXPECT_EQ(samplesOf(deep), (std::vector<unsigned>{0xFFFF, 0, 0x0101, 0xFFFF, 0, 0}));
 }
 
@@ -171,13 +171,15 @@ TEST(PngOperations, AColourAPictureCannotHoldIsRefused)
     grey.layout = PngLayout{2, 1, 8, ColourType::Grey, false};
     grey.rows = {0x80, 0x10};
     png::PngImage image = pictureOf(grey);
-    EXPECT_THROW(png::processPng(image, colour::modeOf(colour::Operation::Exchange), colour::deepOf(0x808080), colour::deepOf(0x0000FF), {}),
+    EXPECT_THROW(png::processPng(
+                     image, {colour::Operation::Exchange, {colour::deepOf(0x808080)}, {colour::deepOf(0x0000FF)}, 0}),
                  colour::ERefused);
     png::PngImage rgb = pictureOf(rgbRow(8, {{1, 2, 3}}));
-    EXPECT_THROW(png::processPng(rgb, colour::modeOf(colour::Operation::Exchange), colour::deepOf(0x030201), {0x1234, 0, 0}, {}),
+    EXPECT_THROW(png::processPng(rgb, {colour::Operation::Exchange, {colour::deepOf(0x030201)}, {{0x1234, 0, 0}}, 0}),
                  colour::ERefused);
     // Nothing matches: nothing needs storing.
-    EXPECT_NO_THROW(png::processPng(image, colour::modeOf(colour::Operation::Exchange), colour::deepOf(0x7F7F7F), colour::deepOf(0xFF), {}));
+    EXPECT_NO_THROW(
+        png::processPng(image, {colour::Operation::Exchange, {colour::deepOf(0x7F7F7F)}, {colour::deepOf(0xFF)}, 0}));
 }
 
 pngtest::PngSpec paletteRow(const std::vector<std::uint8_t>& palette, const std::vector<std::uint8_t>& alpha,
@@ -196,9 +198,7 @@ TEST(PngOperations, PaletteOnlyChangesTheEntriesAndKeepsEveryIndex)
     const std::vector<std::uint8_t> palette = {0, 0, 0, 255, 255, 255, 10, 20, 30, 200, 100, 50};
     const std::vector<std::uint8_t> indices = {3, 2, 1, 0, 2, 2};
     png::PngImage image = pictureOf(paletteRow(palette, {255, 0, 128}, indices));
-    colour::ProcessSettings settings;
-    settings.paletteOnly = true;
-    png::processPng(image, colour::modeOf(colour::Operation::Invert), {}, {}, settings);
+    png::processPng(image, {colour::Operation::Invert}, true);
     EXPECT_EQ(std::vector<std::uint8_t>(image.pixels.begin(), image.pixels.end()), indices);
     EXPECT_EQ(image.palette[2], (png::PaletteColour{245, 235, 225}));
     EXPECT_EQ(image.paletteAlpha, (std::vector<std::uint8_t>{255, 0, 128}));
@@ -207,7 +207,7 @@ TEST(PngOperations, PaletteOnlyChangesTheEntriesAndKeepsEveryIndex)
     EXPECT_EQ(std::vector<std::uint8_t>(written.pixels.begin(), written.pixels.end()), indices);
 
     png::PngImage rgb = pictureOf(rgbRow(8, {{1, 2, 3}}));
-    EXPECT_THROW(png::processPng(rgb, colour::modeOf(colour::Operation::Invert), {}, {}, settings), colour::ERefused);
+    EXPECT_THROW(png::processPng(rgb, {colour::Operation::Invert}, true), colour::ERefused);
 }
 
 TEST(PngOperations, NearestPaletteEntryIsChosenAmongEntriesOfTheSameTransparency)
@@ -215,7 +215,7 @@ TEST(PngOperations, NearestPaletteEntryIsChosenAmongEntriesOfTheSameTransparency
     // 0 black and 1 white opaque; 2 near-white and 3 dark grey transparent.
     const std::vector<std::uint8_t> palette = {0, 0, 0, 255, 255, 255, 255, 255, 254, 10, 10, 10};
     png::PngImage image = pictureOf(paletteRow(palette, {255, 255, 0, 0}, {0, 1, 2, 3}));
-    png::processPng(image, colour::modeOf(colour::Operation::Invert), {}, {}, {});
+    png::processPng(image, {colour::Operation::Invert});
     // Inverted near-white (0, 0, 1) is nearest to black, but black is opaque.
     EXPECT_EQ(std::vector<std::uint8_t>(image.pixels.begin(), image.pixels.end()),
               (std::vector<std::uint8_t>{1, 0, 3, 2}));
@@ -229,7 +229,7 @@ TEST(PngOperations, TheTransparentKeyFollowsThePixelsAndMayNotSwallowOpaqueOnes)
     grey.rows = {0x20, 0x40, 0x20};
     grey.transparency = {0, 0x20};
     png::PngImage image = pictureOf(grey);
-    png::processPng(image, colour::modeOf(colour::Operation::Invert), {}, {}, {});
+    png::processPng(image, {colour::Operation::Invert});
     EXPECT_EQ(samplesOf(image), (std::vector<unsigned>{0xDF, 0xBF, 0xDF}));
     const png::PngImage written = png::decodePng(png::EncodedPng(image).bytes());
     EXPECT_EQ(written.transparentKey, (std::array<std::uint16_t, 3>{0xDF, 0xDF, 0xDF}));
@@ -238,11 +238,11 @@ TEST(PngOperations, TheTransparentKeyFollowsThePixelsAndMayNotSwallowOpaqueOnes)
     pngtest::PngSpec rgb = rgbRow(8, {{10, 20, 30}, {20, 20, 20}});
     rgb.transparency = {0, 10, 0, 20, 0, 30};
     png::PngImage merging = pictureOf(rgb);
-    EXPECT_THROW(png::processPng(merging, colour::modeOf(colour::Operation::Gray), {}, {}, {}), colour::ERefused);
+    EXPECT_THROW(png::processPng(merging, {colour::Operation::Gray}), colour::ERefused);
     pngtest::PngSpec apart = rgbRow(8, {{10, 20, 30}, {200, 0, 0}});
     apart.transparency = rgb.transparency;
     png::PngImage fine = pictureOf(apart);
-    png::processPng(fine, colour::modeOf(colour::Operation::Gray), {}, {}, {});
+    png::processPng(fine, {colour::Operation::Gray});
     EXPECT_EQ(fine.transparentKey, (std::array<std::uint16_t, 3>{20, 20, 20}));
     EXPECT_EQ(samplesOf(fine), (std::vector<unsigned>{20, 20, 20, 66, 66, 66}));
 }

@@ -27,13 +27,6 @@ struct EngineText {
     const char* english;
 };
 
-std::string modeLabel(colour::ProcessMode mode)
-{
-    std::string label;
-    colour::ModeLabel(mode, label);
-    return label;
-}
-
 std::string messageOf(const std::function<void()>& failing)
 {
     try {
@@ -47,14 +40,14 @@ std::string messageOf(const std::function<void()>& failing)
 const EngineText kTexts[] = {
     {"heading", [] { return batch::headingText(); }, "Tonsa for XP 連続処理の結果", "Tonsa for XP batch results"},
     {"folder_line", [] { return batch::folderLine("/pics/").text; }, "フォルダ:\t/pics/", "Folder:\t/pics/"},
-    {"done_exchange", [] { return batch::doneLine(19, "a.bmp").text; }, "色交換モード処理しました:\ta.bmp",
-     "Processed (Swap Colors):\ta.bmp"},
-    {"done_invert", [] { return batch::doneLine(20, "a.bmp").text; }, "色反転モード処理しました:\ta.bmp",
-     "Processed (Invert Colors):\ta.bmp"},
-    {"done_gray", [] { return batch::doneLine(21, "a.bmp").text; }, "グレースケール化処理しました:\ta.bmp",
-     "Processed (Grayscale):\ta.bmp"},
-    {"done_inverted_gray", [] { return batch::doneLine(22, "a.bmp").text; }, "反転グレースケール化処理しました:\ta.bmp",
-     "Processed (Invert and Grayscale):\ta.bmp"},
+    {"done_exchange", [] { return batch::doneLine(colour::Operation::Exchange, "a.bmp").text; },
+     "色交換モード処理しました:\ta.bmp", "Processed (Swap Colors):\ta.bmp"},
+    {"done_invert", [] { return batch::doneLine(colour::Operation::Invert, "a.bmp").text; },
+     "色反転モード処理しました:\ta.bmp", "Processed (Invert Colors):\ta.bmp"},
+    {"done_gray", [] { return batch::doneLine(colour::Operation::Gray, "a.bmp").text; },
+     "グレースケール化処理しました:\ta.bmp", "Processed (Grayscale):\ta.bmp"},
+    {"done_inverted_gray", [] { return batch::doneLine(colour::Operation::InvertGray, "a.bmp").text; },
+     "反転グレースケール化処理しました:\ta.bmp", "Processed (Invert and Grayscale):\ta.bmp"},
     {"format_change", [] { return batch::formatChangeLine("p.bmp", 3, 6).text; },
      "フォーマット変更しました:\tp.bmp\t8bit : 256色 ビットマップ → 24bit : TrueColorビットマップ",
      "Format changed:\tp.bmp\t8bit : 256-color bitmap → 24bit : TrueColor bitmap"},
@@ -64,10 +57,11 @@ const EngineText kTexts[] = {
      "Unsupported format"},
     {"confirmation", [] { return batch::confirmationText("a.bmp"); }, "現在の設定で画像処理し、上書きします.\n\ra.bmp",
      "The picture will be processed with the current settings and overwritten.\n\ra.bmp"},
-    {"mode_exchange", [] { return modeLabel(19); }, "色交換モード", "Swap Colors"},
-    {"mode_invert", [] { return modeLabel(20); }, "色反転モード", "Invert Colors"},
-    {"mode_gray", [] { return modeLabel(21); }, "グレースケール化", "Grayscale"},
-    {"mode_inverted_gray", [] { return modeLabel(22); }, "反転グレースケール化", "Invert and Grayscale"},
+    {"mode_exchange", [] { return colour::ModeLabel(colour::Operation::Exchange); }, "色交換モード", "Swap Colors"},
+    {"mode_invert", [] { return colour::ModeLabel(colour::Operation::Invert); }, "色反転モード", "Invert Colors"},
+    {"mode_gray", [] { return colour::ModeLabel(colour::Operation::Gray); }, "グレースケール化", "Grayscale"},
+    {"mode_inverted_gray", [] { return colour::ModeLabel(colour::Operation::InvertGray); }, "反転グレースケール化",
+     "Invert and Grayscale"},
     {"format_0", [] { return colour::PixelFormatLabel(0); }, "デバイス依存フォーマット", "Device-dependent format"},
     {"format_1", [] { return colour::PixelFormatLabel(1); }, "1bit : モノクロ ビットマップ",
      "1bit : Monochrome bitmap"},

@@ -46,6 +46,25 @@ TEST(Formats, InfoDescribesPngLayouts)
                          corpusPng("pngsuite/basn4a16.png") + "\t32x32\tPNG grey+alpha 16-bit\n");
 }
 
+// Names with a line feed or a tab stay on their line and in their column, in
+// every format's line and in a refusal the reader explains.
+TEST(Formats, InfoShowsEveryNameOnOneLine)
+{
+    TempDir dir;
+    const std::string png = copyIn(dir, "pngsuite/basn2c08.png", "two\nlines.png");
+    const std::string bad = copyIn(dir, "testpngs/crashers/badcrc.png", "bad\tname.png");
+    const std::string bmp = dir.file("tab\there.bmp");
+    writeQuad(bmp);
+    const ToolResult r = runTool({"info", png, bad, bmp});
+    EXPECT_EQ(r.exitCode, 1);
+    const std::string folder = dir.path() + "/";
+    const std::string badLine = folder + "bad\\tname.png\t-\tPNG: ";
+    EXPECT_EQ(r.out.substr(0, r.out.find(badLine)), folder + "two\\nlines.png\t32x32\tPNG RGB 8-bit\n") << r.out;
+    const std::size_t badEnd = r.out.find('\n', r.out.find(badLine));
+    ASSERT_NE(badEnd, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(badEnd + 1), folder + "tab\\there.bmp\t2x2\t24bit : TrueColorビットマップ\n") << r.out;
+}
+
 TEST(Formats, APngIsRecognisedByContentRewrittenAsPngAndInvertedBackExactly)
 {
     TempDir dir;

@@ -1,7 +1,6 @@
 // The tool's own pieces: colour arguments, answers, counting, run checks.
 #include "Fixtures.h"
 
-#include "tools/tonsa/ChangedPixels.h"
 #include "tools/tonsa/CommitPipeline.h"
 #include "tools/tonsa/GroupCommit.h"
 #include "tools/tonsa/InputList.h"
@@ -100,26 +99,6 @@ TEST(Answers, QuestionRepeatsUntilAnsweredAndEndOfInputCloses)
     EXPECT_EQ(askConfirmation(in, out, "表.bmp"), BatchAnswer::No);
     EXPECT_EQ(out.str().find("現在の設定で画像処理し、上書きします.\n\r表.bmp\n"), std::string("警告: ").size());
     EXPECT_EQ(askConfirmation(in, out, "b.bmp"), BatchAnswer::Closed);
-}
-
-TEST(ChangedPixels, CountsPixelsWhoseColourDiffers)
-{
-    for (auto format : {graphics::PixelFormat::Bit24, graphics::PixelFormat::Bit8, graphics::PixelFormat::Bit1,
-                        graphics::PixelFormat::Bit32}) {
-        const graphics::Bitmap before = tonsatest::quadBitmap(format);
-        graphics::Bitmap after = before;
-        EXPECT_EQ(countChangedPixels(before, after), 0u);
-        graphics::setPixel(after, 1, 1, 0xFFFFFF);
-        graphics::setPixel(after, 0, 1, 0x000000);
-        const std::uint64_t expected =
-            (before.pixel(1, 1) != after.pixel(1, 1)) + (before.pixel(0, 1) != after.pixel(0, 1));
-        EXPECT_EQ(countChangedPixels(before, after), expected) << int(graphics::ordinal(format));
-    }
-    // The unused fourth byte of a 32-bit pixel is no colour.
-    graphics::Bitmap before(3, 1, graphics::PixelFormat::Bit32);
-    graphics::Bitmap after = before;
-    after.row(0)[3] = 0x7F;
-    EXPECT_EQ(countChangedPixels(before, after), 0u);
 }
 
 TEST(RunPlan, RefusesInPlaceWithoutAnswersOrYes)

@@ -90,7 +90,7 @@ class MainFormDocumentTest : public QObject {
         QVERIFY(!form.EditPaste1->isEnabled()); // nothing on the clipboard
         QVERIFY(form.ColorProcRun->isEnabled());
         QVERIFY(form.OpenPicture1->isEnabled());
-        QCOMPARE(form.processMode(), colour::modeOf(colour::Operation::Exchange));
+        QCOMPARE(form.processMode(), colour::Operation::Exchange);
         QCOMPARE(form.ColorPanel1->color(), graphics::clWhite);
         QCOMPARE(form.ColorPanel2->color(), graphics::clBlack);
     }

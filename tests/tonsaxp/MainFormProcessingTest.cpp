@@ -95,8 +95,8 @@ class MainFormProcessingTest : public QObject {
         openSmall(form);
         if (!mode.isEmpty())
             form.findChild<QAction*>(mode)->trigger();
-        QCOMPARE(form.processMode(), glyph);
-        QCOMPARE(form.currentProcessMode(), glyph);
+        QCOMPARE(tonsaxp::glyphOf(form.processMode()), glyph);
+        QCOMPARE(form.currentOperation(), form.processMode());
         QCOMPARE(form.ColorProcRun->icon().pixmap(16).toImage(), form.ImageList1.at(glyph).pixmap(16).toImage());
         form.ToolButton7->click();
         QCOMPARE(pixels(form.Image1->bitmap()), expected);

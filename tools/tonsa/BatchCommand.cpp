@@ -65,8 +65,7 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
     CommitPipeline pipeline(
         threads, count,
         [&](std::size_t i) {
-            return runFileJob({options.files[i], plan.outputs[i], options.operation, options.color1, options.color2,
-                               options.dryRun, options.settings});
+            return runFileJob({options.files[i], plan.outputs[i], options.rule, options.paletteOnly, options.dryRun});
         },
         bounds);
 

@@ -1,11 +1,8 @@
 #include "tools/tonsa/FileJob.h"
 
 #include "engine/batch/PathParts.h"
-#include "engine/colour/ProcessBitmap.h"
-#include "engine/graphics/BmpCodec.h"
+#include "engine/formats/Formats.h"
 #include "engine/graphics/Errors.h"
-#include "engine/png/PngImage.h"
-#include "tools/tonsa/ChangedPixels.h"
 #include "tools/tonsa/FailureText.h"
 #include "tools/tonsa/LogEscape.h"
 
@@ -29,6 +26,31 @@ std::optional<std::string> otherLinksWarning(const std::string& path)
            " other hard link(s); they keep the old content";
 }
 
+// Reads, processes and stages (or, in a dry run, compares) one file of a
+// recognised format.
+void processFile(const fileformat::FileFormat& format, const FileJob& job, const std::string& name,
+                 FileOutcome& outcome)
+{
+    const std::unique_ptr<fileformat::PictureFile> picture = format.open(job.input);
+    if (job.dryRun) {
+        const std::unique_ptr<fileformat::PictureFile> before = picture->copy();
+        picture->process(job.rule, job.paletteOnly);
+        outcome.line = dryRunLine(name, picture->changedPixels(*before));
+        return;
+    }
+    const std::optional<std::uint8_t> before = picture->pixelFormat();
+    picture->process(job.rule, job.paletteOnly);
+    graphics::TempFile temp(job.output);
+    outcome.stagedBytes = picture->writeTo(temp);
+    // Write-back starts now, while other files are processed; the group's
+    // sync then has less left to wait for.
+    ::sync_file_range(temp.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    outcome.staged = std::move(temp);
+    const std::optional<std::uint8_t> after = picture->pixelFormat();
+    outcome.line = before == after ? batch::doneLine(job.rule.operation, name)
+                                   : batch::formatChangeLine(name, before.value_or(0), after.value_or(0));
+}
+
 } // namespace
 
 batch::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels)
@@ -37,61 +59,24 @@ batch::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels)
             "dry run:\t" + std::string(name) + "\t" + std::to_string(changedPixels) + " pixels would change"};
 }
 
-namespace {
-
-// A bitmap holds 8 bits per channel: a 16-bit colour is used only where it is exactly one.
-std::uint32_t bitmapColour(colour::DeepColour c, const FileJob& job)
-{
-    if (colour::modeOf(job.operation) != colour::modeOf(colour::Operation::Exchange))
-        return 0;
-    if (const std::optional<std::uint32_t> shallow = colour::shallowOf(c))
-        return *shallow;
-    throw colour::ERefused("a bitmap has 8 bits per channel; a colour of 16 bits per channel is not one of them");
-}
-
-void processBmpFile(const FileJob& job, const std::string& name, FileOutcome& outcome)
-{
-    const std::uint32_t color1 = bitmapColour(job.color1, job);
-    const std::uint32_t color2 = bitmapColour(job.color2, job);
-    graphics::Bitmap bitmap = graphics::loadBmpFile(job.input);
-    const std::uint8_t before = graphics::ordinal(bitmap.pixelFormat());
-    if (job.dryRun) {
-        graphics::Bitmap processed = bitmap;
-        colour::processBitmapWith(processed, colour::modeOf(job.operation), color1, color2, job.settings);
-        outcome.line = dryRunLine(name, countChangedPixels(bitmap, processed));
-        return;
-    }
-    colour::processBitmapWith(bitmap, colour::modeOf(job.operation), color1, color2, job.settings);
-    graphics::TempFile temp(job.output);
-    outcome.stagedBytes = graphics::writeBmpTo(bitmap, temp);
-    // Write-back starts now, while other files are processed; the group's
-    // sync then has less left to wait for.
-    ::sync_file_range(temp.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    outcome.staged = std::move(temp);
-    const std::uint8_t after = graphics::ordinal(bitmap.pixelFormat());
-    outcome.line = before == after ? batch::doneLine(colour::modeOf(job.operation), name) : batch::formatChangeLine(name, before, after);
-}
-
-} // namespace
-
 FileOutcome runFileJob(const FileJob& job)
 {
     const std::string name = escapeForLog(batch::fileNamePart(job.input));
     FileOutcome outcome;
-    const bool isPng = png::isPngFile(job.input);
+    const fileformat::FileFormat* format = nullptr;
     try {
-        if (isPng)
-            processPngFile(job, name, outcome);
-        else
-            processBmpFile(job, name, outcome);
+        format = formats::recogniseFile(job.input);
+        if (format == nullptr)
+            throw graphics::EInvalidGraphic();
+        processFile(*format, job, name, outcome);
         if (outcome.staged)
             outcome.warning = otherLinksWarning(job.output);
     } catch (const graphics::EInvalidGraphic& e) {
         outcome.warning.reset();
         outcome.staged.reset();
         outcome.line = batch::failureLine(name);
-        if (isPng) // the reader says what is wrong with the file
-            outcome.message = job.input + ": " + e.what();
+        if (format != nullptr && format->explainsRefusals)
+            outcome.message = escapeForLog(job.input) + ": " + e.what();
         outcome.failed = true;
     } catch (const std::exception& e) {
         outcome.warning.reset();

@@ -5,9 +5,7 @@
 // is the group commit's part (GroupCommit.h).
 
 #include "engine/batch/BatchLog.h"
-#include "engine/colour/DeepColour.h"
-#include "engine/colour/Operation.h"
-#include "engine/colour/ProcessSettings.h"
+#include "engine/colour/Rule.h"
 #include "engine/graphics/SafeFile.h"
 
 #include <cstdint>
@@ -19,11 +17,9 @@ namespace tonsa {
 struct FileJob {
     std::string input;
     std::string output; // the input itself when processing in place
-    colour::Operation operation = colour::Operation::Invert;
-    colour::DeepColour color1;
-    colour::DeepColour color2;
+    colour::Rule rule;
+    bool paletteOnly = false;
     bool dryRun = false;
-    colour::ProcessSettings settings;
 };
 
 struct FileOutcome {
@@ -37,11 +33,8 @@ struct FileOutcome {
     std::uint64_t stagedBytes = 0;
 };
 
-// The file's format is recognised by its content (PNG signature, else BMP) and kept.
+// The file's format is recognised by its content (engine/formats) and kept.
 FileOutcome runFileJob(const FileJob& job);
-
-// One PNG file processed and staged (or compared, in a dry run).
-void processPngFile(const FileJob& job, const std::string& name, FileOutcome& outcome);
 
 // The dry run's line for a file.
 batch::LogLine dryRunLine(std::string_view name, std::uint64_t changedPixels);

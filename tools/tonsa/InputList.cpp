@@ -1,16 +1,12 @@
 #include "tools/tonsa/InputList.h"
 
-#include "engine/png/PngImage.h"
+#include "engine/formats/Formats.h"
+#include "engine/graphics/Errors.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace tonsa {
 
@@ -28,14 +24,12 @@ std::vector<std::string> splitList(std::istream& in, bool nullSeparated)
 
 bool looksLikePicture(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    std::array<char, 2> head{};
-    const ssize_t got = ::read(fd, head.data(), head.size());
-    ::close(fd);
-    // A BMP file begins with "BM", a PNG file with its signature; the readers decide the rest.
-    return (got >= 2 && std::memcmp(head.data(), "BM", 2) == 0) || png::isPngFile(path);
+    try {
+        // The format registry knows each format by its first bytes; the readers decide the rest.
+        return formats::recogniseFile(path) != nullptr;
+    } catch (const graphics::GraphicsError&) {
+        return false; // unreadable, or no regular file: not taken
+    }
 }
 
 namespace {

@@ -157,14 +157,14 @@ ParseResult parseCommandLine(int argc, char** argv)
                 ->check(ColorValidator())
                 ->capture_default_str();
             sub->add_option("--color2", color2, "Colour 2")->check(ColorValidator())->capture_default_str();
-            sub->add_option("--tolerance", options.settings.tolerance,
+            sub->add_option("--tolerance", options.rule.tolerance,
                             "A pixel whose every channel lies within N (8-bit steps) of colour 1 becomes "
                             "exactly colour 2, else within N of colour 2 exactly colour 1")
                 ->type_name("N")
                 ->check(CLI::Range(0, colour::kMaxTolerance))
                 ->capture_default_str();
         }
-        sub->add_flag("--palette", options.settings.paletteOnly,
+        sub->add_flag("--palette", options.paletteOnly,
                       "Palette pictures only: change the palette's colours and keep every pixel's index (exact, "
                       "no nearest-colour step); other pictures are refused");
         sub->add_flag("-y,--yes", options.yes, "Process every file without asking (\"Yes to all\")");
@@ -208,9 +208,9 @@ ParseResult parseCommandLine(int argc, char** argv)
         options.command = Command::Process;
         for (const auto& [sub, operation] : processing)
             if (sub->parsed())
-                options.operation = operation;
-        options.color1 = *parseDeepColor(color1);
-        options.color2 = *parseDeepColor(color2);
+                options.rule.operation = operation;
+        options.rule.color1 = {*parseDeepColor(color1)};
+        options.rule.color2 = {*parseDeepColor(color2)};
     }
     return {options, 0};
 }

@@ -2,8 +2,7 @@
 // What the command line asked for.
 
 #include "engine/colour/DeepColour.h"
-#include "engine/colour/Operation.h"
-#include "engine/colour/ProcessSettings.h"
+#include "engine/colour/Rule.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,10 +15,8 @@ enum class Command { Info, Process };
 
 struct Options {
     Command command = Command::Process;
-    colour::Operation operation = colour::Operation::Invert;
-    colour::DeepColour color1 = colour::deepOf(0x00FFFFFF);
-    colour::DeepColour color2 = colour::deepOf(0x00000000);
-    colour::ProcessSettings settings; // --tolerance, --palette
+    colour::Rule rule;        // the subcommand, --color1, --color2, --tolerance
+    bool paletteOnly = false; // --palette
     bool yes = false;
     bool dryRun = false;
     std::optional<std::string> outputDir;

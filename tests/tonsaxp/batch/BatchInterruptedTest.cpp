@@ -81,7 +81,7 @@ std::vector<std::vector<std::uint8_t>> processedVersions(const Folder& folder)
 {
     std::vector<std::vector<std::uint8_t>> expected;
     for (const auto& o : folder.originals) {
-        expected.push_back(processedBytes(o, colour::modeOf(colour::Operation::Invert)));
+        expected.push_back(processedBytes(o, colour::Operation::Invert));
     }
     return expected;
 }

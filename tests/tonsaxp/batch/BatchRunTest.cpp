@@ -65,7 +65,7 @@ struct Pictures {
     }
 
     bool unchanged(int i) const { return readBytes(paths[i]) == originals[static_cast<std::size_t>(i)]; }
-    bool processed(int i, colour::ProcessMode mode) const
+    bool processed(int i, colour::Operation mode) const
     {
         return readBytes(paths[i]) == processedBytes(originals[static_cast<std::size_t>(i)], mode);
     }
@@ -260,14 +260,14 @@ private slots:
         pics.addPicture(QStringLiteral("m"), QStringLiteral("1.bmp"));
         pics.addPicture(QStringLiteral("m"), QStringLiteral("2.bmp"));
         FakeHost host;
-        host.afterProcess = [&host](graphics::Bitmap&) { host.mode = colour::modeOf(colour::Operation::Gray); };
+        host.afterProcess = [&host](graphics::Bitmap&) { host.mode = colour::Operation::Gray; };
         Script script;
         script.answers = {batch::BatchAnswer::YesToAll};
 
         tonsaxp::RunBatch(host, pics.paths, script.dialogs());
 
-        QVERIFY(pics.processed(0, colour::modeOf(colour::Operation::Invert)));
-        QVERIFY(pics.processed(1, colour::modeOf(colour::Operation::Gray)));
+        QVERIFY(pics.processed(0, colour::Operation::Invert));
+        QVERIFY(pics.processed(1, colour::Operation::Gray));
         QCOMPARE(textsOf(script.log),
                  (QStringList{kHeading, folderText(folder), doneText(QStringLiteral("色反転モード"), QStringLiteral("1.bmp")),
                               doneText(QStringLiteral("グレースケール化"), QStringLiteral("2.bmp"))}));
@@ -280,6 +280,9 @@ private slots:
         pics.addPicture(QStringLiteral("t"), QStringLiteral("1.bmp"));
         const std::string text = "just some text, not a picture\n";
         pics.add(QStringLiteral("t"), QStringLiteral("text.bmp"), {text.begin(), text.end()});
+        // The run takes bitmaps only: a PNG named .bmp is no bitmap here.
+        pics.add(QStringLiteral("t"), QStringLiteral("png.bmp"),
+                 readBytes(QStringLiteral(TONSA_CORPUS_DIR "/png/pngsuite/basn2c08.png")));
         pics.addPicture(QStringLiteral("t"), QStringLiteral("3.bmp"));
         FakeHost host;
         Script script;
@@ -289,11 +292,14 @@ private slots:
 
         QVERIFY(pics.processed(0, host.mode));
         QVERIFY(pics.unchanged(1));
-        QVERIFY(pics.processed(2, host.mode));
+        QVERIFY(pics.unchanged(2));
+        QVERIFY(pics.processed(3, host.mode));
         const QString failure = QStringLiteral("処理できませんでした:\ttext.bmp\t未サポートフォーマット");
+        const QString pngFailure = QStringLiteral("処理できませんでした:\tpng.bmp\t未サポートフォーマット");
         QCOMPARE(textsOf(script.log),
-                 (QStringList{kHeading, folderText(folder), doneText(QStringLiteral("色反転モード"), QStringLiteral("1.bmp")),
-                              failure, doneText(QStringLiteral("色反転モード"), QStringLiteral("3.bmp"))}));
+                 (QStringList{kHeading, folderText(folder),
+                              doneText(QStringLiteral("色反転モード"), QStringLiteral("1.bmp")), failure, pngFailure,
+                              doneText(QStringLiteral("色反転モード"), QStringLiteral("3.bmp"))}));
         const ShownLine& line = script.log.at(3);
         QVERIFY(line.bold);
         QCOMPARE(line.foreground, QApplication::palette().color(QPalette::ToolTipText));

@@ -13,9 +13,9 @@
 
 namespace batchtest {
 
-void FakeHost::ProcessBitmap(graphics::Bitmap& bitmap, colour::ProcessMode m)
+void FakeHost::ProcessBitmap(graphics::Bitmap& bitmap, colour::Operation operation)
 {
-    colour::processBitmap(bitmap, m, kColor1, kColor2);
+    colour::processBitmap(bitmap, colour::windowRule(operation, kColor1, kColor2));
     ++processed;
     if (afterProcess) {
         afterProcess(bitmap);
@@ -118,10 +118,10 @@ void writeBytes(const QString& path, const std::vector<std::uint8_t>& bytes)
     }
 }
 
-std::vector<std::uint8_t> processedBytes(const std::vector<std::uint8_t>& original, colour::ProcessMode mode)
+std::vector<std::uint8_t> processedBytes(const std::vector<std::uint8_t>& original, colour::Operation operation)
 {
     graphics::Bitmap b = graphics::decodeBmp(original);
-    colour::processBitmap(b, mode, kColor1, kColor2);
+    colour::processBitmap(b, colour::windowRule(operation, kColor1, kColor2));
     return graphics::encodeBmp(b);
 }
 

@@ -30,14 +30,14 @@ inline constexpr std::uint32_t kColor2 = 0x000000FF;
 class FakeHost : public tonsaxp::BatchHost {
 public:
     QWidget owner;
-    colour::ProcessMode mode = colour::modeOf(colour::Operation::Invert);
+    colour::Operation mode = colour::Operation::Invert;
     // Runs after each processing, e.g. to change the mode for the next file.
     std::function<void(graphics::Bitmap&)> afterProcess;
     int processed = 0;
 
     QWidget* batchOwner() override { return &owner; }
-    colour::ProcessMode currentProcessMode() const override { return mode; }
-    void ProcessBitmap(graphics::Bitmap& bitmap, colour::ProcessMode m) override;
+    colour::Operation currentOperation() const override { return mode; }
+    void ProcessBitmap(graphics::Bitmap& bitmap, colour::Operation operation) override;
 };
 
 // One line of the log as the view shows it.
@@ -70,7 +70,7 @@ std::vector<std::uint8_t> readBytes(const QString& path);
 void writeBytes(const QString& path, const std::vector<std::uint8_t>& bytes);
 
 // A bitmap file's bytes after the run processed it with host's settings.
-std::vector<std::uint8_t> processedBytes(const std::vector<std::uint8_t>& original, colour::ProcessMode mode);
+std::vector<std::uint8_t> processedBytes(const std::vector<std::uint8_t>& original, colour::Operation operation);
 
 QString qs(const std::string& utf8);
 

@@ -1,8 +1,8 @@
-#include "tools/tonsa/ChangedPixels.h"
+#include "engine/bmp/ChangedPixels.h"
 
 #include <cstring>
 
-namespace tonsa {
+namespace bmp {
 
 std::uint64_t countChangedPixels(const graphics::Bitmap& before, const graphics::Bitmap& after)
 {
@@ -24,4 +24,4 @@ std::uint64_t countChangedPixels(const graphics::Bitmap& before, const graphics:
     return changed;
 }
 
-} // namespace tonsa
+} // namespace bmp

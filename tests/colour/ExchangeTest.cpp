@@ -1,12 +1,15 @@
-// The exchange of one row: exact matches only, both tests on the value read.
+// The exchange over whole bitmaps, as Mirel's worker runs it: exact matches
+// only, colour 1 tested first, the unused fourth byte of 32-bit pixels kept.
 
-#include "mirel/ColorSwap.h"
+#include "engine/colour/ProcessBitmap.h"
 #include "engine/graphics/Draw.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using colour::Operation;
+using colour::windowRule;
 using graphics::Bitmap;
 using graphics::PixelFormat;
 using graphics::TColor;
@@ -45,7 +48,7 @@ TEST_P(SwapTest, ExchangesExactlyTheTwoColours)
 {
     const auto& [c, format] = GetParam();
     Bitmap b = rowOf(c.before, format);
-    mirel::swapColorsInRow(b, 0, c.first, c.second);
+    EXPECT_TRUE(colour::processBitmap(b, windowRule(Operation::Exchange, c.first, c.second)));
     EXPECT_EQ(coloursOf(b), c.after);
 }
 
@@ -69,26 +72,19 @@ TEST(Swap, TwiceRestoresThePixels)
 {
     Bitmap b = rowOf({kBlack, kWhite, kRed, kGreen, kWhite}, PixelFormat::Device);
     const Bitmap original = b;
-    mirel::swapColorsInRow(b, 0, kRed, kWhite);
+    colour::processBitmap(b, windowRule(Operation::Exchange, kRed, kWhite));
     EXPECT_NE(b, original);
-    mirel::swapColorsInRow(b, 0, kRed, kWhite);
+    colour::processBitmap(b, windowRule(Operation::Exchange, kRed, kWhite));
     EXPECT_EQ(b, original);
-}
-
-TEST(Swap, TouchesOnlyItsRow)
-{
-    Bitmap b(2, 2, PixelFormat::Device); // black
-    mirel::swapColorsInRow(b, 1, kBlack, kWhite);
-    EXPECT_EQ(b.pixel(0, 0), kBlack);
-    EXPECT_EQ(b.pixel(0, 1), kWhite);
 }
 
 TEST(Swap, IgnoresTheUnusedFourthByte)
 {
     Bitmap b(1, 1, PixelFormat::Device);
     b.row(0)[3] = 0x7F; // not part of the colour
-    mirel::swapColorsInRow(b, 0, kBlack, kRed);
+    colour::processBitmap(b, windowRule(Operation::Exchange, kBlack, kRed));
     EXPECT_EQ(b.pixel(0, 0), kRed);
+    EXPECT_EQ(b.row(0)[3], 0x7F);
 }
 
 } // namespace

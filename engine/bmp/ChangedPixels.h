@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-namespace tonsa {
+namespace bmp {
 
 // Pixels whose colour differs between two bitmaps of the same size and layout
 // (a bitmap before and after processing).
 std::uint64_t countChangedPixels(const graphics::Bitmap& before, const graphics::Bitmap& after);
 
-} // namespace tonsa
+} // namespace bmp

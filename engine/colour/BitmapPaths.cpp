@@ -1,6 +1,5 @@
-#include "engine/colour/ProcessBitmapPaths.h"
+#include "engine/colour/BitmapPaths.h"
 
-#include "engine/colour/ProcessRow.h"
 #include "engine/graphics/Draw.h"
 
 #include <array>
@@ -14,10 +13,10 @@ using graphics::TColor;
 
 namespace {
 
-TColor transformed(TColor c, ProcessMode mode, std::uint32_t color1, std::uint32_t color2, int tolerance)
+TColor transformed(TColor c, const RowRule& rule)
 {
     std::uint8_t pixel[3] = {graphics::blueOf(c), graphics::greenOf(c), graphics::redOf(c)};
-    ProcessRowWithin(pixel, 1, mode, color1, color2, tolerance);
+    rule.apply(pixel, 1);
     return graphics::rgb(pixel[2], pixel[1], pixel[0]);
 }
 
@@ -44,28 +43,25 @@ std::array<std::uint8_t, 256> byteTable(const std::array<std::uint8_t, 256>& ind
 
 } // namespace
 
-void throughWorkingCopyWithin(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2,
-                              int tolerance)
+bool takesRowsInPlace(const Bitmap& bitmap)
 {
-    if (bitmap.empty())
-        return;
-    Bitmap work(bitmap.width(), bitmap.height(), PixelFormat::Bit24);
-    graphics::draw(work, bitmap, 0, 0);
-    for (int y = 0; y < work.height(); ++y)
-        ProcessRowWithin(work.row(y).data(), work.width(), mode, color1, color2, tolerance);
-    graphics::draw(bitmap, work, 0, 0);
+    return bitmap.bitsPerPixel() == 24 || (bitmap.bitsPerPixel() == 32 && bitmap.masks() == graphics::kMasks888);
 }
 
-void inPlace24Within(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2, int tolerance)
+bool rowsInPlace(Bitmap& bitmap, const Rule& rule, const StopRequest& stop)
 {
-    for (int y = 0; y < bitmap.height(); ++y)
-        ProcessRowWithin(bitmap.row(y).data(), bitmap.width(), mode, color1, color2, tolerance);
+    const RowRule rowRule(rule, bitmap.bitsPerPixel() == 32 ? RowLayout::Bgrx : RowLayout::Bgr);
+    const auto width = static_cast<std::size_t>(bitmap.width());
+    for (int y = 0; y < bitmap.height(); ++y) {
+        rowRule.apply(bitmap.row(y).data(), width);
+        if (stopped(stop))
+            return false;
+    }
+    return true;
 }
 
-void indexedWithin(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2, int tolerance)
+bool indexed(Bitmap& bitmap, const RowRule& rule, const StopRequest& stop)
 {
-    if (bitmap.empty())
-        return;
     const int bpp = bitmap.bitsPerPixel();
     const int shift = 8 - bpp; // the first pixel of a byte sits in its high bits
     Bitmap probe = probeLike(bitmap);
@@ -73,7 +69,7 @@ void indexedWithin(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::
     std::array<std::uint8_t, 256> indexMap{};
     for (unsigned index = 0; index < (1u << bpp); ++index) {
         probeByte = static_cast<std::uint8_t>(index << shift);
-        graphics::setPixel(probe, 0, 0, transformed(probe.pixel(0, 0), mode, color1, color2, tolerance));
+        graphics::setPixel(probe, 0, 0, transformed(probe.pixel(0, 0), rule));
         indexMap[index] = static_cast<std::uint8_t>(probeByte >> shift);
     }
 
@@ -83,8 +79,10 @@ void indexedWithin(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::
             std::uint8_t* row = bitmap.row(y).data();
             for (std::size_t x = 0; x < width; ++x)
                 row[x] = indexMap[row[x]];
+            if (stopped(stop))
+                return false;
         }
-        return;
+        return true;
     }
     const std::array<std::uint8_t, 256> table = byteTable(indexMap, bpp);
     const std::size_t perByte = static_cast<std::size_t>(8 / bpp);
@@ -100,22 +98,24 @@ void indexedWithin(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::
             std::uint8_t& last = row[fullBytes];
             last = static_cast<std::uint8_t>((table[last] & ~unused) | (last & unused));
         }
+        if (stopped(stop))
+            return false;
     }
+    return true;
 }
 
-void throughWorkingCopy(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2)
+bool throughWorkingCopy(Bitmap& bitmap, const RowRule& rule, const StopRequest& stop)
 {
-    throughWorkingCopyWithin(bitmap, mode, color1, color2, 0);
-}
-
-void inPlace24(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2)
-{
-    inPlace24Within(bitmap, mode, color1, color2, 0);
-}
-
-void indexed(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2)
-{
-    indexedWithin(bitmap, mode, color1, color2, 0);
+    Bitmap work(bitmap.width(), bitmap.height(), PixelFormat::Bit24);
+    graphics::draw(work, bitmap, 0, 0);
+    const auto width = static_cast<std::size_t>(work.width());
+    for (int y = 0; y < work.height(); ++y) {
+        rule.apply(work.row(y).data(), width);
+        if (stopped(stop))
+            return false;
+    }
+    graphics::draw(bitmap, work, 0, 0);
+    return true;
 }
 
 } // namespace colour::paths

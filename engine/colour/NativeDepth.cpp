@@ -1,6 +1,6 @@
-#include "engine/colour/Operation.h"
-#include "engine/colour/ProcessBitmapPaths.h"
-#include "engine/colour/ProcessRow.h"
+#include "engine/colour/BitmapPaths.h"
+
+#include "engine/colour/Invert.h"
 #include "engine/graphics/ChannelField.h"
 
 #include <bit>
@@ -45,28 +45,27 @@ bool takesNativeDepth(const Bitmap& bitmap)
     return std::popcount(m.red) != 8 || std::popcount(m.green) != 8 || std::popcount(m.blue) != 8;
 }
 
-void nativeDepthWithin(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2, int tolerance)
+bool nativeDepth(Bitmap& bitmap, const Rule& rule, const StopRequest& stop)
 {
-    if (bitmap.empty() || findOperation(mode) == nullptr)
-        return;
     const BitMasks& m = bitmap.masks();
     const std::uint32_t colourBits = m.red | m.green | m.blue;
     const std::size_t bytes = static_cast<std::size_t>(bitmap.bitsPerPixel() / 8);
     const std::size_t width = static_cast<std::size_t>(bitmap.width());
 
-    if (mode == modeOf(Operation::Invert)) {
-        // A channel is one run of bits, so its top level minus a level is that
-        // level with every bit flipped.
+    if (rule.operation == Operation::Invert) {
         for (int y = 0; y < bitmap.height(); ++y) {
             std::uint8_t* p = bitmap.row(y).data();
             for (std::size_t x = 0; x < width; ++x, p += bytes)
-                storePixel(p, bytes, loadPixel(p, bytes) ^ colourBits);
+                storePixel(p, bytes, invert::bitFields(loadPixel(p, bytes), colourBits));
+            if (stopped(stop))
+                return false;
         }
-        return;
+        return true;
     }
 
     // The other rules decide on the colour as the 24-bit working copy sees it;
     // a pixel the rule leaves as it is keeps its own low bits.
+    const RowRule rowRule(rule);
     const ChannelField red(m.red), green(m.green), blue(m.blue);
     std::vector<std::uint8_t> seen(3 * width);
     std::vector<std::uint8_t> ruled(3 * width);
@@ -79,7 +78,7 @@ void nativeDepthWithin(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, s
             seen[3 * x + 2] = red.toByte(v);
         }
         ruled = seen;
-        ProcessRowWithin(ruled.data(), bitmap.width(), mode, color1, color2, tolerance);
+        rowRule.apply(ruled.data(), width);
         for (std::size_t x = 0; x < width; ++x) {
             const std::uint8_t* out = &ruled[3 * x];
             if (std::memcmp(out, &seen[3 * x], 3) == 0)
@@ -88,12 +87,10 @@ void nativeDepthWithin(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, s
             const std::uint32_t kept = loadPixel(p, bytes) & ~colourBits; // alpha and unused bits
             storePixel(p, bytes, kept | blue.fromByte(out[0]) | green.fromByte(out[1]) | red.fromByte(out[2]));
         }
+        if (stopped(stop))
+            return false;
     }
-}
-
-void nativeDepth(Bitmap& bitmap, ProcessMode mode, std::uint32_t color1, std::uint32_t color2)
-{
-    nativeDepthWithin(bitmap, mode, color1, color2, 0);
+    return true;
 }
 
 } // namespace colour::paths

@@ -1,0 +1,7 @@
+#include "engine/fileformat/FileFormat.h"
+
+namespace fileformat {
+
+PictureFile::~PictureFile() = default;
+
+} // namespace fileformat

@@ -1,0 +1,80 @@
+#pragma once
+// One file format as the registry (engine/formats) knows it, and a picture
+// file of that format held for recolouring. Each format's folder (engine/bmp,
+// engine/png, ...) defines one FileFormat; the registry lists them, and
+// nothing else decides what a file is.
+
+#include "engine/colour/Rule.h"
+#include "engine/graphics/Bitmap.h"
+#include "engine/graphics/SafeFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace fileformat {
+
+// What `tonsa info` says of a file.
+struct Description {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::string layout; // e.g. "24bit : TrueColorビットマップ", "PNG palette 4-bit, tRNS" (UTF-8)
+};
+
+// A picture file read once, recoloured in memory and written once, keeping
+// everything the file holds besides the pixels as far as its format allows.
+// Used by one thread at a time.
+class PictureFile {
+  public:
+    virtual ~PictureFile();
+
+    // The rule on every pixel; with paletteOnly on the palette's entries, every
+    // index kept (a picture without a palette is refused with colour::ERefused).
+    virtual void process(const colour::Rule& rule, bool paletteOnly) = 0;
+
+    // A copy to process beside this one (a dry run).
+    virtual std::unique_ptr<PictureFile> copy() const = 0;
+
+    // Pixels whose colour (or transparency) differs between this picture and
+    // `before`, a copy of it taken before processing.
+    virtual std::uint64_t changedPixels(const PictureFile& before) const = 0;
+
+    // The whole file into temp (safe replacement, SafeFile.h); the bytes written.
+    virtual std::uint64_t writeTo(graphics::TempFile& temp) const = 0;
+
+    // The pixel format ordinal that the run log names, for formats that have one (BMP).
+    virtual std::optional<std::uint8_t> pixelFormat() const { return std::nullopt; }
+};
+
+// How many of a file's first bytes recognition looks at: enough for every
+// format's signature.
+inline constexpr std::size_t kHeadBytes = 16;
+
+struct FileFormat {
+    std::string_view name; // "BMP", "PNG"
+
+    // Whether a file that begins with these bytes (kHeadBytes, fewer for a
+    // shorter file) is of this format.
+    bool (*recognises)(std::span<const std::uint8_t> head);
+
+    // Whether the reader's refusal (graphics::EInvalidGraphic) says what is
+    // wrong with the file, worth a message beside the run's failure line.
+    bool explainsRefusals;
+
+    // `tonsa info`'s description. Throws as open does.
+    Description (*describe)(const std::string& path);
+
+    // Reads the file for recolouring. Throws graphics::EInvalidGraphic for a
+    // file the reader refuses, the file layer's errors for one it cannot read.
+    std::unique_ptr<PictureFile> (*open)(const std::string& path);
+
+    // Formats the windows read and write as a graphics::Bitmap (BMP); null for others.
+    graphics::Bitmap (*loadBitmap)(const std::string& path);
+    void (*saveBitmap)(const graphics::Bitmap& bitmap, const std::string& path);
+};
+
+} // namespace fileformat

@@ -1,0 +1,45 @@
+#include "engine/formats/Formats.h"
+
+#include "engine/bmp/BmpFormat.h"
+#include "engine/graphics/Errors.h"
+#include "engine/graphics/ReadFile.h"
+#include "engine/png/PngFormat.h"
+
+#include <array>
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace formats {
+
+std::span<const fileformat::FileFormat* const> all()
+{
+    // One line per format.
+    static const std::array kFormats = {
+        &bmp::format(),
+        &png::format(),
+    };
+    return kFormats;
+}
+
+const fileformat::FileFormat* recognise(std::span<const std::uint8_t> head)
+{
+    for (const fileformat::FileFormat* format : all())
+        if (format->recognises(head))
+            return format;
+    return nullptr;
+}
+
+const fileformat::FileFormat* recogniseFile(const std::string& path)
+{
+    struct stat st {};
+    const graphics::fileio::FileDescriptor fd = graphics::openRegularFile(path, st);
+    std::array<std::uint8_t, fileformat::kHeadBytes> head{};
+    const ssize_t got = ::pread(fd.get(), head.data(), head.size(), 0);
+    if (got < 0)
+        throw graphics::EFOpenError(path, errno);
+    return recognise(std::span<const std::uint8_t>(head.data(), static_cast<std::size_t>(got)));
+}
+
+} // namespace formats

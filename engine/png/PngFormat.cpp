@@ -1,0 +1,58 @@
+#include "engine/png/PngFormat.h"
+
+#include "engine/png/PngChunks.h"
+#include "engine/png/PngImage.h"
+#include "engine/png/PngProcess.h"
+
+namespace png {
+
+namespace {
+
+class PngFile : public fileformat::PictureFile {
+  public:
+    explicit PngFile(PngImage image) : image_(std::move(image)) {}
+
+    void process(const colour::Rule& rule, bool paletteOnly) override { processPng(image_, rule, paletteOnly); }
+    std::unique_ptr<PictureFile> copy() const override { return std::make_unique<PngFile>(image_); }
+    std::uint64_t changedPixels(const PictureFile& before) const override
+    {
+        return countChangedPixels(dynamic_cast<const PngFile&>(before).image_, image_);
+    }
+    std::uint64_t writeTo(graphics::TempFile& temp) const override
+    {
+        const EncodedPng encoded(image_);
+        temp.write(encoded.pieces());
+        std::uint64_t bytes = 0;
+        for (const auto& piece : encoded.pieces())
+            bytes += piece.size();
+        return bytes;
+    }
+
+  private:
+    PngImage image_;
+};
+
+fileformat::Description describe(const std::string& path)
+{
+    const PngImage image = loadPngFile(path);
+    const bool transparency = !image.paletteAlpha.empty() || image.transparentKey.has_value();
+    return {image.layout.width, image.layout.height, describeLayout(image.layout, transparency)};
+}
+
+std::unique_ptr<fileformat::PictureFile> open(const std::string& path)
+{
+    return std::make_unique<PngFile>(loadPngFile(path));
+}
+
+} // namespace
+
+const fileformat::FileFormat& format()
+{
+    // The reader says what is wrong with a file it refuses ("PNG: ...").
+    static const fileformat::FileFormat kPng{
+        "PNG", &hasPngSignature, true, &describe, &open, nullptr, nullptr,
+    };
+    return kPng;
+}
+
+} // namespace png

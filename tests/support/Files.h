@@ -1,0 +1,16 @@
+#pragma once
+// Whole files in one call. Both throw std::runtime_error naming the path.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testsupport {
+
+std::vector<std::uint8_t> readFile(const std::string& path);
+void writeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+void writeFile(const std::string& path, std::string_view text);
+
+} // namespace testsupport
