@@ -2,7 +2,6 @@
 // must read again with the same blocks, and inverting twice must give the
 // file back byte for byte.
 
-#include "engine/colour/ProcessSettings.h"
 #include "engine/gif/GifFile.h"
 #include "engine/gif/GifProcess.h"
 #include "engine/graphics/Errors.h"
@@ -19,12 +18,6 @@ void check(bool condition)
         std::abort();
 }
 
-void invert(unsigned* rgb)
-{
-    for (int i = 0; i < 3; ++i)
-        rgb[i] = 255 - rgb[i];
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -33,13 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gif::GifFile file;
     try {
         file = gif::readGif(original);
-        gif::processGif(file, invert, true);
+        gif::processGif(file, colour::Rule{colour::Operation::Invert});
     } catch (const graphics::GraphicsError&) {
         return 0;
     }
     gif::GifFile again = gif::readGif(file.bytes);
     check(again.frames.size() == file.frames.size() && again.tables.size() == file.tables.size());
-    gif::processGif(again, invert, false);
+    (void)gif::changedPixels(gif::readGif(original), again);
+    gif::processGif(again, colour::Rule{colour::Operation::Invert});
     check(again.bytes == original);
     return 0;
 }

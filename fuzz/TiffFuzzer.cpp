@@ -2,7 +2,7 @@
 // must write back to a file the reader takes again with the same pictures,
 // and inverting that again must give every decoded block back.
 
-#include "engine/colour/ProcessSettings.h"
+#include "engine/colour/Refused.h"
 #include "engine/graphics/Errors.h"
 #include "engine/graphics/PixelMemory.h"
 #include "engine/tiff/TiffCodec.h"
@@ -21,17 +21,6 @@ void check(bool condition)
         std::abort();
 }
 
-class Invert : public tiffile::ChannelOperation {
-  public:
-    void apply(unsigned* channels, int count, int depth) const override
-    {
-        for (int i = 0; i < count; ++i)
-            channels[i] = ((1u << depth) - 1u) - channels[i];
-    }
-    bool invertsEveryChannel(int) const override { return true; }
-    bool keepsEveryColour(int) const override { return false; }
-};
-
 // Every block of every picture, decoded.
 std::vector<std::vector<std::uint8_t>> decoded(const tiffile::TiffImage& image)
 {
@@ -48,7 +37,9 @@ std::vector<std::vector<std::uint8_t>> decoded(const tiffile::TiffImage& image)
 
 std::vector<std::uint8_t> inverted(tiffile::TiffImage image)
 {
-    tiffile::processTiff(image, Invert(), {.paletteOnly = false, .countChanges = true});
+    const tiffile::TiffImage before = image;
+    tiffile::processTiff(image, colour::Rule{colour::Operation::Invert}, false);
+    (void)tiffile::changedPalettePixels(before, image);
     return tiffile::EncodedTiff(image).bytes();
 }
 

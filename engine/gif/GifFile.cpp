@@ -6,9 +6,6 @@
 
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace gif {
 
@@ -158,19 +155,6 @@ GifFile loadGifFile(const std::string& path)
         },
         // The file is held whole; one larger than a picture may be is not read.
         graphics::pixelMemoryBudget()));
-}
-
-bool isGifFile(const std::string& path)
-{
-    // Without blocking: a named pipe is no GIF.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    std::uint8_t head[6] = {};
-    const ssize_t got = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::pread(fd, head, sizeof head, 0) : -1;
-    ::close(fd);
-    return got == ssize_t(sizeof head) && hasGifSignature(std::span<const std::uint8_t>(head, sizeof head));
 }
 
 std::string describe(const GifFile& file)

@@ -57,9 +57,6 @@ GifFile readGif(std::vector<std::uint8_t> bytes);
 // Reads and checks a file; EFOpenError when it cannot be read.
 GifFile loadGifFile(const std::string& path);
 
-// True when the file starts with "GIF87a" or "GIF89a"; false also when it cannot be read.
-bool isGifFile(const std::string& path);
-
 // "GIF 256 colours, 200 frames, transparency, interlaced" for `tonsa info`.
 std::string describe(const GifFile& file);
 

@@ -1,27 +1,25 @@
 #pragma once
 // The colour operations on a GIF: each colour table's entries go through the
-// operation (the global table once, for every frame that uses it), which
-// gives every pixel exactly the operation's result; indices, transparency and
-// image data stay as they are.
+// rule at 8 bits per channel (the global table once, for every frame that uses
+// it), which gives every pixel exactly the rule's result; indices,
+// transparency and image data stay as they are.
 
+#include "engine/colour/Rule.h"
 #include "engine/gif/GifFile.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace gif {
 
-// An 8-bit red, green, blue colour changed in place; may throw colour::ERefused.
-using ColourFunction = std::function<void(unsigned* rgb)>;
-
-struct ProcessResult {
-    std::uint64_t changedPixels = 0; // visible pixels whose colour changed, where counted
-    bool changed = false;            // a colour table changed
-};
-
 // Decodes every frame first (damaged data, or a pixel whose colour is not in
 // its table, is refused before anything changes), then changes the tables in
-// the file's bytes. countChanges: count the visible pixels whose colour changes.
-ProcessResult processGif(GifFile& file, const ColourFunction& operation, bool countChanges);
+// the file's bytes. Returns whether any entry changed. Throws colour::ERefused
+// when an entry would need a colour of 16 bits per channel; the file is then
+// as it was.
+bool processGif(GifFile& file, const colour::Rule& rule);
+
+// Visible pixels (not the frame's transparent index) whose colour differs
+// between `before` and `after`, the same file before and after processing.
+std::uint64_t changedPixels(const GifFile& before, const GifFile& after);
 
 } // namespace gif

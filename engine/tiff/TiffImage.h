@@ -32,20 +32,18 @@ TiffImage readTiff(std::vector<std::uint8_t> file);
 // Reads and checks a file; EFOpenError when it cannot be read.
 TiffImage loadTiffFile(const std::string& path);
 
-// True when the file starts with a TIFF header (classic or BigTIFF, either
-// byte order); false also when it cannot be read.
-bool isTiffFile(const std::string& path);
-
 // The bytes of the file to write, as consecutive pieces pointing into the
-// image (whose offset entries are brought up to date here) and into this object.
+// image and into this object (the offsets and byte counts that changed).
 class EncodedTiff {
   public:
-    explicit EncodedTiff(TiffImage& image);
-    const std::vector<std::span<const std::uint8_t>>& pieces() const { return pieces_; }
+    explicit EncodedTiff(const TiffImage& image);
+    EncodedTiff(const EncodedTiff&) = delete;
+    EncodedTiff& operator=(const EncodedTiff&) = delete;
+    const std::vector<std::span<const std::uint8_t>>& pieces() const { return placed_.pieces; }
     std::vector<std::uint8_t> bytes() const;
 
   private:
-    std::vector<std::span<const std::uint8_t>> pieces_;
+    PlacedFile placed_;
 };
 
 } // namespace tiffile

@@ -1,6 +1,8 @@
 #include "engine/tiff/TiffProcess.h"
 
-#include "engine/colour/ProcessSettings.h"
+#include "engine/colour/ChannelRule.h"
+#include "engine/colour/Refused.h"
+#include "engine/colour/RowRule.h"
 #include "engine/graphics/Errors.h"
 #include "engine/graphics/PixelMemory.h"
 #include "engine/tiff/ByteMap.h"
@@ -9,24 +11,62 @@
 #include "engine/tiff/TiffSamples.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
 #include <exception>
 #include <mutex>
 #include <thread>
 
 namespace tiffile {
 
-void ChannelOperation::applyRgb8(std::uint8_t* row, std::size_t pixels) const
-{
-    for (std::size_t x = 0; x < pixels; ++x) {
-        unsigned ch[3] = {row[3 * x], row[3 * x + 1], row[3 * x + 2]};
-        apply(ch, 3, 8);
-        for (int i = 0; i < 3; ++i)
-            row[3 * x + std::size_t(i)] = static_cast<std::uint8_t>(ch[i]);
-    }
-}
-
 namespace {
+
+// The rule made ready for every depth a picture may have, and for 8-bit RGB rows.
+class ChannelOperation {
+  public:
+    explicit ChannelOperation(const colour::Rule& rule)
+        : rule_(rule), depths_{colour::ChannelRule(rule, 1), colour::ChannelRule(rule, 2), colour::ChannelRule(rule, 4),
+                               colour::ChannelRule(rule, 8), colour::ChannelRule(rule, 16)}
+    {
+        if (colour::fitsEightBits(rule))
+            rows_.emplace(rule, colour::RowLayout::Rgb);
+    }
+
+    // `count` channels (3: red, green, blue; 1: grey) of `depth` bits.
+    void apply(unsigned* channels, int count, int depth) const
+    {
+        const int index = depth == 1 ? 0 : depth == 2 ? 1 : depth == 4 ? 2 : depth == 8 ? 3 : 4;
+        depths_[std::size_t(index)].apply(channels, count);
+    }
+    // Rows of 8-bit red, green, blue: the row kernels where the rule fits 8 bits.
+    void applyRgb8(std::uint8_t* row, std::size_t pixels) const
+    {
+        if (rows_) {
+            rows_->apply(row, pixels);
+            return;
+        }
+        for (std::size_t x = 0; x < pixels; ++x) {
+            unsigned ch[3] = {row[3 * x], row[3 * x + 1], row[3 * x + 2]};
+            apply(ch, 3, 8);
+            for (std::size_t i = 0; i < 3; ++i)
+                row[3 * x + i] = static_cast<std::uint8_t>(ch[i]);
+        }
+    }
+    // Every channel v of a picture with `count` channels becomes max - v.
+    bool invertsEveryChannel(int count) const
+    {
+        return rule_.operation == colour::Operation::Invert ||
+               (rule_.operation == colour::Operation::InvertGray && count == 1);
+    }
+    // No colour of `count` channels changes (grayscale on grey).
+    bool keepsEveryColour(int count) const { return rule_.operation == colour::Operation::Gray && count == 1; }
+
+  private:
+    colour::Rule rule_;
+    std::array<colour::ChannelRule, 5> depths_;
+    std::optional<colour::RowRule> rows_;
+};
 
 // A file may decode to at most this many bytes per byte it has (LZW's bound)
 // or the pixel memory budget, whichever is more: a small file whose
@@ -58,16 +98,14 @@ bool isColourPlane(const TiffPage& page, int plane)
 
 // ---------------------------------------------------------------- palette
 
-ProcessResult processColourMap(TiffImage& image, const TiffPage& page, const ChannelOperation& operation,
-                               std::vector<bool>& changedEntries)
+bool processColourMap(TiffImage& image, const TiffPage& page, const ChannelOperation& operation)
 {
     const Entry& map = *page.colourMap;
     const ByteOrder& order = image.structure.order;
     const std::size_t entries = std::size_t(map.count / 3);
     std::uint8_t* values = image.file.data() + map.valueAt;
     std::vector<std::uint16_t> updated(std::size_t(map.count));
-    changedEntries.assign(entries, false);
-    ProcessResult result;
+    bool changed = false;
     for (std::size_t i = 0; i < entries; ++i) {
         unsigned ch[3];
         for (std::size_t c = 0; c < 3; ++c)
@@ -76,13 +114,25 @@ ProcessResult processColourMap(TiffImage& image, const TiffPage& page, const Cha
         operation.apply(ch, 3, 16);
         for (std::size_t c = 0; c < 3; ++c)
             updated[c * entries + i] = static_cast<std::uint16_t>(ch[c]);
-        changedEntries[i] = ch[0] != before[0] || ch[1] != before[1] || ch[2] != before[2];
-        result.changed = result.changed || changedEntries[i];
+        changed = changed || ch[0] != before[0] || ch[1] != before[1] || ch[2] != before[2];
     }
     // Written only once every entry is known to be storable.
     for (std::size_t j = 0; j < updated.size(); ++j)
         order.put(values + 2 * j, updated[j], 2);
-    return result;
+    return changed;
+}
+
+// The palette entries whose colour differs between two versions of a colour map.
+std::vector<bool> changedEntries(const TiffImage& before, const TiffImage& after, const TiffPage& page)
+{
+    const Entry& map = *page.colourMap;
+    std::vector<bool> changed(std::size_t(map.count / 3), false);
+    for (std::size_t i = 0; i < changed.size(); ++i)
+        for (std::size_t c = 0; c < 3; ++c) {
+            const std::size_t at = map.valueAt + 2 * (c * changed.size() + i);
+            changed[i] = changed[i] || before.file[at] != after.file[at] || before.file[at + 1] != after.file[at + 1];
+        }
+    return changed;
 }
 
 // ---------------------------------------------------------------- blocks
@@ -91,15 +141,15 @@ ProcessResult processColourMap(TiffImage& image, const TiffPage& page, const Cha
 // block, or with separate planes the blocks of one place in every colour plane.
 class PageWork {
   public:
-    PageWork(TiffImage& image, const TiffPage& page, const ChannelOperation& operation)
+    PageWork(const TiffImage& image, const TiffPage& page, const ChannelOperation* operation)
         : image_(image), page_(page), operation_(operation)
     {
     }
 
     // Decodes, changes and encodes the given units (with blocksAlone, single
-    // blocks by their index); new blocks go to the image. Returns the pixels
-    // whose colour changed.
-    std::uint64_t run(const std::vector<std::size_t>& units, bool blocksAlone = false)
+    // blocks by their index); new blocks go to `out`. Returns the pixels whose
+    // colour changed.
+    std::uint64_t run(const std::vector<std::size_t>& units, std::vector<NewBlock>& out, bool blocksAlone = false)
     {
         std::vector<NewBlock> found;
         std::uint64_t changed = 0;
@@ -116,11 +166,11 @@ class PageWork {
                 found.push_back(std::move(block));
         });
         for (NewBlock& block : found)
-            image_.newBlocks.push_back(std::move(block));
+            out.push_back(std::move(block));
         return changed;
     }
 
-    // Pixels of the units whose palette index is one of `entries`.
+    // Pixels whose palette index is one of `entries`.
     std::uint64_t countIndices(const std::vector<bool>& entries)
     {
         std::vector<std::size_t> units(page_.blocksPerPlane());
@@ -153,8 +203,9 @@ class PageWork {
     // Inverts LZW blocks written with the horizontal predictor without undoing
     // it: a row's first pixel is complemented, every difference after it
     // negated (max - a - (max - b) = b - a). Decoded and encoded by our own
-    // LZW. Returns the blocks it could not decode (left to libtiff).
-    std::vector<std::size_t> invertDifferences(const std::vector<std::size_t>& blocks)
+    // LZW; new blocks go to `out`. Returns the blocks it could not decode
+    // (left to libtiff).
+    std::vector<std::size_t> invertDifferences(const std::vector<std::size_t>& blocks, std::vector<NewBlock>& out)
     {
         std::vector<std::size_t> left;
         std::vector<NewBlock> found;
@@ -181,7 +232,7 @@ class PageWork {
                 found.push_back(std::move(block));
         });
         for (NewBlock& block : found)
-            image_.newBlocks.push_back(std::move(block));
+            out.push_back(std::move(block));
         return left;
     }
 
@@ -266,7 +317,7 @@ class PageWork {
         const int depth = page_.bitsPerSample;
         const unsigned top = (1u << depth) - 1u;
         // Every sample a colour sample: inverting is complementing every bit.
-        if (operation_.invertsEveryChannel(n) && (page_.separatePlanes || page_.extraSamples() == 0)) {
+        if (operation_->invertsEveryChannel(n) && (page_.separatePlanes || page_.extraSamples() == 0)) {
             for (std::size_t p = 0; p < data.size(); ++p) {
                 for (std::uint8_t& byte : data[p])
                     byte = static_cast<std::uint8_t>(~byte);
@@ -286,7 +337,7 @@ class PageWork {
             if (rgb8) {
                 std::uint8_t* row = data[0].data() + std::size_t(y) * rowBytes;
                 before.assign(row, row + rowBytes);
-                operation_.applyRgb8(row, columns);
+                operation_->applyRgb8(row, columns);
                 for (std::size_t x = 0; x < columns; ++x) {
                     if (std::memcmp(row + 3 * x, before.data() + 3 * x, 3) != 0) {
                         planeChanged[0] = true;
@@ -304,7 +355,7 @@ class PageWork {
                     ch[c] = whiteIsZero ? top - v : v;
                 }
                 const unsigned old[3] = {ch[0], ch[1], ch[2]};
-                operation_.apply(ch, n, depth);
+                operation_->apply(ch, n, depth);
                 bool pixelChanged = false;
                 for (int c = 0; c < n; ++c) {
                     if (ch[c] == old[c])
@@ -322,9 +373,9 @@ class PageWork {
         return changed;
     }
 
-    TiffImage& image_;
+    const TiffImage& image_;
     const TiffPage& page_;
-    const ChannelOperation& operation_;
+    const ChannelOperation* operation_; // null where only indices are counted
     std::mutex mutex_;
 };
 
@@ -385,8 +436,9 @@ std::uint64_t pixelsOf(const TiffPage& page)
 
 } // namespace
 
-ProcessResult processTiff(TiffImage& image, const ChannelOperation& operation, const ProcessOptions& options)
+ProcessResult processTiff(TiffImage& image, const colour::Rule& rule, bool paletteOnly)
 {
+    const ChannelOperation operation(rule);
     // What each picture takes, decided (and the decoding it needs checked
     // against the budget) before anything is done.
     enum class Way { Nothing, ColourMap, InPlace, Differences, Blocks };
@@ -397,7 +449,7 @@ ProcessResult processTiff(TiffImage& image, const ChannelOperation& operation, c
         Way way = Way::Blocks;
         if (page.photometric == Photometric::Palette)
             way = Way::ColourMap;
-        else if (options.paletteOnly)
+        else if (paletteOnly)
             throw colour::ERefused("the picture has no colour palette");
         else if (operation.keepsEveryColour(n))
             way = Way::Nothing;
@@ -405,7 +457,7 @@ ProcessResult processTiff(TiffImage& image, const ChannelOperation& operation, c
             way = Way::InPlace;
         else if (operation.invertsEveryChannel(n) && canInvertDifferences(page))
             way = Way::Differences;
-        if (way == Way::Blocks || way == Way::Differences || (way == Way::ColourMap && options.countChanges)) {
+        if (way == Way::Blocks || way == Way::Differences) {
             graphics::checkPixelMemoryBudget(page.decodedBytes());
             toDecode += page.decodedBytes();
         }
@@ -422,14 +474,9 @@ ProcessResult processTiff(TiffImage& image, const ChannelOperation& operation, c
         switch (ways[p]) {
         case Way::Nothing:
             break;
-        case Way::ColourMap: {
-            std::vector<bool> entries;
-            const ProcessResult map = processColourMap(image, page, operation, entries);
-            result.changed = result.changed || map.changed;
-            if (options.countChanges && map.changed)
-                result.changedPixels += PageWork(image, page, operation).countIndices(entries);
+        case Way::ColourMap:
+            result.changed = processColourMap(image, page, operation) || result.changed;
             break;
-        }
         case Way::InPlace: {
             result.changed = true;
             result.changedPixels += pixelsOf(page);
@@ -438,24 +485,24 @@ ProcessResult processTiff(TiffImage& image, const ChannelOperation& operation, c
             const std::vector<std::size_t> left = invertInPlace(image, page);
             if (!left.empty()) {
                 graphics::checkPixelMemoryBudget(page.decodedBytes());
-                PageWork(image, page, operation).run(left, true);
+                PageWork(image, page, &operation).run(left, image.newBlocks, true);
             }
             break;
         }
         case Way::Differences: {
             result.changed = true;
             result.changedPixels += pixelsOf(page);
-            PageWork work(image, page, operation);
-            const std::vector<std::size_t> left = work.invertDifferences(colourBlocks(page));
+            PageWork work(image, page, &operation);
+            const std::vector<std::size_t> left = work.invertDifferences(colourBlocks(page), image.newBlocks);
             if (!left.empty())
-                work.run(left, true);
+                work.run(left, image.newBlocks, true);
             break;
         }
         case Way::Blocks: {
             std::vector<std::size_t> units(page.blocksPerPlane());
             for (std::size_t i = 0; i < units.size(); ++i)
                 units[i] = i;
-            const std::uint64_t changed = PageWork(image, page, operation).run(units);
+            const std::uint64_t changed = PageWork(image, page, &operation).run(units, image.newBlocks);
             result.changed = result.changed || changed > 0;
             result.changedPixels += changed;
             break;
@@ -463,6 +510,21 @@ ProcessResult processTiff(TiffImage& image, const ChannelOperation& operation, c
         }
     }
     return result;
+}
+
+std::uint64_t changedPalettePixels(const TiffImage& before, const TiffImage& after)
+{
+    std::uint64_t changed = 0;
+    for (const TiffPage& page : after.pages) {
+        if (page.photometric != Photometric::Palette)
+            continue;
+        const std::vector<bool> entries = changedEntries(before, after, page);
+        if (std::find(entries.begin(), entries.end(), true) == entries.end())
+            continue;
+        graphics::checkPixelMemoryBudget(page.decodedBytes());
+        changed += PageWork(after, page, nullptr).countIndices(entries);
+    }
+    return changed;
 }
 
 } // namespace tiffile

@@ -61,8 +61,7 @@ std::string refusal(const std::vector<std::uint8_t>& bytes)
 {
     try {
         gif::GifFile file = gif::readGif(bytes);
-        gif::processGif(
-            file, [](unsigned* rgb) { rgb[0] = 255 - rgb[0]; }, true);
+        gif::processGif(file, colour::Rule{colour::Operation::Invert});
     } catch (const graphics::EInvalidGraphic& e) {
         return e.what();
     }
@@ -146,8 +145,7 @@ TEST(GifIndices, BeyondTheTableIsRefusedAndNothingChanges)
     bytes.erase(bytes.begin() + 13 + 6, bytes.begin() + 13 + 12); // ...of 6 bytes
     EXPECT_NE(refusal(bytes).find("beyond its colour table"), std::string::npos) << refusal(bytes);
     gif::GifFile file = gif::readGif(bytes);
-    EXPECT_ANY_THROW(gif::processGif(
-        file, [](unsigned* rgb) { rgb[0] = 255 - rgb[0]; }, false));
+    EXPECT_ANY_THROW(gif::processGif(file, colour::Rule{colour::Operation::Invert}));
     EXPECT_TRUE(file.bytes == bytes);
 }
 

@@ -1,23 +1,18 @@
 // GIF files made at test time by ImageMagick and giflib's gifbuild: the
-// pixels after an operation are ImageMagick's, every byte but the colour
-// tables' stays as it was, inverting twice gives the file back, and damaged
-// or hostile files are refused.
+// pixels after each operation are ImageMagick's after its own, every byte but
+// the colour tables' stays as it was, and inverting twice gives the file back.
 
 #include "engine/gif/GifFile.h"
 #include "engine/gif/GifProcess.h"
 #include "tests/imagetools/ImageTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
-
-using imagetools::quoted;
-
-void invert(unsigned* rgb)
-{
-    for (int i = 0; i < 3; ++i)
-        rgb[i] = 255 - rgb[i];
-}
 
 struct Layout {
     const char* name;
@@ -35,51 +30,74 @@ const Layout kLayouts[] = {
      "gifbuild " TONSA_SOURCE_DIR "/tests/gif/rich.gifbuild > %s/out.gif && printf 'after the trailer' >> %s/out.gif"},
 };
 
-class GifLayouts : public ::testing::TestWithParam<Layout> {
+// Each layout's picture, made once for all the tests that use it.
+std::string sourceOf(const Layout& layout)
+{
+    static testsupport::TempFolder folder;
+    static std::map<std::string, std::string> made;
+    const auto known = made.find(layout.name);
+    if (known != made.end())
+        return known->second;
+    const std::string into = folder.file(layout.name);
+    std::string command = layout.command;
+    for (std::size_t at; (at = command.find("%s")) != std::string::npos;)
+        command.replace(at, 2, imagetools::quoted(into));
+    imagetools::run("mkdir -p " + imagetools::quoted(into) + " && " + command);
+    return made[layout.name] = into + "/out.gif";
+}
+
+std::vector<std::uint8_t> processed(const std::vector<std::uint8_t>& bytes, const colour::Rule& rule)
+{
+    gif::GifFile file = gif::readGif(bytes);
+    gif::processGif(file, rule);
+    return file.bytes;
+}
+
+constexpr const char* kOperations[] = {"invert", "gray", "invgray", "exchange"};
+
+class GifLayoutOperations : public ::testing::TestWithParam<std::tuple<Layout, const char*>> {
   protected:
-    std::vector<std::uint8_t> make()
-    {
-        std::string command = GetParam().command;
-        for (std::size_t at; (at = command.find("%s")) != std::string::npos;)
-            command.replace(at, 2, quoted(scratch_.path("")));
-        imagetools::run(command);
-        return imagetools::readFile(source());
-    }
-    std::string source() const { return scratch_.path("out.gif"); }
-
-    static std::vector<std::uint8_t> inverted(const std::vector<std::uint8_t>& bytes)
-    {
-        gif::GifFile file = gif::readGif(bytes);
-        gif::processGif(file, invert, false);
-        return file.bytes;
-    }
-
-    imagetools::Scratch scratch_;
+    testsupport::TempFolder folder_;
 };
 
-TEST_P(GifLayouts, InvertGivesImageMagicksPixelsAndChangesOnlyColourTables)
+TEST_P(GifLayoutOperations, GiveImageMagicksColoursAndChangeOnlyColourTables)
 {
-    const std::vector<std::uint8_t> original = make();
-    const std::vector<std::uint8_t> result = inverted(original);
-    const std::string written = scratch_.path("written.gif");
-    imagetools::writeFile(written, result);
-    EXPECT_EQ(imagetools::magickColours(written), imagetools::magickColours(source(), "-channel RGB -negate +channel"));
-
-    ASSERT_EQ(result.size(), original.size());
-    std::vector<bool> table(original.size(), false);
-    for (const gif::ColourTable& t : gif::readGif(original).tables)
-        std::fill(table.begin() + std::ptrdiff_t(t.offset), table.begin() + std::ptrdiff_t(t.offset + 3 * t.entries),
-                  true);
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < original.size(); ++i)
-        differing += !table[i] && result[i] != original[i] ? 1 : 0;
-    EXPECT_EQ(differing, 0u);
+    const std::string source = sourceOf(std::get<0>(GetParam()));
+    const std::vector<std::uint8_t> original = testsupport::readFile(source);
+    for (const imagetools::MagickOperation& operation : imagetools::magickOperations(source, 255)) {
+        if (operation.name != std::get<1>(GetParam()))
+            continue;
+        const std::vector<std::uint8_t> result = processed(original, operation.rule);
+        const std::string written = folder_.file("written.gif");
+        testsupport::writeFile(written, result);
+        EXPECT_EQ(imagetools::differingColours(imagetools::magickPixels(source, operation.options),
+                                               imagetools::magickPixels(written)),
+                  0u);
+        ASSERT_EQ(result.size(), original.size());
+        std::vector<bool> table(original.size(), false);
+        for (const gif::ColourTable& t : gif::readGif(original).tables)
+            std::fill(table.begin() + std::ptrdiff_t(t.offset), table.begin() + std::ptrdiff_t(t.offset + 3 * t.entries),
+                      true);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < original.size(); ++i)
+            differing += !table[i] && result[i] != original[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, GifLayoutOperations,
+                         ::testing::Combine(::testing::ValuesIn(kLayouts), ::testing::ValuesIn(kOperations)),
+                         [](const ::testing::TestParamInfo<std::tuple<Layout, const char*>>& row) {
+                             return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param);
+                         });
+
+class GifLayouts : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(GifLayouts, InvertingTwiceGivesTheFileBack)
 {
-    const std::vector<std::uint8_t> original = make();
-    EXPECT_TRUE(inverted(inverted(original)) == original);
+    const std::vector<std::uint8_t> original = testsupport::readFile(sourceOf(GetParam()));
+    const colour::Rule invert{colour::Operation::Invert};
+    EXPECT_TRUE(processed(processed(original, invert), invert) == original);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, GifLayouts, ::testing::ValuesIn(kLayouts),

@@ -2,7 +2,7 @@
 // on data that fills the table, trips the ratio check, or barely starts.
 
 #include "engine/tiff/Lzw.h"
-#include "tests/imagetools/ImageTools.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -63,7 +63,7 @@ const Data kData[] = {
 
 class Lzw : public ::testing::TestWithParam<Data> {
   protected:
-    imagetools::Scratch scratch_;
+    testsupport::TempFolder folder_;
 };
 
 TEST_P(Lzw, EncodesAsLibtiffDoes)
@@ -71,7 +71,7 @@ TEST_P(Lzw, EncodesAsLibtiffDoes)
     const std::vector<std::uint8_t> bytes = GetParam().make();
     tiffile::LzwEncoder encoder;
     const std::vector<std::uint8_t> ours = encoder.encode(bytes);
-    EXPECT_TRUE(ours == libtiffLzw(bytes, scratch_.path("one.tif")));
+    EXPECT_TRUE(ours == libtiffLzw(bytes, folder_.file("one.tif")));
     // The encoder's table starts empty for the next block.
     EXPECT_TRUE(encoder.encode(bytes) == ours);
 }
@@ -79,7 +79,7 @@ TEST_P(Lzw, EncodesAsLibtiffDoes)
 TEST_P(Lzw, DecodesLibtiffsData)
 {
     const std::vector<std::uint8_t> bytes = GetParam().make();
-    const std::vector<std::uint8_t> encoded = libtiffLzw(bytes, scratch_.path("one.tif"));
+    const std::vector<std::uint8_t> encoded = libtiffLzw(bytes, folder_.file("one.tif"));
     std::vector<std::uint8_t> decoded(bytes.size());
     ASSERT_TRUE(tiffile::decodeLzw(encoded, decoded));
     EXPECT_TRUE(decoded == bytes);
@@ -97,7 +97,7 @@ TEST_P(Lzw, DecodesLibtiffsData)
 TEST_P(Lzw, MapsLiteralsInPlace)
 {
     const std::vector<std::uint8_t> bytes = GetParam().make();
-    std::vector<std::uint8_t> encoded = libtiffLzw(bytes, scratch_.path("one.tif"));
+    std::vector<std::uint8_t> encoded = libtiffLzw(bytes, folder_.file("one.tif"));
     const std::size_t length = encoded.size();
     tiffile::ByteTable complement{};
     for (unsigned b = 0; b < 256; ++b)

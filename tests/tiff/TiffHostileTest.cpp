@@ -6,6 +6,8 @@
 #include "engine/tiff/TiffImage.h"
 #include "engine/tiff/TiffProcess.h"
 #include "tests/imagetools/ImageTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 #include "tests/tiff/TiffBytes.h"
 
 #include <gtest/gtest.h>
@@ -65,23 +67,12 @@ std::vector<std::uint8_t> withEntry(std::vector<std::uint8_t> file, std::uint16_
     return file;
 }
 
-class Invert : public tiffile::ChannelOperation {
-  public:
-    void apply(unsigned* channels, int count, int depth) const override
-    {
-        for (int i = 0; i < count; ++i)
-            channels[i] = ((1u << depth) - 1u) - channels[i];
-    }
-    bool invertsEveryChannel(int) const override { return true; }
-    bool keepsEveryColour(int) const override { return false; }
-};
-
 // Reads and inverts; returns the refusal's message ("" when it went through).
 std::string refusal(const std::vector<std::uint8_t>& file)
 {
     try {
         tiffile::TiffImage image = tiffile::readTiff(file);
-        tiffile::processTiff(image, Invert(), {});
+        tiffile::processTiff(image, colour::Rule{colour::Operation::Invert}, false);
         (void)tiffile::EncodedTiff(image).bytes();
     } catch (const graphics::EInvalidGraphic& e) {
         return e.what();
@@ -207,18 +198,18 @@ INSTANTIATE_TEST_SUITE_P(Files, TiffHostile, ::testing::ValuesIn(kHostile),
 // together: 60 white pages of 3 MB in 18 KB are refused before any is decoded.
 TEST(TiffBudget, PagesTogetherStayWithinWhatTheFileCanHold)
 {
-    imagetools::Scratch scratch;
-    const std::string pages = scratch.path("pages.tif");
-    const std::string packed = scratch.path("packed.tif");
+    testsupport::TempFolder folder;
+    const std::string pages = folder.file("pages.tif");
+    const std::string packed = folder.file("packed.tif");
     imagetools::run("/usr/bin/convert -size 1000x1000 xc:white -type TrueColor -depth 8 -duplicate 59 -compress none " +
                     imagetools::quoted(pages) + " && tiffcp -c zstd -r 1000 " + imagetools::quoted(pages) + " " +
                     imagetools::quoted(packed));
-    tiffile::TiffImage image = tiffile::readTiff(imagetools::readFile(packed));
+    tiffile::TiffImage image = tiffile::readTiff(testsupport::readFile(packed));
     ASSERT_LT(image.file.size(), 60u * 3000000u / 3500u);
     const std::size_t before = graphics::pixelMemoryBudget();
     graphics::setPixelMemoryBudget(4000000);
     const std::vector<std::uint8_t> untouched = image.file;
-    EXPECT_THROW(tiffile::processTiff(image, Invert(), {}), graphics::EPixelBudget);
+    EXPECT_THROW(tiffile::processTiff(image, colour::Rule{colour::Operation::Invert}, false), graphics::EPixelBudget);
     EXPECT_TRUE(image.file == untouched);
     EXPECT_TRUE(image.newBlocks.empty());
     graphics::setPixelMemoryBudget(before);

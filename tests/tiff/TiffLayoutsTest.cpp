@@ -1,29 +1,23 @@
-// Every TIFF layout we write back, made at test time by ImageMagick and
-// tiffcp: the pixels after an operation are ImageMagick's, every byte outside
-// the image data stays where it was, and inverting twice gives the file back.
+// Every TIFF layout we write back, made at test time by ImageMagick, tiffcp
+// and exiftool: the pixels after each operation are ImageMagick's after its
+// own, every byte outside the image data stays as it was, and inverting twice
+// gives the file back.
 
 #include "engine/tiff/TiffImage.h"
 #include "engine/tiff/TiffProcess.h"
 #include "tests/imagetools/ImageTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 namespace {
 
-using imagetools::quoted;
 
-class Invert : public tiffile::ChannelOperation {
-  public:
-    void apply(unsigned* channels, int count, int depth) const override
-    {
-        for (int i = 0; i < count; ++i)
-            channels[i] = ((1u << depth) - 1u) - channels[i];
-    }
-    bool invertsEveryChannel(int) const override { return true; }
-    bool keepsEveryColour(int) const override { return false; }
-};
 
 struct Layout {
     const char* name;
@@ -90,36 +84,49 @@ const Layout kLayouts[] = {
     {"palette4_packbits", "-colors 12 -type palette", "-c packbits"},
 };
 
-class TiffLayouts : public ::testing::TestWithParam<Layout> {
-  protected:
-    // The source picture in the layout of the row.
-    std::string make()
+// Each layout's picture, made once for all the tests that use it.
+class LayoutFiles {
+  public:
+    std::string source(const Layout& layout)
     {
-        const Layout& layout = GetParam();
-        const std::string made = scratch_.path("made.tif");
+        const auto known = made_.find(layout.name);
+        if (known != made_.end())
+            return known->second;
+        const std::string made = folder_.file(std::string(layout.name) + "-made.tif");
         imagetools::run("/usr/bin/convert -seed 7 -size 37x29 plasma: " + std::string(layout.base) +
-                        " -compress none " + quoted(made));
+                        " -compress none " + imagetools::quoted(made));
         std::string source = made;
         if (*layout.tiffcp != '\0') {
-            source = scratch_.path("source.tif");
-            imagetools::run("tiffcp " + std::string(layout.tiffcp) + " " + imagetools::quoted(made) + " " +
-                            imagetools::quoted(source));
+            source = folder_.file(std::string(layout.name) + ".tif");
+            imagetools::run("tiffcp " + std::string(layout.tiffcp) + " " + imagetools::quoted(made) + " " + imagetools::quoted(source));
         }
         if (*layout.exiftool != '\0')
-            imagetools::run("exiftool -q -overwrite_original " + std::string(layout.exiftool) + " " +
-                            imagetools::quoted(source));
-        return source;
+            imagetools::run("exiftool -q -overwrite_original " + std::string(layout.exiftool) + " " + imagetools::quoted(source));
+        return made_[layout.name] = source;
     }
 
-    std::vector<std::uint8_t> inverted(const std::vector<std::uint8_t>& file)
-    {
-        tiffile::TiffImage image = tiffile::readTiff(file);
-        tiffile::processTiff(image, Invert(), {});
-        return tiffile::EncodedTiff(image).bytes();
-    }
-
-    imagetools::Scratch scratch_;
+  private:
+    testsupport::TempFolder folder_;
+    std::map<std::string, std::string> made_;
 };
+
+LayoutFiles& layoutFiles()
+{
+    static LayoutFiles files;
+    return files;
+}
+
+std::vector<std::uint8_t> processed(const std::vector<std::uint8_t>& file, const colour::Rule& rule)
+{
+    tiffile::TiffImage image = tiffile::readTiff(file);
+    tiffile::processTiff(image, rule, false);
+    return tiffile::EncodedTiff(image).bytes();
+}
+
+std::vector<std::uint8_t> inverted(const std::vector<std::uint8_t>& file)
+{
+    return processed(file, colour::Rule{colour::Operation::Invert});
+}
 
 // The file's bytes in order, leaving out image data, the offsets and byte
 // counts of strips and tiles, colour maps and every offset field: what must
@@ -152,7 +159,7 @@ std::vector<std::uint8_t> keptBytes(const std::vector<std::uint8_t>& file)
 // and the colour map an operation changes.
 std::string tagListing(const std::string& path)
 {
-    const std::vector<std::uint8_t> text = imagetools::output("tiffdump " + quoted(path));
+    const std::vector<std::uint8_t> text = imagetools::output("tiffdump " + imagetools::quoted(path));
     std::string kept;
     std::string line;
     for (std::uint8_t c : text) {
@@ -171,22 +178,51 @@ std::string tagListing(const std::string& path)
     return kept;
 }
 
-TEST_P(TiffLayouts, InvertGivesImageMagicksPixelsAndKeepsEveryOtherByte)
+// The levels of a channel ImageMagick sees: a palette's entries have 16 bits.
+unsigned topOf(const std::string& path)
 {
-    const std::string source = make();
-    const std::vector<std::uint8_t> original = imagetools::readFile(source);
-    const std::vector<std::uint8_t> result = inverted(original);
-    const std::string written = scratch_.path("written.tif");
-    imagetools::writeFile(written, result);
-
-    EXPECT_EQ(imagetools::magickColours(written), imagetools::magickColours(source, "-channel RGB -negate +channel"));
-    EXPECT_TRUE(keptBytes(result) == keptBytes(original)) << "bytes outside the image data changed";
-    EXPECT_EQ(tagListing(written), tagListing(source));
+    const tiffile::TiffImage image = tiffile::readTiff(testsupport::readFile(path));
+    const tiffile::TiffPage& page = image.pages.front();
+    return page.photometric == tiffile::Photometric::Palette ? 65535u : (1u << page.bitsPerSample) - 1u;
 }
+
+constexpr const char* kOperations[] = {"invert", "gray", "invgray", "exchange"};
+
+class TiffLayoutOperations : public ::testing::TestWithParam<std::tuple<Layout, const char*>> {
+  protected:
+    testsupport::TempFolder folder_;
+};
+
+TEST_P(TiffLayoutOperations, GiveImageMagicksColoursAndKeepEveryOtherByte)
+{
+    const std::string source = layoutFiles().source(std::get<0>(GetParam()));
+    const std::string name = std::get<1>(GetParam());
+    for (const imagetools::MagickOperation& operation : imagetools::magickOperations(source, topOf(source))) {
+        if (operation.name != name)
+            continue;
+        const std::vector<std::uint8_t> original = testsupport::readFile(source);
+        const std::vector<std::uint8_t> result = processed(original, operation.rule);
+        const std::string written = folder_.file("written.tif");
+        testsupport::writeFile(written, result);
+        EXPECT_EQ(imagetools::differingColours(imagetools::magickPixels(source, operation.options),
+                                               imagetools::magickPixels(written)),
+                  0u);
+        EXPECT_TRUE(keptBytes(result) == keptBytes(original)) << "bytes outside the image data changed";
+        EXPECT_EQ(tagListing(written), tagListing(source));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TiffLayoutOperations,
+                         ::testing::Combine(::testing::ValuesIn(kLayouts), ::testing::ValuesIn(kOperations)),
+                         [](const ::testing::TestParamInfo<std::tuple<Layout, const char*>>& row) {
+                             return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param);
+                         });
+
+class TiffLayouts : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(TiffLayouts, InvertingTwiceGivesTheFileBack)
 {
-    std::vector<std::uint8_t> original = imagetools::readFile(make());
+    std::vector<std::uint8_t> original = testsupport::readFile(layoutFiles().source(GetParam()));
     // Another encoder's file is ours after one pass.
     if (!GetParam().sameEncoder)
         original = inverted(inverted(original));

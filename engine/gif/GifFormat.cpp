@@ -1,0 +1,55 @@
+#include "engine/gif/GifFormat.h"
+
+#include "engine/gif/GifFile.h"
+#include "engine/gif/GifProcess.h"
+
+namespace gif {
+
+namespace {
+
+class GifPicture : public fileformat::PictureFile {
+  public:
+    explicit GifPicture(GifFile file) : file_(std::move(file)) {}
+
+    // A GIF's pixels are its tables' entries: with or without paletteOnly the
+    // tables change and no index does.
+    void process(const colour::Rule& rule, bool) override { processGif(file_, rule); }
+    std::unique_ptr<PictureFile> copy() const override { return std::make_unique<GifPicture>(file_); }
+    std::uint64_t changedPixels(const PictureFile& before) const override
+    {
+        return gif::changedPixels(dynamic_cast<const GifPicture&>(before).file_, file_);
+    }
+    std::uint64_t writeTo(graphics::TempFile& temp) const override
+    {
+        const std::span<const std::uint8_t> whole(file_.bytes);
+        temp.write(std::span<const std::span<const std::uint8_t>>(&whole, 1));
+        return whole.size();
+    }
+
+  private:
+    GifFile file_;
+};
+
+fileformat::Description describe(const std::string& path)
+{
+    const GifFile file = loadGifFile(path);
+    return {file.width, file.height, gif::describe(file)};
+}
+
+std::unique_ptr<fileformat::PictureFile> open(const std::string& path)
+{
+    return std::make_unique<GifPicture>(loadGifFile(path));
+}
+
+} // namespace
+
+const fileformat::FileFormat& format()
+{
+    // The reader says what is wrong with a file it refuses ("GIF: ...").
+    static const fileformat::FileFormat kGif{
+        "GIF", &hasGifSignature, true, &describe, &open, nullptr, nullptr,
+    };
+    return kGif;
+}
+
+} // namespace gif

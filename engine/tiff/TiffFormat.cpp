@@ -1,0 +1,62 @@
+#include "engine/tiff/TiffFormat.h"
+
+#include "engine/tiff/TiffImage.h"
+#include "engine/tiff/TiffProcess.h"
+
+namespace tiffile {
+
+namespace {
+
+class TiffFile : public fileformat::PictureFile {
+  public:
+    explicit TiffFile(TiffImage image) : image_(std::move(image)) {}
+
+    void process(const colour::Rule& rule, bool paletteOnly) override
+    {
+        changedPixels_ = processTiff(image_, rule, paletteOnly).changedPixels;
+    }
+    std::unique_ptr<PictureFile> copy() const override { return std::make_unique<TiffFile>(*this); }
+    std::uint64_t changedPixels(const PictureFile& before) const override
+    {
+        // Pictures without a colour map were counted as they were processed.
+        return changedPixels_ + changedPalettePixels(dynamic_cast<const TiffFile&>(before).image_, image_);
+    }
+    std::uint64_t writeTo(graphics::TempFile& temp) const override
+    {
+        const EncodedTiff encoded(image_);
+        temp.write(encoded.pieces());
+        std::uint64_t bytes = 0;
+        for (const auto& piece : encoded.pieces())
+            bytes += piece.size();
+        return bytes;
+    }
+
+  private:
+    TiffImage image_;
+    std::uint64_t changedPixels_ = 0;
+};
+
+fileformat::Description describe(const std::string& path)
+{
+    const TiffImage image = loadTiffFile(path);
+    const TiffPage& first = image.pages.front();
+    return {first.width, first.height, tiffile::describe(image.pages, image.structure)};
+}
+
+std::unique_ptr<fileformat::PictureFile> open(const std::string& path)
+{
+    return std::make_unique<TiffFile>(loadTiffFile(path));
+}
+
+} // namespace
+
+const fileformat::FileFormat& format()
+{
+    // The reader says what is wrong with a file it refuses ("TIFF: ...").
+    static const fileformat::FileFormat kTiff{
+        "TIFF", &hasTiffHeader, true, &describe, &open, nullptr, nullptr,
+    };
+    return kTiff;
+}
+
+} // namespace tiffile
