@@ -44,9 +44,9 @@ std::uint64_t changedPixels(const GifFile& before, const GifFile& after)
         bool any = false;
         for (std::size_t i = 0; i < table.entries; ++i) {
             const std::size_t at = table.offset + 3 * i;
-            entryChanged[i] = !std::equal(after.bytes.begin() + std::ptrdiff_t(at),
-                                          after.bytes.begin() + std::ptrdiff_t(at + 3),
-                                          before.bytes.begin() + std::ptrdiff_t(at));
+            entryChanged[i] =
+                !std::equal(after.bytes.begin() + std::ptrdiff_t(at), after.bytes.begin() + std::ptrdiff_t(at + 3),
+                            before.bytes.begin() + std::ptrdiff_t(at));
             any = any || entryChanged[i];
         }
         if (!any)

@@ -4,7 +4,6 @@
 #include "engine/graphics/ReadFile.h"
 #include "engine/tiff/TiffError.h"
 
-
 namespace tiffile {
 
 TiffImage readTiff(std::vector<std::uint8_t> file)

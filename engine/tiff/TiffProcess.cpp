@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <optional>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace tiffile {

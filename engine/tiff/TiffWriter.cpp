@@ -29,7 +29,7 @@ struct Stretch {
 struct Region {
     std::uint64_t begin = 0;
     std::uint64_t end = 0;
-    bool moves = false;    // it follows the end of the stretch before it
+    bool moves = false;     // it follows the end of the stretch before it
     std::int64_t shift = 0; // where it went, less where it was
 };
 
@@ -230,8 +230,7 @@ class Placement {
             patches.push_back(valuePatch(order, page.offsets, p.block->block, p.newOffset));
             patches.push_back(valuePatch(order, page.byteCounts, p.block->block, p.byteCount));
         }
-        std::sort(patches.begin(), patches.end(),
-                  [](const FieldPatch& a, const FieldPatch& b) { return a.at < b.at; });
+        std::sort(patches.begin(), patches.end(), [](const FieldPatch& a, const FieldPatch& b) { return a.at < b.at; });
     }
 
     // The file's bytes [begin, end), with the patched fields among them.
@@ -287,7 +286,7 @@ class Placement {
     PlacedFile& out_;
     std::vector<Placed> placed_;
     std::vector<Stretch> stretches_;
-    std::vector<Region> regions_; // regions_[s] follows stretches_[s]
+    std::vector<Region> regions_;          // regions_[s] follows stretches_[s]
     std::vector<std::vector<bool>> isNew_; // [page][block]: encoded again
     std::uint64_t end_ = 0;
 };

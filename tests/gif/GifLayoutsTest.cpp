@@ -76,8 +76,8 @@ TEST_P(GifLayoutOperations, GiveImageMagicksColoursAndChangeOnlyColourTables)
         ASSERT_EQ(result.size(), original.size());
         std::vector<bool> table(original.size(), false);
         for (const gif::ColourTable& t : gif::readGif(original).tables)
-            std::fill(table.begin() + std::ptrdiff_t(t.offset), table.begin() + std::ptrdiff_t(t.offset + 3 * t.entries),
-                      true);
+            std::fill(table.begin() + std::ptrdiff_t(t.offset),
+                      table.begin() + std::ptrdiff_t(t.offset + 3 * t.entries), true);
         std::size_t differing = 0;
         for (std::size_t i = 0; i < original.size(); ++i)
             differing += !table[i] && result[i] != original[i] ? 1 : 0;

@@ -43,7 +43,8 @@ std::vector<std::uint16_t> magickPixels(const std::string& path, const std::stri
 {
     // Each frame or page on its own: some operators (-fx) make one picture of
     // a whole list. /usr/bin: ImageMagick's own, whatever else is on the PATH.
-    const std::vector<std::uint8_t> count = output("/usr/bin/identify -format '%n\\n' " + quoted(path) + " | head -n 1");
+    const std::vector<std::uint8_t> count =
+        output("/usr/bin/identify -format '%n\\n' " + quoted(path) + " | head -n 1");
     const int frames = std::max(1, std::atoi(std::string(count.begin(), count.end()).c_str()));
     std::string command = "/usr/bin/convert";
     for (int i = 0; i < frames; ++i)
@@ -104,9 +105,9 @@ std::vector<MagickOperation> magickOperations(const std::string& picture, unsign
     exchange.color2 = {second};
     operations.push_back({"exchange", exchange,
                           // Alpha is put aside: a colour matches whatever a pixel's transparency.
-                          "-alpha off -fuzz 0 -fill '" + hex(spare) + "' -opaque '" + hex(first) + "' -fill '" + hex(first) +
-                              "' -opaque '" + hex(second) + "' -fill '" + hex(second) + "' -opaque '" + hex(spare) +
-                              "' -alpha on"});
+                          "-alpha off -fuzz 0 -fill '" + hex(spare) + "' -opaque '" + hex(first) + "' -fill '" +
+                              hex(first) + "' -opaque '" + hex(second) + "' -fill '" + hex(second) + "' -opaque '" +
+                              hex(spare) + "' -alpha on"});
     return operations;
 }
 

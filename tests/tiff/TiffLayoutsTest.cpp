@@ -17,8 +17,6 @@
 
 namespace {
 
-
-
 struct Layout {
     const char* name;
     const char* base;   // ImageMagick's options making the picture from a 37 x 29 plasma
@@ -98,10 +96,12 @@ class LayoutFiles {
         std::string source = made;
         if (*layout.tiffcp != '\0') {
             source = folder_.file(std::string(layout.name) + ".tif");
-            imagetools::run("tiffcp " + std::string(layout.tiffcp) + " " + imagetools::quoted(made) + " " + imagetools::quoted(source));
+            imagetools::run("tiffcp " + std::string(layout.tiffcp) + " " + imagetools::quoted(made) + " " +
+                            imagetools::quoted(source));
         }
         if (*layout.exiftool != '\0')
-            imagetools::run("exiftool -q -overwrite_original " + std::string(layout.exiftool) + " " + imagetools::quoted(source));
+            imagetools::run("exiftool -q -overwrite_original " + std::string(layout.exiftool) + " " +
+                            imagetools::quoted(source));
         return made_[layout.name] = source;
     }
 

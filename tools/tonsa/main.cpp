@@ -1,4 +1,4 @@
-// tonsa: recolours BMP files from the command line with the engine and the
+// tonsa: recolours BMP, PNG, TIFF and GIF files from the command line with the engine and the
 // log texts of TonsaXP's batch run.
 #include "tools/tonsa/BatchCommand.h"
 #include "tools/tonsa/Console.h"
