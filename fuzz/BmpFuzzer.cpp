@@ -50,10 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Bitmap b;
     try {
         b = decodeBmp(std::span<const std::uint8_t>(data, size));
-    } catch (const EInvalidGraphic&) {
-        return 0;
-    } catch (const EOutOfResources&) {
-        return 0;
+    } catch (const GraphicsError&) {
+        return 0; // refused (invalid, cut short, too large): the reader's answer to bad input
     }
     check(b.dataSize() == b.stride() * static_cast<std::size_t>(b.height()));
     check(b.pixel(-1, 0) == clNone && b.pixel(b.width(), 0) == clNone);

@@ -1,11 +1,15 @@
 // Feeds arbitrary bytes to the PNG reader. Whatever it accepts must write back
 // to a file the reader takes again with the same layout and pixels, and
-// inverting twice must give the pixels back.
+// inverting twice must give the pixels back. The chunks' CRCs are put right
+// first: a mutation would almost always break one, and the reader would never
+// look further than that (its CRC check has tests of its own).
 
 #include "engine/colour/Rule.h"
 #include "engine/graphics/Errors.h"
 #include "engine/png/PngImage.h"
 #include "engine/png/PngProcess.h"
+
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,13 +30,35 @@ bool samePixels(const png::PngImage& a, const png::PngImage& b)
            a.layout.interlaced == b.layout.interlaced && a.pixels == b.pixels && a.palette == b.palette;
 }
 
+std::uint32_t bigEndian(const std::uint8_t* p)
+{
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// Each chunk that fits in the file gets the CRC of its type and data.
+std::vector<std::uint8_t> withRightCrcs(std::vector<std::uint8_t> file)
+{
+    std::size_t at = 8; // after the signature
+    while (at + 12 <= file.size()) {
+        const std::uint32_t length = bigEndian(&file[at]);
+        if (length > file.size() - at - 12)
+            break;
+        const std::size_t end = at + 8 + length;
+        const auto crc = static_cast<std::uint32_t>(::crc32(0, &file[at + 4], static_cast<uInt>(length + 4)));
+        for (int i = 0; i < 4; ++i)
+            file[end + std::size_t(i)] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+        at = end + 4;
+    }
+    return file;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     png::PngImage image;
     try {
-        image = png::decodePng(std::vector<std::uint8_t>(data, data + size));
+        image = png::decodePng(withRightCrcs(std::vector<std::uint8_t>(data, data + size)));
     } catch (const graphics::GraphicsError&) {
         return 0;
     }
