@@ -4,9 +4,47 @@
 #include "engine/gif/GifFrames.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace gif {
+
+namespace {
+
+// Decodes every frame, on up to four threads (frames are independent), and
+// rethrows the first refusal.
+void checkFrames(const GifFile& file)
+{
+    const std::size_t threads =
+        std::min<std::size_t>(file.frames.size(), std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+    std::atomic<std::size_t> next{0};
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    const auto work = [&] {
+        try {
+            for (std::size_t f; (f = next++) < file.frames.size();)
+                decodeFrame(file, file.frames[f], [](std::uint32_t, std::span<const std::uint8_t>) {});
+        } catch (...) {
+            const std::lock_guard lock(failureMutex);
+            if (!failure)
+                failure = std::current_exception();
+            next = file.frames.size();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < threads; ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace
 
 bool processGif(GifFile& file, const colour::Rule& rule)
 {
@@ -24,8 +62,7 @@ bool processGif(GifFile& file, const colour::Rule& rule)
                 updated[t][3 * i + c] = static_cast<std::uint8_t>(rgb[c]);
         }
     }
-    for (const Frame& frame : file.frames)
-        decodeFrame(file, frame, [](std::uint32_t, std::span<const std::uint8_t>) {});
+    checkFrames(file);
     bool changed = false;
     for (std::size_t t = 0; t < file.tables.size(); ++t) {
         const auto at = file.bytes.begin() + std::ptrdiff_t(file.tables[t].offset);

@@ -11,8 +11,8 @@
 
 namespace gif {
 
-// Decodes every frame first (damaged data, or a pixel whose colour is not in
-// its table, is refused before anything changes), then changes the tables in
+// Decodes every frame first, several at once (damaged data, or a pixel whose
+// colour is not in its table, is refused before anything changes), then changes the tables in
 // the file's bytes. Returns whether any entry changed. Throws colour::ERefused
 // when an entry would need a colour of 16 bits per channel; the file is then
 // as it was.

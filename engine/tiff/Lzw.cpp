@@ -273,20 +273,20 @@ class BitWriter {
 
 } // namespace
 
-LzwEncoder::LzwEncoder() : child_(std::size_t(1u << kMaxBits) * 256, 0)
-{
-    used_.reserve(kEncodeFull);
-}
+LzwEncoder::LzwEncoder() : child_(std::size_t(1u << kMaxBits) * 256, 0), used_(kEncodeFull) {}
 
 std::vector<std::uint8_t> LzwEncoder::encode(std::span<const std::uint8_t> in)
 {
     BitWriter writer(buffer_, capacity_, in.size());
-    std::uint16_t* child = child_.data();
-    std::vector<std::uint32_t>& used = used_;
+    std::uint16_t* const child = child_.data();
+    std::uint32_t* const used = used_.data();
+    std::size_t usedCount = 0;
     unsigned bits = kMinBits;
     unsigned maxCode = (1u << kMinBits) - 1;
     unsigned free = kFirstFree;
-    std::int64_t incount = 0;
+    // libtiff's counts of bytes in and bits out since the table was last
+    // emptied, for its ratio check: reading byte i, `incount` is i + 1 - inBase.
+    std::int64_t inBase = 0;
     std::int64_t outcount = 0;
     std::int64_t checkpoint = kCheckGap;
     std::int64_t ratio = 0;
@@ -295,14 +295,14 @@ std::vector<std::uint8_t> LzwEncoder::encode(std::span<const std::uint8_t> in)
         outcount += bits;
     };
     const auto forget = [&] {
-        for (std::uint32_t slot : used)
-            child[slot] = 0;
-        used.clear();
+        for (std::size_t u = 0; u < usedCount; ++u)
+            child[used[u]] = 0;
+        usedCount = 0;
     };
-    const auto restart = [&] {
+    const auto restart = [&](std::int64_t i) {
         forget();
         ratio = 0;
-        incount = 0;
+        inBase = i + 1;
         outcount = 0;
         free = kFirstFree;
         put(kClear);
@@ -316,21 +316,23 @@ std::vector<std::uint8_t> LzwEncoder::encode(std::span<const std::uint8_t> in)
     }
     put(kClear);
     unsigned entry = in[0];
-    incount = 1;
-    for (std::size_t i = 1; i < in.size(); ++i) {
-        const unsigned c = in[i];
-        ++incount;
+    const std::uint8_t* const data = in.data();
+    const std::int64_t size = std::int64_t(in.size());
+    for (std::int64_t i = 1; i < size; ++i) {
+        const unsigned c = data[i];
         const std::uint32_t slot = entry * 256u + c;
-        if (child[slot] != 0) {
-            entry = child[slot];
+        const unsigned next = child[slot];
+        if (next != 0) {
+            entry = next;
             continue;
         }
         put(entry);
         entry = c;
         child[slot] = static_cast<std::uint16_t>(free++);
-        used.push_back(slot);
+        used[usedCount++] = slot;
+        const std::int64_t incount = i + 1 - inBase;
         if (free == kEncodeFull) {
-            restart();
+            restart(i);
         } else if (free > maxCode) {
             ++bits;
             maxCode = (1u << bits) - 1;
@@ -345,7 +347,7 @@ std::vector<std::uint8_t> LzwEncoder::encode(std::span<const std::uint8_t> in)
                 now = (incount << 8) / outcount;
             }
             if (now <= ratio)
-                restart();
+                restart(i);
             else
                 ratio = now;
         }
