@@ -62,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const graphics::GraphicsError&) {
         return 0;
     }
+    image.pixelsChanged = true; // encode the rows anew rather than keep the file's image data
     const png::PngImage again = png::decodePng(png::EncodedPng(image).bytes());
     check(samePixels(image, again));
 

@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n
   libgl-dev libxkbcommon-dev
   libemf2svg-dev libwmf-dev librsvg2-dev libcairo2-dev fonts-urw-base35
-  libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libdeflate-dev
+  libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libdeflate-dev libisal-dev
   libgif-dev giflib-tools libtiff-dev libtiff-tools libimage-exiftool-perl parallel
   libelf-dev
   clang-14 libclang-rt-14-dev

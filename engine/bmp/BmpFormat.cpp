@@ -22,7 +22,10 @@ class BmpFile : public fileformat::PictureFile {
     {
         return countChangedPixels(dynamic_cast<const BmpFile&>(before).bitmap_, bitmap_);
     }
-    std::uint64_t writeTo(graphics::TempFile& temp) const override { return graphics::writeBmpTo(bitmap_, temp); }
+    std::uint64_t writeTo(graphics::TempFile& temp, const fileformat::WriteOptions&) const override
+    {
+        return graphics::writeBmpTo(bitmap_, temp);
+    }
     std::optional<std::uint8_t> pixelFormat() const override { return graphics::ordinal(bitmap_.pixelFormat()); }
 
   private:

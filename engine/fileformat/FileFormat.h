@@ -25,6 +25,11 @@ struct Description {
     std::string layout; // e.g. "24bit : TrueColorビットマップ", "PNG palette 4-bit, tRNS" (UTF-8)
 };
 
+// How a picture is written.
+struct WriteOptions {
+    bool fast = false; // speed before size (PNG: tonsa --fast)
+};
+
 // A picture file read once, recoloured in memory and written once, keeping
 // everything the file holds besides the pixels as far as its format allows.
 // Used by one thread at a time.
@@ -44,7 +49,7 @@ class PictureFile {
     virtual std::uint64_t changedPixels(const PictureFile& before) const = 0;
 
     // The whole file into temp (safe replacement, SafeFile.h); the bytes written.
-    virtual std::uint64_t writeTo(graphics::TempFile& temp) const = 0;
+    virtual std::uint64_t writeTo(graphics::TempFile& temp, const WriteOptions& options) const = 0;
 
     // The pixel format ordinal that the run log names, for formats that have one (BMP).
     virtual std::optional<std::uint8_t> pixelFormat() const { return std::nullopt; }

@@ -117,13 +117,15 @@ Bitmap decodeBmp(std::span<const std::uint8_t> bytes)
         checkProfile(bytes.subspan(static_cast<std::size_t>(l.profileOffset), static_cast<std::size_t>(l.profileSize)));
     Bitmap b = allocateFor(l);
     const auto data = bytes.subspan(static_cast<std::size_t>(l.dataOffset), static_cast<std::size_t>(l.dataSize));
+    RleSkippedPixels skipped;
     if (l.encoding == BmpEncoding::Plain)
         copyRows(data.data(), l, b);
     else
-        decodeRle(data, l.encoding, b);
+        skipped = decodeRle(data, l.encoding, b);
     const auto after = bytes.subspan(static_cast<std::size_t>(l.dataOffset + l.dataSize));
     if (after.size() <= kMaxKeptFileBytes)
-        b.setFileLayout(keepFileLayout(l, b, bytes, std::vector<std::uint8_t>(after.begin(), after.end())));
+        b.setFileLayout(withSkippedPixels(
+            keepFileLayout(l, b, bytes, std::vector<std::uint8_t>(after.begin(), after.end())), std::move(skipped)));
     return b;
 }
 
@@ -156,7 +158,7 @@ Bitmap loadBmpFile(const std::string& path)
         const fileio::Piece piece{stream.data(), stream.size()};
         if (!fileio::readFullyAt(fd.get(), l.dataOffset, {&piece, 1}))
             throw EFOpenError(path, errno);
-        decodeRle(stream, l.encoding, b);
+        b.setFileLayout(withSkippedPixels(b.fileLayout(), decodeRle(stream, l.encoding, b)));
         return b;
     }
     std::vector<fileio::Piece> rows;

@@ -76,6 +76,16 @@ std::shared_ptr<const BmpFileLayout> keepFileLayout(const BmpLayout& l, const Bi
     return layout;
 }
 
+std::shared_ptr<const BmpFileLayout> withSkippedPixels(std::shared_ptr<const BmpFileLayout> layout,
+                                                       std::vector<bool> skipped)
+{
+    if (!layout || skipped.empty())
+        return layout;
+    auto copy = std::make_shared<BmpFileLayout>(*layout);
+    copy->skipped = std::move(skipped);
+    return copy;
+}
+
 bool fitsFileLayout(const Bitmap& b, const BmpFileLayout& l)
 {
     return b.width() == l.width && b.height() == l.height && b.pixelFormat() == l.format &&
@@ -92,7 +102,7 @@ std::vector<std::span<const std::uint8_t>> fileLayoutPieces(const Bitmap& bitmap
     std::vector<std::span<const std::uint8_t>> pieces;
     pieces.emplace_back(headStorage);
     if (layout.encoding != BmpEncoding::Plain) {
-        streamStorage = encodeRle(bitmap, layout.encoding);
+        streamStorage = encodeRle(bitmap, layout.encoding, &layout.skipped);
         updateSizes(layout, streamStorage.size(), headStorage);
         pieces.emplace_back(streamStorage);
     } else {

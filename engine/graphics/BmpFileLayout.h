@@ -33,6 +33,8 @@ struct BmpFileLayout {
     int bitsPerPixel = 0;
     BitMasks masks;
     std::size_t paletteSize = 0;
+    // RLE: the pixels the stream left unwritten (decodeRle); empty when none.
+    std::vector<bool> skipped;
 };
 
 // Largest head or tail kept; a file with more around its pixels is written as
@@ -44,6 +46,10 @@ inline constexpr std::uint64_t kMaxKeptFileBytes = 16u << 20;
 // least up to the pixel data; tail: the file's bytes after the pixel data.
 std::shared_ptr<const BmpFileLayout> keepFileLayout(const BmpLayout& l, const Bitmap& bitmap,
                                                     std::span<const std::uint8_t> head, std::vector<std::uint8_t> tail);
+
+// The record with the pixels an RLE stream left unwritten added.
+std::shared_ptr<const BmpFileLayout> withSkippedPixels(std::shared_ptr<const BmpFileLayout> layout,
+                                                       std::vector<bool> skipped);
 
 // Whether bitmap still has the size and layout its file record describes.
 bool fitsFileLayout(const Bitmap& bitmap, const BmpFileLayout& layout);

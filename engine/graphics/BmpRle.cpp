@@ -9,10 +9,14 @@ namespace {
 // Writes pixel values into one row of the bitmap at its own depth.
 class RowWriter {
   public:
-    RowWriter(BmpEncoding encoding, std::uint8_t* row) : encoding_(encoding), row_(row) {}
+    RowWriter(BmpEncoding encoding, std::uint8_t* row, std::vector<bool>::iterator written)
+        : encoding_(encoding), row_(row), written_(written)
+    {
+    }
 
     void put(int x, std::uint32_t value) const
     {
+        written_[x] = true;
         switch (encoding_) {
         case BmpEncoding::Rle4: {
             std::uint8_t& byte = row_[x / 2];
@@ -34,6 +38,7 @@ class RowWriter {
   private:
     BmpEncoding encoding_;
     std::uint8_t* row_;
+    std::vector<bool>::iterator written_;
 };
 
 std::size_t bytesPerAbsoluteRun(BmpEncoding encoding, std::size_t pixels)
@@ -63,16 +68,21 @@ std::uint32_t absolutePixel(BmpEncoding encoding, const std::uint8_t* data, std:
 
 } // namespace
 
-void decodeRle(std::span<const std::uint8_t> stream, BmpEncoding encoding, Bitmap& bitmap)
+RleSkippedPixels decodeRle(std::span<const std::uint8_t> stream, BmpEncoding encoding, Bitmap& bitmap)
 {
     const int width = bitmap.width();
     const int height = bitmap.height();
+    std::vector<bool> written(std::size_t(width) * std::size_t(height), false);
     const std::uint8_t* s = stream.data();
     const std::size_t n = stream.size();
     std::size_t i = 0;
     int x = 0;
     int r = 0; // row counted from the bottom
-    const auto rowAt = [&](int fromBottom) { return RowWriter(encoding, bitmap.row(height - 1 - fromBottom).data()); };
+    const auto rowAt = [&](int fromBottom) {
+        const int y = height - 1 - fromBottom;
+        return RowWriter(encoding, bitmap.row(y).data(),
+                         written.begin() + static_cast<std::ptrdiff_t>(std::size_t(y) * std::size_t(width)));
+    };
 
     while (r < height && i + 2 <= n) {
         const std::uint8_t count = s[i];
@@ -118,6 +128,10 @@ void decodeRle(std::span<const std::uint8_t> stream, BmpEncoding encoding, Bitma
             i += bytes + (bytes % 2);
         }
     }
+    if (std::find(written.begin(), written.end(), false) == written.end())
+        return {};
+    written.flip();
+    return written;
 }
 
 } // namespace graphics

@@ -2,7 +2,7 @@
 
 #include "engine/graphics/Errors.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cstring>
@@ -37,8 +37,9 @@ bool isLetter(std::uint8_t c)
 
 std::uint32_t crcOf(const std::uint8_t* typeAndData, std::size_t length)
 {
-    // zlib's crc32 takes an unsigned int length; chunks are below 2^31 bytes.
-    return static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0), typeAndData, static_cast<uInt>(length)));
+    // libdeflate's CRC-32 uses the processor's carry-less multiply: several
+    // times zlib's speed over a large file's chunks.
+    return libdeflate_crc32(0, typeAndData, length);
 }
 
 } // namespace

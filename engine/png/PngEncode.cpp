@@ -1,154 +1,72 @@
-#include "engine/png/PngEncoding.h"
+#include "engine/png/PngImageData.h"
+#include "engine/png/PngImage.h"
 
-#include "engine/graphics/Errors.h"
-#include "engine/graphics/PixelMemory.h"
 #include "engine/graphics/SafeFile.h"
-#include "engine/png/PngFastPath.h"
 
-#include <png.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
-#include <csetjmp>
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 namespace png {
 
 namespace {
 
-struct EncodeJob {
-    std::vector<std::uint8_t>* out = nullptr;
-    const PngImage* image = nullptr;
-    const png_color* palette = nullptr;
-    int paletteSize = 0;
-    EncodeChoices choices{};
-    char message[200] = {};
-};
-
-void writeBytes(png_structp png, png_bytep data, std::size_t length)
-{
-    auto* job = static_cast<EncodeJob*>(png_get_io_ptr(png));
-    try {
-        job->out->insert(job->out->end(), data, data + length);
-    } catch (...) {
-        png_error(png, "out of memory");
-    }
-}
-
-void flushNothing(png_structp) {}
-
-void onError(png_structp png, png_const_charp message)
-{
-    auto* job = static_cast<EncodeJob*>(png_get_error_ptr(png));
-    std::snprintf(job->message, sizeof job->message, "%s", message);
-    png_longjmp(png, 1);
-}
-
-void onWarning(png_structp, png_const_charp) {}
-
-// Plain C control flow between setjmp and the libpng calls that may jump back.
-bool encodeRows(png_structp png, png_infop info, EncodeJob* job)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    const PngLayout& layout = job->image->layout;
-    png_set_write_fn(png, job, writeBytes, flushNothing);
-    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, static_cast<int>(layout.colourType),
-                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (job->paletteSize > 0)
-        png_set_PLTE(png, info, job->palette, job->paletteSize);
-    // Indices past the palette are the file's own business; they are kept.
-    png_set_check_for_invalid_index(png, -1);
-    png_set_compression_level(png, job->choices.level);
-    png_set_compression_strategy(png, job->choices.strategy);
-    if (job->choices.filters != 0)
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, job->choices.filters);
-    png_set_compression_buffer_size(png, 256 * 1024);
-    png_write_info(png, info);
-    const int passes = png_set_interlace_handling(png);
-    const std::size_t rowBytes = layout.rowBytes();
-    for (int pass = 0; pass < passes; ++pass)
-        for (std::uint32_t y = 0; y < layout.height; ++y)
-            png_write_row(png, job->image->pixels.data() + std::size_t(y) * rowBytes);
-    png_write_end(png, nullptr);
-    return true;
-}
+constexpr std::size_t kChunkData = 1u << 20; // image data per IDAT chunk written
 
 } // namespace
 
-EncodeChoices defaultEncodeChoices(const PngLayout& layout)
+// The stream cut into IDAT chunks: each a header, slices of the stream's
+// pieces (no copy) and its CRC.
+void EncodedPng::frameImageData()
 {
-    // Palette and sub-byte pictures compress best unfiltered, as libpng advises.
-    if (layout.colourType == ColourType::Palette || layout.bitDepth < 8)
-        return {6, Z_DEFAULT_STRATEGY, PNG_FILTER_NONE};
-    // Filtered rows of photographs are small differences with few long
-    // matches: run-length matching keeps the runs of flat areas and on a
-    // 6000 x 4000 photograph-like picture was 4.5x faster than level 6 and 6%
-    // smaller (png_encode_choices).
-    return {1, Z_RLE, PNG_ALL_FILTERS};
-}
-
-std::vector<std::uint8_t> encodeStream(const PngImage& image, const EncodeChoices& choices)
-{
-    std::vector<std::uint8_t> out;
-    std::uint64_t compressed = 0;
-    for (const Chunk& chunk : image.chunks.chunks)
-        if (chunk.is("IDAT"))
-            compressed += chunk.dataLength;
-    const std::size_t expected = static_cast<std::size_t>(compressed + compressed / 8 + 65536);
-    out.reserve(expected);
-    graphics::adviseHugePages(out.data(), out.capacity());
-
-    std::vector<png_color> palette;
-    for (const PaletteColour& c : image.palette)
-        palette.push_back({c.red, c.green, c.blue});
-
-    EncodeJob job;
-    job.out = &out;
-    job.image = &image;
-    job.palette = palette.data();
-    job.paletteSize = static_cast<int>(palette.size());
-    job.choices = choices;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, onError, onWarning);
-    if (png == nullptr)
-        throw graphics::EOutOfResources();
-    png_infop info = png_create_info_struct(png);
-    const bool ok = info != nullptr && encodeRows(png, info, &job);
-    png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-    if (!ok)
-        throw graphics::EInvalidGraphic(std::string("PNG: cannot be encoded: ") + job.message);
-    return out;
-}
-
-namespace {
-
-// The image data as consecutive IDAT chunks.
-graphics::PixelBytes imageDataChunks(const PngImage& image)
-{
-    if (std::optional<graphics::PixelBytes> banded = encodeInBands(image))
-        return std::move(*banded);
-    const std::vector<std::uint8_t> stream = encodeStream(image, defaultEncodeChoices(image.layout));
-    // libpng's stream holds its IDAT chunks together.
-    const ChunkList fresh = parseChunks(stream);
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    for (const Chunk& chunk : fresh.chunks) {
-        if (!chunk.is("IDAT"))
-            continue;
-        if (begin == 0)
-            begin = chunk.offset;
-        end = chunk.offset + 12 + chunk.dataLength;
+    const std::size_t total = imageData_.size();
+    const std::size_t chunks = std::max<std::size_t>(1, (total + kChunkData - 1) / kChunkData);
+    framing_.resize(12 * chunks); // pieces point into it: sized once
+    std::size_t piece = 0;
+    std::size_t offset = 0;
+    std::size_t left = total;
+    for (std::size_t c = 0; c < chunks; ++c) {
+        const std::size_t length = std::min(kChunkData, left);
+        std::uint8_t* head = framing_.data() + 12 * c;
+        std::uint8_t* crc = head + 8;
+        for (int i = 0; i < 4; ++i)
+            head[i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+        std::memcpy(head + 4, "IDAT", 4);
+        std::uint32_t sum = libdeflate_crc32(0, head + 4, 4);
+        imageDataPieces_.emplace_back(head, 8);
+        for (std::size_t filled = 0; filled < length;) {
+            const std::span<const std::uint8_t> from = imageData_.pieces[piece];
+            const std::size_t take = std::min(length - filled, from.size() - offset);
+            if (take > 0) {
+                imageDataPieces_.push_back(from.subspan(offset, take));
+                sum = libdeflate_crc32(sum, from.data() + offset, take);
+            }
+            filled += take;
+            offset += take;
+            if (offset == from.size()) {
+                ++piece;
+                offset = 0;
+            }
+        }
+        for (int i = 0; i < 4; ++i)
+            crc[i] = static_cast<std::uint8_t>(sum >> (24 - 8 * i));
+        imageDataPieces_.emplace_back(crc, 4);
+        left -= length;
     }
-    return graphics::PixelBytes(stream.begin() + static_cast<std::ptrdiff_t>(begin),
-                                stream.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
-} // namespace
-
-EncodedPng::EncodedPng(const PngImage& image) : encoded_(imageDataChunks(image))
+EncodedPng::EncodedPng(const PngImage& image, const EncodeOptions& options)
 {
-    const std::span<const std::uint8_t> newData(encoded_);
+    const std::span<const std::uint8_t> file(image.file);
+    if (image.pixelsChanged) {
+        imageData_ = compressImageData(image, options);
+        frameImageData();
+    } else {
+        for (const Chunk& chunk : image.chunks.chunks)
+            if (chunk.is("IDAT"))
+                imageDataPieces_.push_back(chunk.whole(file));
+    }
 
     if (image.paletteChanged) {
         for (const PaletteColour& c : image.palette)
@@ -164,13 +82,12 @@ EncodedPng::EncodedPng(const PngImage& image) : encoded_(imageDataChunks(image))
         transparency_ = makeChunk("tRNS", data);
     }
 
-    const std::span<const std::uint8_t> file(image.file);
     pieces_.push_back(file.first(kSignature.size()));
     bool dataWritten = false;
     for (const Chunk& chunk : image.chunks.chunks) {
         if (chunk.is("IDAT")) {
             if (!dataWritten)
-                pieces_.push_back(newData);
+                pieces_.insert(pieces_.end(), imageDataPieces_.begin(), imageDataPieces_.end());
             dataWritten = true;
         } else if (chunk.is("PLTE") && !palette_.empty()) {
             pieces_.push_back(palette_);
@@ -195,9 +112,9 @@ std::vector<std::uint8_t> EncodedPng::bytes() const
     return all;
 }
 
-void savePngFile(const PngImage& image, const std::string& path)
+void savePngFile(const PngImage& image, const std::string& path, const EncodeOptions& options)
 {
-    const EncodedPng encoded(image);
+    const EncodedPng encoded(image, options);
     graphics::replaceFile(path, std::span<const std::span<const std::uint8_t>>(encoded.pieces()));
 }
 

@@ -92,6 +92,105 @@ bool unfilterRow(int type, std::uint8_t* row, const std::uint8_t* prev, std::siz
     }
 }
 
+namespace {
+
+// Sum of the bytes read as signed magnitudes (0..128 each).
+std::uint64_t signedSum(const std::uint8_t* bytes, std::size_t length)
+{
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned v = bytes[i];
+        sum += v < 128 ? v : 256 - v;
+    }
+    return sum;
+}
+
+void filterRowSub(const std::uint8_t* row, std::size_t length, std::size_t bpp, std::uint8_t* filtered)
+{
+    const std::size_t head = std::min(bpp, length);
+    std::memcpy(filtered, row, head);
+    for (std::size_t i = head; i < length; ++i)
+        filtered[i] = static_cast<std::uint8_t>(row[i] - row[i - bpp]);
+}
+
+void filterRowUp(const std::uint8_t* row, const std::uint8_t* prev, std::size_t length, std::uint8_t* filtered)
+{
+    if (prev == nullptr) {
+        std::memcpy(filtered, row, length);
+        return;
+    }
+    for (std::size_t i = 0; i < length; ++i)
+        filtered[i] = static_cast<std::uint8_t>(row[i] - prev[i]);
+}
+
+void filterRowAverage(const std::uint8_t* row, const std::uint8_t* prev, std::size_t length, std::size_t bpp,
+                      std::uint8_t* filtered)
+{
+    const std::size_t head = std::min(bpp, length);
+    if (prev == nullptr) {
+        std::memcpy(filtered, row, head);
+        for (std::size_t i = head; i < length; ++i)
+            filtered[i] = static_cast<std::uint8_t>(row[i] - (row[i - bpp] >> 1));
+        return;
+    }
+    for (std::size_t i = 0; i < head; ++i)
+        filtered[i] = static_cast<std::uint8_t>(row[i] - (prev[i] >> 1));
+    for (std::size_t i = head; i < length; ++i)
+        filtered[i] = static_cast<std::uint8_t>(row[i] - ((unsigned(row[i - bpp]) + unsigned(prev[i])) >> 1));
+}
+
+} // namespace
+
+void filterRow(int type, const std::uint8_t* row, const std::uint8_t* prev, std::size_t length, std::size_t bpp,
+               std::uint8_t* out)
+{
+    out[0] = static_cast<std::uint8_t>(type);
+    switch (type) {
+    case 0:
+        std::memcpy(out + 1, row, length);
+        break;
+    case 1:
+        filterRowSub(row, length, bpp, out + 1);
+        break;
+    case 2:
+        filterRowUp(row, prev, length, out + 1);
+        break;
+    case 3:
+        filterRowAverage(row, prev, length, bpp, out + 1);
+        break;
+    default:
+        filterRowPaeth(row, prev, length, bpp, out);
+        break;
+    }
+}
+
+int filterRowAdaptive(const std::uint8_t* row, const std::uint8_t* prev, std::size_t length, std::size_t bpp,
+                      std::uint8_t* out, std::uint8_t* scratch)
+{
+    // The best row so far stays in out; each other candidate is made in a
+    // scratch row, and a better one swaps places with it.
+    std::uint8_t* best = out;
+    std::uint8_t* candidate = scratch;
+    std::uint8_t* spare = scratch + length + 1;
+    filterRow(0, row, prev, length, bpp, best);
+    std::uint64_t bestSum = signedSum(best + 1, length);
+    int bestType = 0;
+    for (int type = 1; type <= 4; ++type) {
+        filterRow(type, row, prev, length, bpp, candidate);
+        const std::uint64_t sum = signedSum(candidate + 1, length);
+        if (sum < bestSum) {
+            bestSum = sum;
+            bestType = type;
+            std::swap(best, candidate);
+            if (candidate == out)
+                candidate = spare;
+        }
+    }
+    if (best != out)
+        std::memcpy(out, best, length + 1);
+    return bestType;
+}
+
 void filterRowPaeth(const std::uint8_t* row, const std::uint8_t* prev, std::size_t length, std::size_t bpp,
                     std::uint8_t* out)
 {

@@ -11,11 +11,19 @@ namespace png {
 // Undoes filter `type` on row in place. False for an unknown filter type.
 bool unfilterRow(int type, std::uint8_t* row, const std::uint8_t* prev, std::size_t length, std::size_t bpp);
 
-// Writes the filter byte (Paeth) and the filtered row to out (length + 1
-// bytes). Paeth predicts photographs best and turns flat areas into zeros;
-// choosing per row among all five, as libpng does, cost five times the
-// filtering time and gave the same size on our test picture (libpng chose
-// Paeth for every row of it).
+// Writes the filter byte `type` and the filtered row to out (length + 1 bytes).
+void filterRow(int type, const std::uint8_t* row, const std::uint8_t* prev, std::size_t length, std::size_t bpp,
+               std::uint8_t* out);
+
+// The usual adaptive choice (libpng's, ImageMagick's): each of the five filters
+// is tried and the row whose bytes, read as signed, have the smallest sum of
+// magnitudes is written (filter byte first, length + 1 bytes). scratch holds
+// 2 * (length + 1) bytes. Returns the filter chosen.
+int filterRowAdaptive(const std::uint8_t* row, const std::uint8_t* prev, std::size_t length, std::size_t bpp,
+                      std::uint8_t* out, std::uint8_t* scratch);
+
+// filterRow with Paeth: predicts photographs well and turns flat areas into
+// zeros, at a fifth of the adaptive choice's cost (--fast).
 void filterRowPaeth(const std::uint8_t* row, const std::uint8_t* prev, std::size_t length, std::size_t bpp,
                     std::uint8_t* out);
 

@@ -18,9 +18,9 @@ class PngFile : public fileformat::PictureFile {
     {
         return countChangedPixels(dynamic_cast<const PngFile&>(before).image_, image_);
     }
-    std::uint64_t writeTo(graphics::TempFile& temp) const override
+    std::uint64_t writeTo(graphics::TempFile& temp, const fileformat::WriteOptions& options) const override
     {
-        const EncodedPng encoded(image_);
+        const EncodedPng encoded(image_, {.fast = options.fast});
         temp.write(encoded.pieces());
         std::uint64_t bytes = 0;
         for (const auto& piece : encoded.pieces())

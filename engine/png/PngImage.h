@@ -5,6 +5,7 @@
 
 #include "engine/graphics/Bitmap.h"
 #include "engine/png/PngChunks.h"
+#include "engine/png/PngImageData.h"
 #include "engine/png/PngLayout.h"
 
 #include <array>
@@ -38,6 +39,9 @@ struct PngImage {
 
     bool paletteChanged = false;
     bool keyChanged = false;
+    // Set by an operation that rewrote pixels. Until then the file's own image
+    // data is written back byte for byte (a palette-only change keeps it).
+    bool pixelsChanged = false;
 
     std::uint8_t* row(std::uint32_t y) { return pixels.data() + std::size_t(y) * layout.rowBytes(); }
     const std::uint8_t* row(std::uint32_t y) const { return pixels.data() + std::size_t(y) * layout.rowBytes(); }
@@ -56,23 +60,28 @@ PngImage decodePng(std::vector<std::uint8_t> file);
 PngImage loadPngFile(const std::string& path);
 
 // The file's bytes as they are to be written: the original chunks, the image
-// data encoded anew, PLTE and tRNS rewritten where they changed, unknown
-// chunks that are unsafe to copy over changed pixels left out.
+// data encoded anew where the pixels changed, PLTE and tRNS rewritten where
+// they changed, unknown chunks that are unsafe to copy over changed pixels
+// left out.
 class EncodedPng {
   public:
-    explicit EncodedPng(const PngImage& image);
+    explicit EncodedPng(const PngImage& image, const EncodeOptions& options = {});
     // Consecutive pieces of the file, pointing into the image and this object.
     const std::vector<std::span<const std::uint8_t>>& pieces() const { return pieces_; }
     std::vector<std::uint8_t> bytes() const;
 
   private:
-    graphics::PixelBytes encoded_; // the new image data as IDAT chunks
+    void frameImageData();
+
+    CompressedImageData imageData_;
+    std::vector<std::uint8_t> framing_; // IDAT chunk headers and CRCs
+    std::vector<std::span<const std::uint8_t>> imageDataPieces_;
     std::vector<std::uint8_t> palette_;
     std::vector<std::uint8_t> transparency_;
     std::vector<std::span<const std::uint8_t>> pieces_;
 };
 
 // Encodes and replaces the file safely (engine/graphics/SafeFile.h).
-void savePngFile(const PngImage& image, const std::string& path);
+void savePngFile(const PngImage& image, const std::string& path, const EncodeOptions& options = {});
 
 } // namespace png

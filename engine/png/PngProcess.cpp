@@ -128,11 +128,13 @@ void processPng(PngImage& image, const Rule& rule, bool paletteOnly)
     const bool palette = image.layout.colourType == ColourType::Palette;
     if (paletteOnly && !palette)
         throw ERefused("the picture has no colour palette");
+    if (palette && paletteOnly) {
+        processPaletteEntries(image, ChannelRule(rule, 8));
+        return;
+    }
+    image.pixelsChanged = true;
     if (palette) {
-        if (paletteOnly)
-            processPaletteEntries(image, ChannelRule(rule, 8));
-        else
-            remapIndices(image, ChannelRule(rule, 16));
+        remapIndices(image, ChannelRule(rule, 16));
         return;
     }
     if (processRgb8Rows(image, rule))

@@ -204,7 +204,7 @@ TEST_P(EveryFormat, OpensProcessesAndWritesBackThroughTheRegistry)
         EXPECT_EQ(picture->changedPixels(*before), std::uint64_t(d.width) * d.height);
         EXPECT_EQ(before->changedPixels(*before->copy()), 0u);
         graphics::TempFile temp(path);
-        const std::uint64_t written = picture->writeTo(temp);
+        const std::uint64_t written = picture->writeTo(temp, {});
         temp.sync();
         temp.replaceTarget();
         EXPECT_EQ(written, testsupport::readFile(path).size());

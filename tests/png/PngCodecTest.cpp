@@ -76,8 +76,9 @@ TEST(PngCodec, EveryLayoutSizeFilterAndInterlacingReadsAndWritesTheSamePixels)
                     const std::string label = png::describeLayout(spec.layout, false) + " " +
                                               std::to_string(size.width) + "x" + std::to_string(size.height) +
                                               " filter " + std::to_string(filter);
-                    const png::PngImage image = png::decodePng(pngtest::writePng(spec));
+                    png::PngImage image = png::decodePng(pngtest::writePng(spec));
                     ASSERT_EQ(pixelsOf(image), spec.rows) << label;
+                    image.pixelsChanged = true; // as an operation would: the rows are encoded anew
                     const std::vector<std::uint8_t> written = png::EncodedPng(image).bytes();
                     ASSERT_EQ(pngtest::libpngRows(written), spec.rows) << label;
                 }
@@ -91,7 +92,9 @@ TEST(PngCodec, ChunksStayInPlaceAndUnknownOnesUnsafeToCopyAreLeftOut)
     spec.early = {png::makeChunk("gAMA", gamma), png::makeChunk("teSt", text), png::makeChunk("teST", text)};
     spec.late = {png::makeChunk("tEXt", text), png::makeChunk("tIME", std::vector<std::uint8_t>(7, 1))};
     const std::vector<std::uint8_t> file = pngtest::writePng(spec);
-    const std::vector<std::uint8_t> written = png::EncodedPng(png::decodePng(file)).bytes();
+    png::PngImage image = png::decodePng(file);
+    image.pixelsChanged = true;
+    const std::vector<std::uint8_t> written = png::EncodedPng(image).bytes();
     EXPECT_EQ(pngtest::chunkNames(written),
               (std::vector<std::string>{"IHDR", "gAMA", "teSt", "IDAT", "tEXt", "tIME", "IEND"}));
     std::vector<std::vector<std::uint8_t>> expected = pngtest::chunksBesidesImageData(file);

@@ -143,6 +143,16 @@ std::vector<std::string> chunkNames(const std::vector<std::uint8_t>& file)
     return names;
 }
 
+std::vector<std::vector<std::uint8_t>> imageDataChunks(const std::vector<std::uint8_t>& file)
+{
+    std::vector<std::vector<std::uint8_t>> chunks;
+    for (std::size_t at = 8; at + 12 <= file.size(); at = chunkEnd(file, at))
+        if (std::memcmp(&file[at + 4], "IDAT", 4) == 0)
+            chunks.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(at),
+                                file.begin() + static_cast<std::ptrdiff_t>(chunkEnd(file, at)));
+    return chunks;
+}
+
 std::vector<std::vector<std::uint8_t>> chunksBesidesImageData(const std::vector<std::uint8_t>& file)
 {
     std::vector<std::vector<std::uint8_t>> chunks;

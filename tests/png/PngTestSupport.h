@@ -32,6 +32,9 @@ std::vector<std::string> chunkNames(const std::vector<std::uint8_t>& file);
 // Every chunk but IDAT, whole, in order.
 std::vector<std::vector<std::uint8_t>> chunksBesidesImageData(const std::vector<std::uint8_t>& file);
 
+// The IDAT chunks, whole.
+std::vector<std::vector<std::uint8_t>> imageDataChunks(const std::vector<std::uint8_t>& file);
+
 std::vector<std::uint8_t> readFile(const std::string& path);
 std::vector<std::string> corpusPngFiles(); // every .png under the corpus's png folder, sorted
 

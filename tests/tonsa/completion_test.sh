@@ -31,7 +31,7 @@ expect() {
 
 expect "--help --version exchange gray info invert invgray" tonsa ""
 expect "invert invgray" tonsa inv
-expect "--files-from" tonsa invert --f
+expect "--fast --files-from" tonsa invert --f
 expect "--color1 --color2" tonsa exchange --col
 expect "" tonsa invert --col
 expect "--quiet" tonsa gray --q

@@ -65,7 +65,8 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
     CommitPipeline pipeline(
         threads, count,
         [&](std::size_t i) {
-            return runFileJob({options.files[i], plan.outputs[i], options.rule, options.paletteOnly, options.dryRun});
+            return runFileJob({options.files[i], plan.outputs[i], options.rule, options.paletteOnly, options.dryRun,
+                               {.fast = options.fast}});
         },
         bounds);
 

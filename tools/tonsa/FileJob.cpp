@@ -41,7 +41,7 @@ void processFile(const fileformat::FileFormat& format, const FileJob& job, const
     const std::optional<std::uint8_t> before = picture->pixelFormat();
     picture->process(job.rule, job.paletteOnly);
     graphics::TempFile temp(job.output);
-    outcome.stagedBytes = picture->writeTo(temp);
+    outcome.stagedBytes = picture->writeTo(temp, job.write);
     // Write-back starts now, while other files are processed; the group's
     // sync then has less left to wait for.
     ::sync_file_range(temp.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);

@@ -6,6 +6,7 @@
 
 #include "engine/batch/BatchLog.h"
 #include "engine/colour/Rule.h"
+#include "engine/fileformat/FileFormat.h"
 #include "engine/graphics/SafeFile.h"
 
 #include <cstdint>
@@ -20,6 +21,7 @@ struct FileJob {
     colour::Rule rule;
     bool paletteOnly = false;
     bool dryRun = false;
+    fileformat::WriteOptions write; // --fast
 };
 
 struct FileOutcome {

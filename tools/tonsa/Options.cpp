@@ -167,6 +167,9 @@ ParseResult parseCommandLine(int argc, char** argv)
         sub->add_flag("--palette", options.paletteOnly,
                       "Palette pictures only: change the palette's colours and keep every pixel's index (exact, "
                       "no nearest-colour step); other pictures are refused");
+        sub->add_flag("--fast", options.fast,
+                      "PNG: compress for speed (Paeth filter, fastest deflate level) rather than for size; the "
+                      "file may grow by several percent");
         sub->add_flag("-y,--yes", options.yes, "Process every file without asking (\"Yes to all\")");
         CLI::Option* output = sub->add_option("-o,--output", options.outputDir,
                                               "Write the results into DIR under the same names; inputs untouched")

@@ -19,6 +19,7 @@ struct Options {
     bool paletteOnly = false; // --palette
     bool yes = false;
     bool dryRun = false;
+    bool fast = false; // --fast: PNG written for speed rather than size
     std::optional<std::string> outputDir;
     unsigned jobs = 1;
     std::uint64_t pixelMemoryMiB = 1024; // most pixel memory one picture may take
