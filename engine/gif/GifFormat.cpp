@@ -19,7 +19,8 @@ class GifPicture : public fileformat::PictureFile {
     {
         return gif::changedPixels(dynamic_cast<const GifPicture&>(before).file_, file_);
     }
-    std::uint64_t writeTo(graphics::TempFile& temp) const override
+    // --fast changes nothing: only PNG has a choice of speed over size.
+    std::uint64_t writeTo(graphics::TempFile& temp, const fileformat::WriteOptions&) const override
     {
         const std::span<const std::uint8_t> whole(file_.bytes);
         temp.write(std::span<const std::span<const std::uint8_t>>(&whole, 1));

@@ -21,7 +21,8 @@ class TiffFile : public fileformat::PictureFile {
         // Pictures without a colour map were counted as they were processed.
         return changedPixels_ + changedPalettePixels(dynamic_cast<const TiffFile&>(before).image_, image_);
     }
-    std::uint64_t writeTo(graphics::TempFile& temp) const override
+    // --fast changes nothing: only PNG has a choice of speed over size.
+    std::uint64_t writeTo(graphics::TempFile& temp, const fileformat::WriteOptions&) const override
     {
         const EncodedTiff encoded(image_);
         temp.write(encoded.pieces());
