@@ -1,5 +1,7 @@
 #include "mirel/ActionButton.h"
 
+#include "platform/qt/Accessibility.h"
+
 #include <QAction>
 
 namespace mirel {
@@ -14,6 +16,8 @@ ActionButton::ActionButton(QAction* action, QWidget* parent) : QPushButton(paren
 void ActionButton::follow()
 {
     setText(action_->text());
+    // Spoken without the caption's access key "(&O)".
+    setAccessibleName(platform::spokenCaption(action_->text()));
     setEnabled(action_->isEnabled());
 }
 

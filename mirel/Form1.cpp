@@ -41,7 +41,9 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
     layout->addWidget(ScrollBox1, 1);
     setCentralWidget(client);
     setTabOrder(ScrollBox1, Button3);
-    setTabOrder(Button3, Button1);
+    setTabOrder(Button3, Color1);
+    setTabOrder(Color1, Color2);
+    setTabOrder(Color2, Button1);
     setTabOrder(Button1, Button2);
     resize(621, 393);
 

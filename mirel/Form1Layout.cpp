@@ -68,6 +68,7 @@ void TForm1::createMenus()
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addActions({Copy, Paste, Undo});
+    PopupMenu1->setAccessibleName(tr("編集"));
 }
 
 void TForm1::createPanel()

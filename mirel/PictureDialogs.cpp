@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
 
 namespace mirel {
 
@@ -38,11 +37,7 @@ void prepare(QFileDialog& dialog, const QString& fileName, const QString& filter
         dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
     }
-    auto* preview = new platform::PicturePreview(&dialog);
-    preview->setObjectName(QStringLiteral("preview"));
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
-        grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
-    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &platform::PicturePreview::showFile);
+    platform::attachPicturePreview(dialog, fileName);
 }
 
 std::optional<QString> chosen(QFileDialog& dialog)

@@ -69,6 +69,7 @@ TAboutBox::TAboutBox(QWidget* owner) : platform::FadingDialog(owner)
     ProgramIcon = new QLabel(this);
     ProgramIcon->setGeometry(23, 15, pictureSize, pictureSize);
     ProgramIcon->setPixmap(renderProgramPicture());
+    ProgramIcon->setAccessibleName(tr("プログラムのアイコン"));
 
     ProductName = transparentLabel(this, QStringLiteral("Tonsa for XP"), {82, 22});
     QFont bold = formFont();

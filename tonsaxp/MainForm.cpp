@@ -321,20 +321,42 @@ void TMainForm::mouseReleaseEvent(QMouseEvent* event)
     QMainWindow::mouseReleaseEvent(event);
 }
 
+namespace {
+
+// Dropped files are taken as copies: a drag source that is told "moved"
+// deletes its files. A drag that offers no copy is refused.
+bool takeAsCopy(QDropEvent& event)
+{
+    if (!event.mimeData()->hasUrls() || !(event.possibleActions() & Qt::CopyAction)) {
+        event.ignore();
+        return false;
+    }
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    return true;
+}
+
+} // namespace
+
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    takeAsCopy(*event);
+}
+
+void TMainForm::dragMoveEvent(QDragMoveEvent* event)
+{
+    takeAsCopy(*event);
 }
 
 void TMainForm::dropEvent(QDropEvent* event)
 {
+    if (!takeAsCopy(*event))
+        return;
     // The shell's dropped files: the local files of the URL list, in its order.
     QStringList files;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())
             files.append(url.toLocalFile());
-    event->acceptProposedAction();
     platform::runGuarded([&] { WMDropFiles(files); });
 }
 

@@ -4,6 +4,7 @@
 #include "tonsaxp/MainForm.h"
 
 #include "platform/clipboard/Clipboard.h"
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/FramePlacement.h"
 #include "platform/qt/SystemColors.h"
@@ -27,7 +28,6 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QStatusBar>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace tonsaxp {
@@ -267,29 +267,24 @@ void TMainForm::createMenus()
     ModeMenu->setObjectName(QStringLiteral("ModeMenu"));
     ModeMenu->setSeparatorsCollapsible(false);
     ModeMenu->addActions({modeChange, modeInv, modeGray, modeInvGray});
+    ModeMenu->setAccessibleName(tr("モード変更"));
 }
-
-namespace {
-
-// A caption as spoken: without its access key "(&O)" and trailing "...".
-QString spokenCaption(QString caption)
-{
-    caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
-    if (caption.endsWith(QLatin1String("...")))
-        caption.chop(3);
-    return caption;
-}
-
-} // namespace
 
 void TMainForm::createToolBar()
 {
-    auto button = [this](const char* name, QAction* action) {
+    auto button = [this](const char* name, QAction* action, QMenu* dropDown = nullptr) {
         auto* b = new HintToolButton(ToolBar1);
         b->setObjectName(QString::fromUtf8(name));
         b->bindAction(action);
         b->setAutoRaise(true);
         b->setFixedSize(kButtonSize);
+        if (dropDown != nullptr) {
+            b->setMenu(dropDown);
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+            b->setFixedSize(kDropDownButtonSize);
+            // Screen readers are told it can be pressed as well as opened.
+            platform::remakeAccessibleInterface(*b);
+        }
         ToolBar1->addWidget(b);
         return b;
     };
@@ -303,10 +298,7 @@ void TMainForm::createToolBar()
     ToolButton4 = button("ToolButton4", ColorPick1);
     ToolButton5 = button("ToolButton5", ColorPick2);
     ToolBar1->addWidget(toolSeparator(ToolBar1));
-    ToolButton7 = button("ToolButton7", ColorProcRun);
-    ToolButton7->setMenu(ModeMenu);
-    ToolButton7->setPopupMode(QToolButton::MenuButtonPopup);
-    ToolButton7->setFixedSize(kDropDownButtonSize);
+    ToolButton7 = button("ToolButton7", ColorProcRun, ModeMenu);
     ToolBar1->addWidget(toolSeparator(ToolBar1));
     ToolButton2 = button("ToolButton2", SavePicture1);
     ToolButton10 = button("ToolButton10", EditCopy1);
@@ -315,7 +307,7 @@ void TMainForm::createToolBar()
     // What a screen reader says for each control. Buttons take their command's
     // caption; the run button, whose caption is no word, its mode's.
     for (HintToolButton* b : {ToolButton1, ToolButton9, ToolButton4, ToolButton5, ToolButton2, ToolButton10})
-        b->setAccessibleName(spokenCaption(b->defaultAction()->text()));
+        b->setAccessibleName(platform::spokenCaption(b->defaultAction()->text()));
     ToolButton7->setAccessibleName(modeChange->text());
 
     // The first button sits kToolBarIndent from the bar's left edge; the border

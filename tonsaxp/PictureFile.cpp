@@ -12,10 +12,10 @@ graphics::Bitmap loadPicture(const QString& path)
 {
     const std::string name = path.toStdString();
     if (!batch::hasBmpExtension(name))
-        throw graphics::EInvalidGraphic(
+        throw graphics::EInvalidGraphic(graphics::TranslatedText{
             QCoreApplication::translate("tonsaxp::PictureFile", "不明な画像ファイルの拡張子です (%1)")
                 .arg(QString::fromStdString(batch::extensionPart(name)))
-                .toStdString());
+                .toStdString()});
     return bmp::format().loadBitmap(name);
 }
 

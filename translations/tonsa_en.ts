@@ -14,27 +14,27 @@
         <translation>Folder:</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="37"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="36"/>
         <source>%1処理しました:</source>
         <translation>Processed (%1):</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="42"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="41"/>
         <source>フォーマット変更しました:</source>
         <translation>Format changed:</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="48"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="47"/>
         <source>未サポートフォーマット</source>
         <translation>Unsupported format</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="53"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="52"/>
         <source>処理できませんでした:</source>
         <translation>Could not process:</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="60"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="59"/>
         <source>現在の設定で画像処理し、上書きします.</source>
         <translation>The picture will be processed with the current settings and overwritten.</translation>
     </message>
@@ -42,22 +42,22 @@
 <context>
     <name>colour::Operation</name>
     <message>
-        <location filename="../engine/colour/Operation.h" line="40"/>
+        <location filename="../engine/colour/Operation.h" line="41"/>
         <source>色交換モード</source>
         <translation>Swap Colors</translation>
     </message>
     <message>
-        <location filename="../engine/colour/Operation.h" line="45"/>
+        <location filename="../engine/colour/Operation.h" line="46"/>
         <source>色反転モード</source>
         <translation>Invert Colors</translation>
     </message>
     <message>
-        <location filename="../engine/colour/Operation.h" line="50"/>
+        <location filename="../engine/colour/Operation.h" line="51"/>
         <source>グレースケール化</source>
         <translation>Grayscale</translation>
     </message>
     <message>
-        <location filename="../engine/colour/Operation.h" line="55"/>
+        <location filename="../engine/colour/Operation.h" line="56"/>
         <source>反転グレースケール化</source>
         <translation>Invert and Grayscale</translation>
     </message>
@@ -118,37 +118,294 @@
 <context>
     <name>graphics::Errors</name>
     <message>
-        <location filename="../engine/graphics/Errors.h" line="22"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="14"/>
         <source>ビットマップイメージが不正です</source>
         <translation>The bitmap image is not valid</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/Errors.h" line="32"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="15"/>
         <source>ストリーム読み込みエラー</source>
         <translation>Stream read error</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/Errors.h" line="51"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="16"/>
         <source>ファイル %1 は開けません</source>
         <translation>Cannot open file %1</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/Errors.h" line="61"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="17"/>
         <source>ファイル %1 を作成できません</source>
         <translation>Cannot create file %1</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/Errors.h" line="70"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="18"/>
         <source>メモリが不足しています</source>
         <translation>Not enough memory</translation>
     </message>
-</context>
-<context>
-    <name>metafile::MetafileError</name>
     <message>
-        <location filename="../engine/metafile/MetafileError.h" line="13"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="19"/>
         <source>メタファイルが不正です</source>
         <translation>The metafile is not valid</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="20"/>
+        <source>PNG 画像が不正です</source>
+        <translation>The PNG image is not valid</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="22"/>
+        <source>通常のファイルではありません (%1)</source>
+        <translation>not a regular file (%1)</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="23"/>
+        <source>FIFO</source>
+        <translation>FIFO</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="24"/>
+        <source>キャラクタデバイス</source>
+        <translation>character device</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="25"/>
+        <source>ブロックデバイス</source>
+        <translation>block device</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="26"/>
+        <source>ソケット</source>
+        <translation>socket</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="27"/>
+        <source>特殊ファイル</source>
+        <translation>special file</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="28"/>
+        <source>読み取り専用です</source>
+        <translation>read-only</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="29"/>
+        <source>ほかの処理が使用中です</source>
+        <translation>in use by another run</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="30"/>
+        <source>処理中にほかのプログラムが変更しました。その内容を残します</source>
+        <translation>changed by another program while it was processed; its content is kept</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="31"/>
+        <source>空のファイルです</source>
+        <translation>empty file</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="32"/>
+        <source>入力ファイルそのものです</source>
+        <translation>it is the input file itself</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="33"/>
+        <source>誰でも書き込めるスティッキーなフォルダにある他人のシンボリックリンクです。たどりません</source>
+        <translation>a symbolic link of another user in a sticky folder that everyone may write to; not followed</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="35"/>
+        <source>画像のピクセルに %1 バイト必要です。上限は %2 バイトです</source>
+        <translation>the picture needs %1 bytes of pixel memory, more than the budget of %2</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="36"/>
+        <source>RLE データ (%1 バイト) では %2 x %3 ピクセルの画像を満たせません</source>
+        <translation>the RLE data (%1 bytes) cannot fill a picture of %2 x %3 pixels</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="37"/>
+        <source>名前が CR (復帰) で終わっています。一覧の改行が CR LF ではありませんか</source>
+        <translation>the name ends in a carriage return (CR): are the list&apos;s lines ended with CR LF?</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="40"/>
+        <source>警告: %1</source>
+        <translation>warning: %1</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="41"/>
+        <source>%1 の所有者とグループ %2 を保てません。新しいファイルは %3 のものです</source>
+        <translation>%1: the owner and group %2 cannot be kept; the new file belongs to %3</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="42"/>
+        <source>%1 の属性 %2 を設定できません</source>
+        <translation>%1: the file flags %2 cannot be set</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="43"/>
+        <source>%1 にはほかに %2 個のハードリンクがあり、それらは古い内容のままです</source>
+        <translation>%1 has %2 other hard link(s); they keep the old content</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="45"/>
+        <source>PNG: PNG の署名がありません</source>
+        <translation>PNG: no PNG signature</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="46"/>
+        <source>PNG: チャンクの途中でファイルが終わっています (IEND がありません)</source>
+        <translation>PNG: the file ends inside a chunk (no IEND)</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="47"/>
+        <source>PNG: チャンクの長さが 2^31 - 1 を超えています</source>
+        <translation>PNG: a chunk length above 2^31 - 1</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="48"/>
+        <source>PNG: チャンク名が 4 文字の英字ではありません</source>
+        <translation>PNG: a chunk name that is not four letters</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="49"/>
+        <source>PNG: チャンク %1 がファイルの終わりを越えています</source>
+        <translation>PNG: chunk %1 runs past the end of the file</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="50"/>
+        <source>PNG: チャンク %1 が壊れています (CRC 不一致)</source>
+        <translation>PNG: chunk %1 is damaged (CRC mismatch)</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="51"/>
+        <source>PNG: IHDR が最初のチャンクでないか、二度あります</source>
+        <translation>PNG: IHDR is not the first chunk, or comes twice</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="52"/>
+        <source>PNG: 画像データのチャンク (IDAT) が続いていません</source>
+        <translation>PNG: image data chunks (IDAT) are not consecutive</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="53"/>
+        <source>PNG: 画像データ (IDAT) がありません</source>
+        <translation>PNG: no image data (IDAT)</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="54"/>
+        <source>PNG: IHDR の長さが 13 バイトではありません</source>
+        <translation>PNG: IHDR is not 13 bytes long</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="55"/>
+        <source>PNG: 幅か高さが範囲外です</source>
+        <translation>PNG: width or height out of range</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="56"/>
+        <source>PNG: 未知のカラータイプです</source>
+        <translation>PNG: unknown colour type</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="57"/>
+        <source>PNG: カラータイプに許されないビット深度です</source>
+        <translation>PNG: bit depth not allowed for its colour type</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="58"/>
+        <source>PNG: 未知の圧縮、フィルタ、またはインターレース方式です</source>
+        <translation>PNG: unknown compression, filter or interlace method</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="59"/>
+        <source>PNG: tRNS の項目がパレットより多くあります</source>
+        <translation>PNG: tRNS has more entries than the palette</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="60"/>
+        <source>PNG: グレー画像の tRNS が 2 バイトではありません</source>
+        <translation>PNG: tRNS of a grey picture is not 2 bytes long</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="61"/>
+        <source>PNG: RGB 画像の tRNS が 6 バイトではありません</source>
+        <translation>PNG: tRNS of an RGB picture is not 6 bytes long</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="62"/>
+        <source>PNG: アルファチャンネルのある画像に tRNS があります</source>
+        <translation>PNG: tRNS in a picture with an alpha channel</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="63"/>
+        <source>PNG: アニメーション画像 (APNG) は扱えません</source>
+        <translation>PNG: animated pictures (APNG) are not handled</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="64"/>
+        <source>PNG: 未知の必須チャンク %1 があります</source>
+        <translation>PNG: unknown critical chunk %1</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="65"/>
+        <source>PNG: パレット (PLTE) が不正です</source>
+        <translation>PNG: invalid palette (PLTE)</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="66"/>
+        <source>PNG: グレー画像にパレットがあります</source>
+        <translation>PNG: a palette in a grey picture</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="67"/>
+        <source>PNG: パレットの項目がビット深度で示せる数より多くあります</source>
+        <translation>PNG: more palette entries than the bit depth can index</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="68"/>
+        <source>PNG: tRNS がパレットより前にあります</source>
+        <translation>PNG: tRNS before the palette</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="69"/>
+        <source>PNG: パレット画像にパレット (PLTE) がありません</source>
+        <translation>PNG: a palette picture without a palette (PLTE)</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="70"/>
+        <source>PNG: 画像データが画像の大きさに対して短すぎます</source>
+        <translation>PNG: the image data is too short for the picture&apos;s size</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="71"/>
+        <source>PNG: 画像データを復号できません (%1)</source>
+        <translation>PNG: the image data cannot be decoded (%1)</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="73"/>
+        <source>画像にカラーパレットがありません</source>
+        <translation>the picture has no colour palette</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="74"/>
+        <source>色 %1 は %2 ビットの画像では正確に表せません</source>
+        <translation>colour %1 cannot be stored exactly in a %2-bit picture</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="75"/>
+        <source>色 %1 は %2 ビットのグレー画像では正確に表せません</source>
+        <translation>colour %1 cannot be stored exactly in a grey %2-bit picture</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="76"/>
+        <source>結果では不透明なピクセルが tRNS の透明色になってしまいます</source>
+        <translation>the result would give opaque pixels the transparent colour of tRNS</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="77"/>
+        <source>ビットマップはチャンネルあたり 8 ビットです。チャンネルあたり 16 ビットの色は使えません</source>
+        <translation>a bitmap has 8 bits per channel; a colour of 16 bits per channel is not one of them</translation>
     </message>
 </context>
 <context>
@@ -242,27 +499,32 @@
         <translation>Menu bar</translation>
     </message>
     <message>
-        <location filename="../mirel/Form1Layout.cpp" line="90"/>
+        <location filename="../mirel/Form1Layout.cpp" line="71"/>
+        <source>編集</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <location filename="../mirel/Form1Layout.cpp" line="91"/>
         <source>コマンド</source>
         <translation>Commands</translation>
     </message>
     <message>
-        <location filename="../mirel/Form1Layout.cpp" line="91"/>
+        <location filename="../mirel/Form1Layout.cpp" line="92"/>
         <source>色1</source>
         <translation>Color 1</translation>
     </message>
     <message>
-        <location filename="../mirel/Form1Layout.cpp" line="92"/>
+        <location filename="../mirel/Form1Layout.cpp" line="93"/>
         <source>色2</source>
         <translation>Color 2</translation>
     </message>
     <message>
-        <location filename="../mirel/Form1Layout.cpp" line="107"/>
+        <location filename="../mirel/Form1Layout.cpp" line="108"/>
         <source>画像の表示</source>
         <translation>Picture view</translation>
     </message>
     <message>
-        <location filename="../mirel/Form1Layout.cpp" line="109"/>
+        <location filename="../mirel/Form1Layout.cpp" line="110"/>
         <source>画像</source>
         <translation>Picture</translation>
     </message>
@@ -270,7 +532,7 @@
 <context>
     <name>platform::Application</name>
     <message>
-        <location filename="../platform/qt/Application.cpp" line="14"/>
+        <location filename="../platform/qt/Application.cpp" line="17"/>
         <source>不明なエラーが発生しました</source>
         <translation>An unknown error occurred</translation>
     </message>
@@ -398,7 +660,7 @@
 <context>
     <name>platform::PictureFileDialog</name>
     <message>
-        <location filename="../platform/dialogs/PictureFileDialog.cpp" line="15"/>
+        <location filename="../platform/dialogs/PictureFileDialog.cpp" line="14"/>
         <source>ビットマップ (*.bmp)</source>
         <translation>Bitmaps (*.bmp)</translation>
     </message>
@@ -475,17 +737,22 @@
         <translation>About</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/AboutBox.cpp" line="79"/>
+        <location filename="../tonsaxp/AboutBox.cpp" line="72"/>
+        <source>プログラムのアイコン</source>
+        <translation>Program icon</translation>
+    </message>
+    <message>
+        <location filename="../tonsaxp/AboutBox.cpp" line="80"/>
         <source>バージョン Major.Minor.ReleaseBuild[Build]</source>
         <translation>Version Major.Minor.ReleaseBuild[Build]</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/AboutBox.cpp" line="83"/>
+        <location filename="../tonsaxp/AboutBox.cpp" line="84"/>
         <source>二つの色を交換するソフト。主に白黒反転。</source>
         <translation>Swaps two colors; mostly black and white.</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/AboutBox.cpp" line="113"/>
+        <location filename="../tonsaxp/AboutBox.cpp" line="114"/>
         <source>バージョン %1.%2.%3 Build[%4]</source>
         <translation>Version %1.%2.%3 Build[%4]</translation>
     </message>
@@ -774,6 +1041,7 @@
     </message>
     <message>
         <location filename="../tonsaxp/MainFormLayout.cpp" line="259"/>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="270"/>
         <source>モード変更</source>
         <translation>Change Mode</translation>
     </message>
@@ -783,12 +1051,12 @@
         <translation>Help topics</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/MainFormLayout.cpp" line="301"/>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="296"/>
         <source>貼り付け|クリップボードの画像を貼り付ける</source>
         <translation>Paste|Pastes the picture on the clipboard</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/MainFormLayout.cpp" line="313"/>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="305"/>
         <source>コピー|画像をクリップボードにコピー</source>
         <translation>Copy|Copies the picture to the clipboard</translation>
     </message>

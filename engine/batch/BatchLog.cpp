@@ -33,7 +33,7 @@ LogLine doneLine(colour::Operation operation, std::string_view name)
     const std::string label = colour::ModeLabel(operation);
     // The label goes first in Japanese; English puts it where its grammar wants.
     return {LineStyle::Plain,
-            join({text::withArgument(text::translate("batch::BatchLog", "%1処理しました:"), label), "\t", name})};
+            join({text::withArguments(text::translate("batch::BatchLog", "%1処理しました:"), {label}), "\t", name})};
 }
 
 LogLine formatChangeLine(std::string_view name, std::uint8_t before, std::uint8_t after)

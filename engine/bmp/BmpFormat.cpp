@@ -32,30 +32,34 @@ class BmpFile : public fileformat::PictureFile {
     graphics::Bitmap bitmap_;
 };
 
+graphics::Bitmap loadBitmap(const std::string& path)
+{
+    return graphics::loadBmpFile(path);
+}
+
 bool recognises(std::span<const std::uint8_t> head)
 {
     return head.size() >= 2 && head[0] == 'B' && head[1] == 'M';
 }
 
-fileformat::Description describe(const std::string& path)
+fileformat::Description describe(int fd, const std::string& path)
 {
-    const graphics::Bitmap bitmap = graphics::loadBmpFile(path);
-    return {static_cast<std::uint32_t>(bitmap.width()), static_cast<std::uint32_t>(bitmap.height()),
-            colour::PixelFormatLabel(graphics::ordinal(bitmap.pixelFormat()))};
+    const graphics::BmpLayout l = graphics::readBmpHeaders(fd, path);
+    return {static_cast<std::uint32_t>(l.width), static_cast<std::uint32_t>(l.height),
+            colour::PixelFormatLabel(graphics::ordinal(l.format))};
 }
 
-std::unique_ptr<fileformat::PictureFile> open(const std::string& path)
+std::unique_ptr<fileformat::PictureFile> open(int fd, const std::string& path)
 {
-    return std::make_unique<BmpFile>(graphics::loadBmpFile(path));
+    return std::make_unique<BmpFile>(graphics::loadBmpFile(fd, path));
 }
 
 } // namespace
 
 const fileformat::FileFormat& format()
 {
-    // The reader's refusal is only "not a valid bitmap": the failure line says as much.
     static const fileformat::FileFormat kBmp{
-        "BMP", &recognises, false, &describe, &open, &graphics::loadBmpFile, &graphics::saveBmpFile,
+        "BMP", &recognises, &describe, &open, &loadBitmap, &graphics::saveBmpFile,
     };
     return kBmp;
 }

@@ -185,8 +185,8 @@ void ChannelExchange::store(unsigned* ch, int count, const ExchangeColour& c) co
     const bool exact = v.red % unit_ == 0 && v.green % unit_ == 0 && v.blue % unit_ == 0;
     const bool grey = v.red == v.green && v.green == v.blue;
     if (!exact || (count == 1 && !grey))
-        throw ERefused("colour " + colourText(v) + " cannot be stored exactly in a " + (count == 1 ? "grey " : "") +
-                       std::to_string(depth_) + "-bit picture");
+        throw ERefused({count == 1 ? graphics::ErrorCode::ColourNotExactGrey : graphics::ErrorCode::ColourNotExact,
+                        {colourText(v), std::to_string(depth_)}});
     ch[0] = v.red / unit_;
     if (count == 3) {
         ch[1] = v.green / unit_;

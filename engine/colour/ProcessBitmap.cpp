@@ -32,7 +32,7 @@ bool processBitmap(graphics::Bitmap& bitmap, const Rule& rule, const BitmapOptio
     const RowRule rowRule(rule); // refuses colours a bitmap cannot hold before anything changes
     if (options.paletteOnly) {
         if (bitmap.bitsPerPixel() > 8)
-            throw ERefused("the picture has no colour palette");
+            throw ERefused({graphics::ErrorCode::NoPalette, {}});
         processPalette(bitmap, rowRule);
         return true;
     }

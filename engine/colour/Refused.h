@@ -1,15 +1,16 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "engine/graphics/Errors.h"
+
+#include <utility>
 
 namespace colour {
 
 // An operation this picture cannot take as asked (the message says why); the
 // picture is left as it was.
-class ERefused : public std::runtime_error {
+class ERefused : public graphics::GraphicsError {
   public:
-    explicit ERefused(const std::string& message) : std::runtime_error(message) {}
+    explicit ERefused(graphics::Message reason) : graphics::GraphicsError(std::move(reason)) {}
 };
 
 } // namespace colour

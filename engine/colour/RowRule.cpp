@@ -30,7 +30,7 @@ RowRule::RowRule(const Rule& rule, RowLayout layout)
     if (rule.operation != Operation::Exchange)
         return;
     if (!fitsEightBits(rule))
-        throw ERefused("the picture has 8 bits per channel; a colour of 16 bits per channel is not one of them");
+        throw ERefused({graphics::ErrorCode::BitmapColourTooDeep, {}});
     const std::uint32_t c1 = packed(rule.color1);
     const std::uint32_t c2 = packed(rule.color2);
     const bool redFirst = layout == RowLayout::Rgb;

@@ -66,16 +66,16 @@ struct FileFormat {
     // shorter file) is of this format.
     bool (*recognises)(std::span<const std::uint8_t> head);
 
-    // Whether the reader's refusal (graphics::EInvalidGraphic) says what is
-    // wrong with the file, worth a message beside the run's failure line.
-    bool explainsRefusals;
+    // `tonsa info`'s description, from the headers alone (no pixel memory
+    // asked for) of the regular file open as fd; path names it in messages.
+    // Throws as open does.
+    Description (*describe)(int fd, const std::string& path);
 
-    // `tonsa info`'s description. Throws as open does.
-    Description (*describe)(const std::string& path);
-
-    // Reads the file for recolouring. Throws graphics::EInvalidGraphic for a
-    // file the reader refuses, the file layer's errors for one it cannot read.
-    std::unique_ptr<PictureFile> (*open)(const std::string& path);
+    // Reads the regular file open as fd (a caller may hold it locked) for
+    // recolouring; path names it in messages. Throws graphics::EInvalidGraphic
+    // for a file the reader refuses (its cause() says why, where the reader
+    // knows), the file layer's errors for one it cannot read.
+    std::unique_ptr<PictureFile> (*open)(int fd, const std::string& path);
 
     // Formats the windows read and write as a graphics::Bitmap (BMP); null for others.
     graphics::Bitmap (*loadBitmap)(const std::string& path);

@@ -171,8 +171,7 @@ void Bitmap::allocate(int width, int height)
     if (width < 0 || height < 0)
         throw EOutOfResources();
     const std::size_t stride = strideFor(width, bitsPerPixel_);
-    if (height != 0 && stride > kMaxPixelBytes / static_cast<std::size_t>(height))
-        throw EOutOfResources();
+    // stride is at most 2 GiB and height below 2^31: the product fits.
     checkPixelMemoryBudget(static_cast<unsigned long long>(stride) * static_cast<unsigned>(height));
     PixelBytes pixels;
     try {

@@ -60,43 +60,85 @@ void copyRows(const std::uint8_t* data, const BmpLayout& l, Bitmap& b)
     }
 }
 
-// The bytes around the pixel data, for writing the file back as it was; null
-// when there is too much of them to keep.
+// The bytes around the pixel data, for writing the file back as it was. What
+// is too large to hold stays in the file, which the record keeps open.
 std::shared_ptr<const BmpFileLayout> readFileLayout(int fd, const std::string& path, const BmpLayout& l,
                                                     const Bitmap& b, const std::vector<std::uint8_t>& head,
                                                     std::uint64_t fileSize)
 {
     const std::uint64_t dataEnd = l.dataOffset + l.dataSize;
-    if (l.dataOffset > kMaxKeptFileBytes || fileSize - dataEnd > kMaxKeptFileBytes)
-        return nullptr;
-    std::vector<std::uint8_t> before(static_cast<std::size_t>(l.dataOffset));
-    std::vector<std::uint8_t> after(static_cast<std::size_t>(fileSize - dataEnd));
-    const fileio::Piece pieces[] = {{before.data(), before.size()}};
-    const fileio::Piece tail[] = {{after.data(), after.size()}};
-    if (l.dataOffset <= head.size())
-        std::copy_n(head.begin(), before.size(), before.begin());
-    else if (!fileio::readFullyAt(fd, 0, pieces))
-        throw EFOpenError(path, errno);
-    if (!fileio::readFullyAt(fd, dataEnd, tail))
-        throw EFOpenError(path, errno);
-    return keepFileLayout(l, b, before, std::move(after));
+    const std::uint64_t tailSize = fileSize - dataEnd;
+    std::shared_ptr<const fileio::FileDescriptor> source;
+    const auto sourceFile = [&] {
+        if (!source) {
+            fileio::FileDescriptor copy(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+            if (!copy.valid())
+                throw EFOpenError(path, errno);
+            source = std::make_shared<const fileio::FileDescriptor>(std::move(copy));
+        }
+        return source;
+    };
+    std::vector<std::uint8_t> before;
+    SourceRange beforeRest;
+    if (l.dataOffset <= head.size()) {
+        before.assign(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(l.dataOffset));
+    } else if (l.dataOffset <= kMaxKeptFileBytes) {
+        before.resize(static_cast<std::size_t>(l.dataOffset));
+        const fileio::Piece piece{before.data(), before.size()};
+        if (!fileio::readFullyAt(fd, 0, {&piece, 1}))
+            throw EFOpenError(path, errno);
+    } else {
+        before = head; // every header and the palette
+        beforeRest = {sourceFile(), head.size(), l.dataOffset - head.size()};
+    }
+    std::vector<std::uint8_t> after;
+    SourceRange afterRange;
+    if (tailSize <= kMaxKeptFileBytes) {
+        after.resize(static_cast<std::size_t>(tailSize));
+        const fileio::Piece piece{after.data(), after.size()};
+        if (!fileio::readFullyAt(fd, dataEnd, {&piece, 1}))
+            throw EFOpenError(path, errno);
+    } else {
+        afterRange = {sourceFile(), dataEnd, tailSize};
+    }
+    return keepFileLayout(l, b, before, std::move(beforeRest), std::move(after), std::move(afterRange));
 }
 
 // The pieces of the file for bitmap: as its source file was laid out when it
 // still fits that layout, otherwise in the bitmap's own format.
-std::vector<std::span<const std::uint8_t>> filePieces(const Bitmap& bitmap, std::vector<std::uint8_t>& head,
-                                                      std::vector<std::uint8_t>& stream)
+std::vector<FilePiece> filePieces(const Bitmap& bitmap, std::vector<std::uint8_t>& head,
+                                  std::vector<std::uint8_t>& stream)
 {
     if (const auto& layout = bitmap.fileLayout(); layout && fitsFileLayout(bitmap, *layout))
         return fileLayoutPieces(bitmap, *layout, head, stream);
     head = encodeBmpHeaders(bitmap);
     const int rows = bitmap.stride() == 0 ? 0 : bitmap.height(); // no columns: rows have no bytes
-    std::vector<std::span<const std::uint8_t>> pieces;
+    std::vector<FilePiece> pieces;
     pieces.reserve(static_cast<std::size_t>(rows) + 1);
-    pieces.emplace_back(head);
+    pieces.push_back({head});
     for (int y = rows - 1; y >= 0; --y)
-        pieces.push_back(bitmap.row(y));
+        pieces.push_back({bitmap.row(y)});
     return pieces;
+}
+
+// Writes the pieces in order: bytes in memory straight from where they lie,
+// ranges of the source file copied from it.
+std::uint64_t writePieces(const std::vector<FilePiece>& pieces, TempFile& temp)
+{
+    std::uint64_t bytes = 0;
+    std::vector<std::span<const std::uint8_t>> run;
+    for (const FilePiece& piece : pieces) {
+        bytes += piece.size();
+        if (piece.range == nullptr) {
+            run.push_back(piece.bytes);
+            continue;
+        }
+        temp.write(run);
+        run.clear();
+        temp.copyFrom(piece.range->file->get(), piece.range->offset, piece.range->size);
+    }
+    temp.write(run);
+    return bytes;
 }
 
 std::uint32_t compressionOf(const Bitmap& b)
@@ -110,8 +152,11 @@ std::uint32_t compressionOf(const Bitmap& b)
 
 Bitmap decodeBmp(std::span<const std::uint8_t> bytes)
 {
-    if (bytes.empty())
-        return Bitmap();
+    if (bytes.empty()) {
+        Bitmap empty;
+        empty.setFileLayout(emptyFileLayout());
+        return empty;
+    }
     const BmpLayout l = readBmpLayout(bytes, bytes.size());
     if (l.profileSize != 0 && l.profileSize <= kMaxProfileBytes)
         checkProfile(bytes.subspan(static_cast<std::size_t>(l.profileOffset), static_cast<std::size_t>(l.profileSize)));
@@ -122,10 +167,10 @@ Bitmap decodeBmp(std::span<const std::uint8_t> bytes)
         copyRows(data.data(), l, b);
     else
         skipped = decodeRle(data, l.encoding, b);
+    // Held in memory already: kept whatever its size.
     const auto after = bytes.subspan(static_cast<std::size_t>(l.dataOffset + l.dataSize));
-    if (after.size() <= kMaxKeptFileBytes)
-        b.setFileLayout(withSkippedPixels(
-            keepFileLayout(l, b, bytes, std::vector<std::uint8_t>(after.begin(), after.end())), std::move(skipped)));
+    b.setFileLayout(withSkippedPixels(
+        keepFileLayout(l, b, bytes, {}, std::vector<std::uint8_t>(after.begin(), after.end()), {}), std::move(skipped)));
     return b;
 }
 
@@ -133,30 +178,55 @@ Bitmap loadBmpFile(const std::string& path)
 {
     struct stat st {};
     const fileio::FileDescriptor fd = openRegularFile(path, st);
+    return loadBmpFile(fd.get(), path);
+}
+
+BmpLayout readBmpHeaders(int fd, const std::string& path)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw EFOpenError(path, errno);
     const auto fileSize = static_cast<std::uint64_t>(st.st_size);
-    if (fileSize == 0)
-        return Bitmap();
+    std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kHeadBytes)));
+    const fileio::Piece headPiece{head.data(), head.size()};
+    if (!fileio::readFullyAt(fd, 0, {&headPiece, 1}))
+        throw EFOpenError(path, errno);
+    return readBmpLayout(head, fileSize, false);
+}
+
+Bitmap loadBmpFile(int fd, const std::string& path)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw EFOpenError(path, errno);
+    const auto fileSize = static_cast<std::uint64_t>(st.st_size);
+    if (fileSize == 0) {
+        // An empty picture, which is written back as the empty file it was.
+        Bitmap empty;
+        empty.setFileLayout(emptyFileLayout());
+        return empty;
+    }
 
     // Headers first; the pixel data then goes straight into the bitmap's rows.
     std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kHeadBytes)));
     const fileio::Piece headPiece{head.data(), head.size()};
-    if (!fileio::readFullyAt(fd.get(), 0, {&headPiece, 1}))
+    if (!fileio::readFullyAt(fd, 0, {&headPiece, 1}))
         throw EFOpenError(path, errno);
     const BmpLayout l = readBmpLayout(head, fileSize);
     if (l.profileSize != 0 && l.profileSize <= kMaxProfileBytes) {
         std::vector<std::uint8_t> profile(static_cast<std::size_t>(l.profileSize));
         const fileio::Piece piece{profile.data(), profile.size()};
-        if (!fileio::readFullyAt(fd.get(), l.profileOffset, {&piece, 1}))
+        if (!fileio::readFullyAt(fd, l.profileOffset, {&piece, 1}))
             throw EFOpenError(path, errno);
         checkProfile(profile);
     }
     Bitmap b = allocateFor(l);
-    b.setFileLayout(readFileLayout(fd.get(), path, l, b, head, fileSize));
+    b.setFileLayout(readFileLayout(fd, path, l, b, head, fileSize));
 
     if (l.encoding != BmpEncoding::Plain) {
         std::vector<std::uint8_t> stream(static_cast<std::size_t>(l.dataSize));
         const fileio::Piece piece{stream.data(), stream.size()};
-        if (!fileio::readFullyAt(fd.get(), l.dataOffset, {&piece, 1}))
+        if (!fileio::readFullyAt(fd, l.dataOffset, {&piece, 1}))
             throw EFOpenError(path, errno);
         b.setFileLayout(withSkippedPixels(b.fileLayout(), decodeRle(stream, l.encoding, b)));
         return b;
@@ -169,7 +239,7 @@ Bitmap loadBmpFile(const std::string& path)
         rows.push_back({b.row(targetRow(l, k)).data(), n});
         left -= n;
     }
-    if (!fileio::readFullyAt(fd.get(), l.dataOffset, rows))
+    if (!fileio::readFullyAt(fd, l.dataOffset, rows))
         throw EFOpenError(path, errno);
     return b;
 }
@@ -237,14 +307,23 @@ std::vector<std::uint8_t> encodeBmp(const Bitmap& bitmap)
     std::vector<std::uint8_t> head;
     std::vector<std::uint8_t> stream;
     const auto pieces = filePieces(bitmap, head, stream);
-    std::size_t total = 0;
+    std::uint64_t total = 0;
     for (const auto& p : pieces)
         total += p.size();
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(total);
+    bytes.reserve(static_cast<std::size_t>(total));
     adviseHugePages(bytes.data(), bytes.capacity()); // before the first touch
-    for (const auto& p : pieces)
-        bytes.insert(bytes.end(), p.begin(), p.end());
+    for (const auto& p : pieces) {
+        if (p.range == nullptr) {
+            bytes.insert(bytes.end(), p.bytes.begin(), p.bytes.end());
+            continue;
+        }
+        const std::size_t at = bytes.size();
+        bytes.resize(at + static_cast<std::size_t>(p.range->size));
+        const fileio::Piece piece{bytes.data() + at, static_cast<std::size_t>(p.range->size)};
+        if (!fileio::readFullyAt(p.range->file->get(), p.range->offset, {&piece, 1}))
+            throw EReadError();
+    }
     return bytes;
 }
 
@@ -254,7 +333,11 @@ void saveBmpFile(const Bitmap& bitmap, const std::string& path)
     std::vector<std::uint8_t> stream;
     const auto pieces = filePieces(bitmap, head, stream);
     try {
-        replaceFile(path, pieces);
+        TempFile temp(path);
+        writePieces(pieces, temp);
+        temp.sync();
+        temp.replaceTarget();
+        syncFolder(temp.folder());
     } catch (const EFCreateError&) {
         throw;
     } catch (const std::exception&) {
@@ -267,17 +350,13 @@ std::uint64_t writeBmpTo(const Bitmap& bitmap, TempFile& temp)
     std::vector<std::uint8_t> head;
     std::vector<std::uint8_t> stream;
     const auto pieces = filePieces(bitmap, head, stream);
-    std::uint64_t bytes = 0;
-    for (const auto& piece : pieces)
-        bytes += piece.size();
     try {
-        temp.write(pieces);
+        return writePieces(pieces, temp);
     } catch (const EFCreateError&) {
         throw;
     } catch (const std::exception&) {
         throw EFCreateError(temp.target());
     }
-    return bytes;
 }
 
 } // namespace graphics

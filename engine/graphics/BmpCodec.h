@@ -4,6 +4,7 @@
 // in its own pixel format.
 
 #include "engine/graphics/Bitmap.h"
+#include "engine/graphics/BmpLayout.h"
 #include "engine/graphics/SafeFile.h"
 
 #include <cstdint>
@@ -20,6 +21,14 @@ Bitmap decodeBmp(std::span<const std::uint8_t> bytes);
 
 // Reads and decodes a file. EFOpenError when it cannot be opened or read.
 Bitmap loadBmpFile(const std::string& path);
+// As above, from a regular file already open (held locked by a caller); path
+// names it in messages.
+Bitmap loadBmpFile(int fd, const std::string& path);
+
+// What the headers of an open BMP file say (size, pixel format), without
+// reading its pixels or asking for memory for them. EInvalidGraphic as the
+// reader.
+BmpLayout readBmpHeaders(int fd, const std::string& path);
 
 // A bitmap read from a file is written as that file was laid out (see
 // BmpFileLayout.h) while it still has that size and layout. Otherwise: encodes

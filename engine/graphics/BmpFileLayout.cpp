@@ -33,7 +33,7 @@ void writePalette(const Bitmap& bitmap, const BmpFileLayout& layout, std::vector
 // the stream's size and a colour profile stored after the pixels follow.
 void updateSizes(const BmpFileLayout& layout, std::uint64_t streamSize, std::vector<std::uint8_t>& head)
 {
-    const std::uint64_t fileSize = head.size() + streamSize + layout.tail.size();
+    const std::uint64_t fileSize = layout.headSize() + streamSize + layout.tailSize();
     if (fileSize > 0xFFFFFFFFu)
         throw EOutOfResources();
     writeU32(head.data() + 2, static_cast<std::uint32_t>(fileSize));
@@ -43,7 +43,7 @@ void updateSizes(const BmpFileLayout& layout, std::uint64_t streamSize, std::vec
         std::uint8_t* field = head.data() + kInfoStart + kProfileOffsetField;
         const std::uint64_t oldStreamSize = layout.dataSize;
         const std::uint64_t profileStart = kInfoStart + std::uint64_t(readU32(field));
-        if (profileStart >= head.size() + oldStreamSize) {
+        if (profileStart >= layout.headSize() + oldStreamSize) {
             const std::uint64_t moved = profileStart - oldStreamSize + streamSize - kInfoStart;
             if (moved <= 0xFFFFFFFFu)
                 writeU32(field, static_cast<std::uint32_t>(moved));
@@ -54,13 +54,17 @@ void updateSizes(const BmpFileLayout& layout, std::uint64_t streamSize, std::vec
 } // namespace
 
 std::shared_ptr<const BmpFileLayout> keepFileLayout(const BmpLayout& l, const Bitmap& bitmap,
-                                                    std::span<const std::uint8_t> head, std::vector<std::uint8_t> tail)
+                                                    std::span<const std::uint8_t> head, SourceRange headRest,
+                                                    std::vector<std::uint8_t> tail, SourceRange tailRange)
 {
-    if (l.dataOffset > kMaxKeptFileBytes || tail.size() > kMaxKeptFileBytes || head.size() < l.dataOffset)
+    const std::uint64_t kept = std::min<std::uint64_t>(head.size(), l.dataOffset);
+    if (kept + headRest.size != l.dataOffset)
         return nullptr;
     auto layout = std::make_shared<BmpFileLayout>();
-    layout->head.assign(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(l.dataOffset));
+    layout->head.assign(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(kept));
+    layout->headRest = std::move(headRest);
     layout->tail = std::move(tail);
+    layout->tailRange = std::move(tailRange);
     layout->encoding = l.encoding;
     layout->topDown = l.topDown;
     layout->dataSize = l.dataSize;
@@ -76,6 +80,13 @@ std::shared_ptr<const BmpFileLayout> keepFileLayout(const BmpLayout& l, const Bi
     return layout;
 }
 
+std::shared_ptr<const BmpFileLayout> emptyFileLayout()
+{
+    auto layout = std::make_shared<BmpFileLayout>();
+    layout->emptyFile = true;
+    return layout;
+}
+
 std::shared_ptr<const BmpFileLayout> withSkippedPixels(std::shared_ptr<const BmpFileLayout> layout,
                                                        std::vector<bool> skipped)
 {
@@ -88,35 +99,43 @@ std::shared_ptr<const BmpFileLayout> withSkippedPixels(std::shared_ptr<const Bmp
 
 bool fitsFileLayout(const Bitmap& b, const BmpFileLayout& l)
 {
+    if (l.emptyFile)
+        return b.empty() && b.pixelFormat() == PixelFormat::Device;
     return b.width() == l.width && b.height() == l.height && b.pixelFormat() == l.format &&
            b.bitsPerPixel() == l.bitsPerPixel && b.masks() == l.masks && b.palette().size() == l.paletteSize &&
            l.paletteOffset + l.paletteSize * l.paletteEntrySize <= l.head.size();
 }
 
-std::vector<std::span<const std::uint8_t>> fileLayoutPieces(const Bitmap& bitmap, const BmpFileLayout& layout,
-                                                            std::vector<std::uint8_t>& headStorage,
-                                                            std::vector<std::uint8_t>& streamStorage)
+std::vector<FilePiece> fileLayoutPieces(const Bitmap& bitmap, const BmpFileLayout& layout,
+                                        std::vector<std::uint8_t>& headStorage,
+                                        std::vector<std::uint8_t>& streamStorage)
 {
+    std::vector<FilePiece> pieces;
+    if (layout.emptyFile)
+        return pieces;
     headStorage = layout.head;
     writePalette(bitmap, layout, headStorage);
-    std::vector<std::span<const std::uint8_t>> pieces;
-    pieces.emplace_back(headStorage);
+    pieces.push_back({headStorage});
+    if (layout.headRest.size != 0)
+        pieces.push_back({{}, &layout.headRest});
     if (layout.encoding != BmpEncoding::Plain) {
         streamStorage = encodeRle(bitmap, layout.encoding, &layout.skipped);
         updateSizes(layout, streamStorage.size(), headStorage);
-        pieces.emplace_back(streamStorage);
+        pieces.push_back({streamStorage});
     } else {
         // Rows in the file's order, as many bytes as the file held.
         std::uint64_t left = bitmap.stride() == 0 ? 0 : layout.dataSize;
         for (int k = 0; k < bitmap.height() && left > 0; ++k) {
             const auto row = bitmap.row(layout.topDown ? k : bitmap.height() - 1 - k);
             const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(row.size(), left));
-            pieces.push_back(row.first(n));
+            pieces.push_back({row.first(n)});
             left -= n;
         }
     }
     if (!layout.tail.empty())
-        pieces.emplace_back(layout.tail);
+        pieces.push_back({layout.tail});
+    if (layout.tailRange.size != 0)
+        pieces.push_back({{}, &layout.tailRange});
     return pieces;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/graphics/Bitmap.h"
 #include "engine/graphics/BmpLayout.h"
+#include "engine/graphics/FileIo.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,9 +17,25 @@
 
 namespace graphics {
 
+// Part of the source file, kept as a place in it rather than as bytes: the
+// file stays open for as long as the record lives, and the bytes are copied
+// from it when the bitmap is written.
+struct SourceRange {
+    std::shared_ptr<const fileio::FileDescriptor> file;
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+};
+
 struct BmpFileLayout {
-    std::vector<std::uint8_t> head; // the file's bytes before its pixel data
-    std::vector<std::uint8_t> tail; // the file's bytes after its pixel data
+    // The file's bytes before its pixel data: `head` holds them, or, for a
+    // head too large to hold, their first part (every header, mask and the
+    // palette) with the rest in headRest.
+    std::vector<std::uint8_t> head;
+    SourceRange headRest;
+    // The file's bytes after its pixel data: `tail`, or tailRange when too
+    // large to hold.
+    std::vector<std::uint8_t> tail;
+    SourceRange tailRange;
     BmpEncoding encoding = BmpEncoding::Plain;
     bool topDown = false;
     std::uint64_t dataSize = 0; // plain: bytes of stored rows (the last may lack padding)
@@ -33,19 +50,29 @@ struct BmpFileLayout {
     int bitsPerPixel = 0;
     BitMasks masks;
     std::size_t paletteSize = 0;
+    // An empty file: the empty bitmap it gave is written back as an empty file.
+    bool emptyFile = false;
     // RLE: the pixels the stream left unwritten (decodeRle); empty when none.
     std::vector<bool> skipped;
+
+    std::uint64_t headSize() const { return head.size() + headRest.size; }
+    std::uint64_t tailSize() const { return tail.size() + tailRange.size; }
 };
 
-// Largest head or tail kept; a file with more around its pixels is written as
-// a new one (a few KB is usual: headers, palette, a colour profile).
+// Largest head or tail held in memory; more is copied from the source file
+// when written (a few KB is usual: headers, palette, a colour profile).
 inline constexpr std::uint64_t kMaxKeptFileBytes = 16u << 20;
 
-// The record for a file whose layout l was read into bitmap; null when head
-// or tail would pass kMaxKeptFileBytes. head: the file from its start, at
-// least up to the pixel data; tail: the file's bytes after the pixel data.
+// The record for a file whose layout l was read into bitmap. head: the file
+// from its start, at least up to the palette's end (headRest: the rest up to
+// the pixel data, when not in head); tail: the file's bytes after the pixel
+// data, in memory or as a range.
 std::shared_ptr<const BmpFileLayout> keepFileLayout(const BmpLayout& l, const Bitmap& bitmap,
-                                                    std::span<const std::uint8_t> head, std::vector<std::uint8_t> tail);
+                                                    std::span<const std::uint8_t> head, SourceRange headRest,
+                                                    std::vector<std::uint8_t> tail, SourceRange tailRange);
+
+// The record of an empty file.
+std::shared_ptr<const BmpFileLayout> emptyFileLayout();
 
 // The record with the pixels an RLE stream left unwritten added.
 std::shared_ptr<const BmpFileLayout> withSkippedPixels(std::shared_ptr<const BmpFileLayout> layout,
@@ -54,11 +81,18 @@ std::shared_ptr<const BmpFileLayout> withSkippedPixels(std::shared_ptr<const Bmp
 // Whether bitmap still has the size and layout its file record describes.
 bool fitsFileLayout(const Bitmap& bitmap, const BmpFileLayout& layout);
 
+// One piece of a file to write: bytes in memory, or a range of a source file.
+struct FilePiece {
+    std::span<const std::uint8_t> bytes;
+    const SourceRange* range = nullptr;
+    std::uint64_t size() const { return range != nullptr ? range->size : bytes.size(); }
+};
+
 // Everything a file made from bitmap and its file record holds, as pieces: the
 // head with its palette and size fields brought up to date, the pixel data
 // (rows straight from the bitmap, or a stream encoded into storage), the tail.
-std::vector<std::span<const std::uint8_t>> fileLayoutPieces(const Bitmap& bitmap, const BmpFileLayout& layout,
-                                                            std::vector<std::uint8_t>& headStorage,
-                                                            std::vector<std::uint8_t>& streamStorage);
+std::vector<FilePiece> fileLayoutPieces(const Bitmap& bitmap, const BmpFileLayout& layout,
+                                        std::vector<std::uint8_t>& headStorage,
+                                        std::vector<std::uint8_t>& streamStorage);
 
 } // namespace graphics

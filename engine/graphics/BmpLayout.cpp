@@ -179,7 +179,7 @@ std::uint64_t maxRlePixels(std::uint64_t streamBytes)
     return std::max<std::uint64_t>(std::uint64_t(1) << 20, streamBytes * 128);
 }
 
-BmpLayout readBmpLayout(std::span<const std::uint8_t> head, std::uint64_t fileSize)
+BmpLayout readBmpLayout(std::span<const std::uint8_t> head, std::uint64_t fileSize, bool checkMemory)
 {
     if (head.size() < kFileHeaderSize + 4 || head.size() > fileSize || head[0] != 'B' || head[1] != 'M')
         throw EInvalidGraphic();
@@ -256,9 +256,13 @@ BmpLayout readBmpLayout(std::span<const std::uint8_t> head, std::uint64_t fileSi
     const std::uint64_t rowBits = std::uint64_t(l.width) * f.bitsPerPixel;
     const std::uint64_t stride = (rowBits + 31) / 32 * 4;
     const std::uint64_t total = stride * std::uint64_t(l.height);
-    if (stride > kMaxPixelBytes || total > kMaxPixelBytes)
-        throw EInvalidGraphic();
-    checkPixelMemoryBudget(total);
+    // Beyond what any picture may hold the header is not believed: refused
+    // as a picture (with the sizes), not as a lack of memory.
+    if (checkMemory && (stride > kMaxPixelBytes || total > kMaxPixelBytes))
+        throw EInvalidGraphic(
+            Message{ErrorCode::PixelBudget, {std::to_string(total), std::to_string(kMaxPixelBytes)}});
+    if (checkMemory)
+        checkPixelMemoryBudget(total);
 
     if (f.colourSpace == kColourSpaceEmbedded && f.profileSize != 0) {
         // A profile outside the file is as good as none.
@@ -279,8 +283,9 @@ BmpLayout readBmpLayout(std::span<const std::uint8_t> head, std::uint64_t fileSi
         l.dataSize = available;
         if (f.imageSize != 0 && f.imageSize < available)
             l.dataSize = f.imageSize;
-        if (std::uint64_t(l.width) * std::uint64_t(l.height) > maxRlePixels(l.dataSize))
-            throw EInvalidGraphic();
+        if (checkMemory && std::uint64_t(l.width) * std::uint64_t(l.height) > maxRlePixels(l.dataSize))
+            throw EInvalidGraphic(Message{ErrorCode::RleTooShort, {std::to_string(l.dataSize), std::to_string(l.width),
+                                                                   std::to_string(l.height)}});
     }
     return l;
 }

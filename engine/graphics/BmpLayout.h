@@ -37,7 +37,9 @@ struct BmpLayout {
 // Reads and validates the headers. head holds the file's first bytes (at least
 // headers, masks and palette); fileSize is the length of the whole file, so
 // that nothing is promised that the file cannot hold. Throws EInvalidGraphic.
-BmpLayout readBmpLayout(std::span<const std::uint8_t> head, std::uint64_t fileSize);
+// With checkMemory false the pixel memory the picture needs is left unchecked
+// (describing a file, not reading it).
+BmpLayout readBmpLayout(std::span<const std::uint8_t> head, std::uint64_t fileSize, bool checkMemory = true);
 
 // Largest RLE bitmap accepted for a compressed stream of the given length: a
 // stream describes at most 255 pixels per two bytes unless it skips pixels, so a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
@@ -99,6 +100,43 @@ bool writeFully(int fd, std::span<const Piece> pieces, const std::function<void(
         consume(pending, first, static_cast<std::size_t>(put));
         if (progress)
             progress(written);
+    }
+    return true;
+}
+
+bool copyFully(int from, std::uint64_t offset, std::uint64_t size, int to,
+               const std::function<void(std::uint64_t)>& progress)
+{
+    std::uint64_t copied = 0;
+    auto in = static_cast<off_t>(offset);
+    bool inKernel = true;
+    std::vector<std::uint8_t> buffer;
+    while (copied < size) {
+        const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(size - copied, 1u << 30));
+        ssize_t put = -1;
+        if (inKernel) {
+            put = ::copy_file_range(from, &in, to, nullptr, step, 0);
+            if (put < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                inKernel = false;
+                continue;
+            }
+        } else {
+            buffer.resize(std::min<std::size_t>(step, 1u << 20));
+            const Piece piece{buffer.data(), buffer.size()};
+            if (!readFullyAt(from, static_cast<std::uint64_t>(in), {&piece, 1}))
+                return false;
+            if (!writeFully(to, {&piece, 1}))
+                return false;
+            put = static_cast<ssize_t>(buffer.size());
+            in += put;
+        }
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        copied += static_cast<std::uint64_t>(put);
+        if (progress)
+            progress(copied);
     }
     return true;
 }

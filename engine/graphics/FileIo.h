@@ -23,6 +23,13 @@ class FileDescriptor {
     bool valid() const { return fd_ >= 0; }
     // Closes now and reports whether close succeeded.
     bool close();
+    // Gives up the descriptor without closing it.
+    int release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
   private:
     int fd_;
@@ -41,5 +48,12 @@ bool readFullyAt(int fd, std::uint64_t offset, std::span<const Piece> pieces);
 // Writes every piece in order at the current position, retrying short writes.
 // Calls progress(bytesSoFar) after each system call. False on an error.
 bool writeFully(int fd, std::span<const Piece> pieces, const std::function<void(std::uint64_t)>& progress = {});
+
+// Appends size bytes of the file from, read from offset on, at to's current
+// position: inside the kernel where the file systems allow it, else through a
+// buffer. Calls progress(bytesSoFar) as writeFully does. False on an error or
+// when from ends first.
+bool copyFully(int from, std::uint64_t offset, std::uint64_t size, int to,
+               const std::function<void(std::uint64_t)>& progress = {});
 
 } // namespace graphics::fileio

@@ -1,7 +1,10 @@
 #include "engine/graphics/PixelMemory.h"
 
+#include "engine/graphics/Bitmap.h"
+
 #include "engine/graphics/Errors.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -109,7 +112,7 @@ void setPixelMemoryBudget(std::size_t bytes) noexcept
 
 void checkPixelMemoryBudget(unsigned long long bytes)
 {
-    const std::size_t most = pixelMemoryBudget();
+    const std::size_t most = std::min(pixelMemoryBudget(), kMaxPixelBytes);
     if (bytes > most)
         throw EPixelBudget(bytes, most);
 }

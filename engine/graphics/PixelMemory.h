@@ -16,7 +16,9 @@ inline constexpr std::size_t kDefaultPixelMemoryBudget = std::size_t(1) << 30;
 std::size_t pixelMemoryBudget() noexcept;
 void setPixelMemoryBudget(std::size_t bytes) noexcept;
 
-// Throws EPixelBudget when bytes is above the budget.
+// Throws EPixelBudget when bytes is above the budget, or above the 2 GiB that
+// one picture may take at most whatever the budget (Bitmap.h); the message
+// names the size and the lower of the two.
 void checkPixelMemoryBudget(unsigned long long bytes);
 
 // Throws std::bad_alloc when no memory is left.

@@ -3,6 +3,7 @@
 // named pipe, a device or a socket given as a picture is refused at once
 // instead of blocking or reading without end.
 
+#include "engine/graphics/ErrorText.h"
 #include "engine/graphics/FileIo.h"
 
 #include <cstdint>
@@ -20,10 +21,22 @@ namespace graphics {
 // mode. st receives the file's status. Throws EFOpenError naming the path.
 fileio::FileDescriptor openRegularFile(const std::string& path, struct stat& st);
 
+// Why a file of status st holds no picture: "not a regular file (FIFO)" and
+// the like.
+Message notRegularFile(const struct stat& st);
+
 // Reads a whole regular file. A file larger than maxBytes is refused with
 // EOutOfResources before anything is read. Throws EFOpenError naming the path.
 std::vector<std::uint8_t> readWholeFile(const std::string& path,
                                         std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
+
+// As above, from a regular file already open (held locked by a caller); path
+// names it in messages.
+std::vector<std::uint8_t> readWholeFile(int fd, const std::string& path,
+                                        std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
+
+// Up to size bytes from the start of an open file (fewer when it is shorter).
+std::vector<std::uint8_t> readHead(int fd, std::size_t size);
 
 // Reads a whole regular file whose kind its first bytes tell: checkHead sees
 // up to headBytes of them and the file's size, and throws to refuse it before

@@ -2,16 +2,15 @@
 
 #include "engine/graphics/Errors.h"
 #include "engine/graphics/FileIo.h"
+#include "engine/graphics/FileMetadata.h"
 #include "engine/graphics/TempFiles.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,54 +21,10 @@ using fileio::Piece;
 
 namespace {
 
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string fileNameOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Follows symbolic links to the file whose content the path shows, so that the
-// link itself is kept. A dangling link gives the path it points to.
-std::string resolveLinks(const std::string& path)
-{
-    std::string current = path;
-    for (int depth = 0; depth < 40; ++depth) {
-        struct stat st {};
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return current;
-        std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
-        const ssize_t n = ::readlink(current.c_str(), buffer.data(), buffer.size());
-        if (n < 0 || static_cast<std::size_t>(n) >= buffer.size())
-            throw EFCreateError(path, errno);
-        std::string target(buffer.data(), static_cast<std::size_t>(n));
-        current = (!target.empty() && target[0] == '/') ? target : folderOf(current) + "/" + target;
-    }
-    throw EFCreateError(path, ELOOP);
-}
-
-// The permission bits a new file gets, read without changing the process's
-// umask (another thread may be creating files at the same moment).
-mode_t newFileMode()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "Umask:") {
-            unsigned mask = 022;
-            status >> std::oct >> mask;
-            return static_cast<mode_t>(0666 & ~mask);
-        }
-        status.ignore(1 << 16, '\n');
-    }
-    return 0644;
 }
 
 // Starts writing back what was written so far, so that the closing fsync has
@@ -92,57 +47,22 @@ class WriteBack {
     std::uint64_t started_ = 0;
 };
 
-std::vector<char> listAttributes(const std::string& file)
-{
-    for (;;) {
-        const ssize_t size = ::listxattr(file.c_str(), nullptr, 0);
-        if (size <= 0)
-            return {};
-        std::vector<char> names(static_cast<std::size_t>(size));
-        const ssize_t got = ::listxattr(file.c_str(), names.data(), names.size());
-        if (got >= 0) {
-            names.resize(static_cast<std::size_t>(got));
-            return names;
-        }
-        if (errno != ERANGE) // ERANGE: a name was added meanwhile
-            return {};
-    }
-}
-
-// Copies every extended attribute the user may read and set. Namespaces the
-// user has no right to (trusted.*, some security.*) and file systems without
-// attributes are passed over: the content matters more than they do.
-void copyAttributes(const std::string& from, int toFd)
-{
-    const std::vector<char> names = listAttributes(from);
-    std::vector<char> value;
-    for (std::size_t at = 0; at < names.size();) {
-        const char* name = names.data() + at;
-        at += std::strlen(name) + 1;
-        const ssize_t size = ::getxattr(from.c_str(), name, nullptr, 0);
-        if (size < 0)
-            continue;
-        value.resize(static_cast<std::size_t>(size));
-        const ssize_t got = ::getxattr(from.c_str(), name, value.data(), value.size());
-        if (got >= 0)
-            (void)::fsetxattr(toFd, name, value.data(), static_cast<std::size_t>(got), 0);
-    }
-}
-
 } // namespace
 
 struct TempFile::State {
-    std::string requested; // the path as given, for messages
-    std::string target;
-    std::string folder;
+    LockedTarget target;
     std::string path;
     FileDescriptor fd;
     nlink_t targetLinks = 0;
+    std::vector<Message> warnings;
+    FileDescriptor replaced;
     // A copy of path for the signal handlers, kept apart so that it can outlive
     // this object while a handler may still be reading it.
     std::unique_ptr<char[]> remembered;
     int slot = -1;
     bool done = false;
+
+    explicit State(LockedTarget t) : target(std::move(t)) {}
 
     // Removes the file (unless it replaced its target) before the lock goes.
     ~State()
@@ -152,9 +72,8 @@ struct TempFile::State {
         forget();
     }
 
-    [[noreturn]] void fail(int error) const { throw EFCreateError(requested, error); }
+    [[noreturn]] void fail(int error) const { throw EFCreateError(target.requested(), error); }
     void create();
-    void carryMetadata(const struct stat& st);
 
     void remember()
     {
@@ -174,15 +93,22 @@ struct TempFile::State {
 
 void TempFile::State::create()
 {
-    const std::string pattern = tempfiles::templateFor(folder, fileNameOf(target));
+    const std::string pattern = tempfiles::templateFor(target.folder(), fileNameOf(target.target()));
     for (;;) {
-        path = pattern;
-        fd = FileDescriptor(::mkostemps(path.data(), static_cast<int>(tempfiles::kSuffix.size()), O_CLOEXEC));
-        if (!fd.valid()) {
-            path.clear();
-            fail(errno);
+        {
+            // Created and remembered with the ending signals held off, and
+            // not at all once one has come: a handler then finds every file.
+            const tempfiles::Creation creation;
+            if (creation.stopped())
+                fail(EINTR);
+            path = pattern;
+            fd = FileDescriptor(::mkostemps(path.data(), static_cast<int>(tempfiles::kSuffix.size()), O_CLOEXEC));
+            if (!fd.valid()) {
+                path.clear();
+                fail(errno);
+            }
+            remember();
         }
-        remember();
         // Another run's cleanup may have taken the file between its creation
         // and the lock; then it is gone and a new one is made.
         struct stat st {};
@@ -196,54 +122,21 @@ void TempFile::State::create()
     }
 }
 
-void TempFile::State::carryMetadata(const struct stat& st)
-{
-    // Same owner where allowed (root, or a group the user belongs to); the
-    // attributes next, since a change of owner clears file capabilities; the
-    // bits last, since a change of owner may clear set-id bits.
-    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
-        if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0)
-            (void)::fchown(fd.get(), static_cast<uid_t>(-1), st.st_gid);
-    }
-    copyAttributes(target, fd.get());
-    if (::fchmod(fd.get(), st.st_mode & 07777) != 0)
-        fail(errno);
-}
-
-TempFile::TempFile(const std::string& path) : state_(std::make_unique<State>())
+TempFile::TempFile(LockedTarget target) : state_(std::make_unique<State>(std::move(target)))
 {
     State& s = *state_;
-    s.requested = path;
-    if (path.empty())
-        s.fail(ENOENT);
-    s.target = resolveLinks(path);
-    s.folder = folderOf(s.target);
-
-    struct stat st {};
-    const bool exists = ::stat(s.target.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT)
-        s.fail(errno);
-    if (exists && !S_ISREG(st.st_mode))
-        s.fail(S_ISDIR(st.st_mode) ? EISDIR : ENODEV);
-    // No write bit at all is read-only for everyone: root, who may write
-    // anything, would otherwise overwrite a file its owner protected.
-    if (exists && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        s.fail(EACCES);
-    // Asked with the effective ids, the ones the writes below will be made with.
-    if (exists && ::faccessat(AT_FDCWD, s.target.c_str(), W_OK, AT_EACCESS) != 0)
-        s.fail(errno);
-    if (::faccessat(AT_FDCWD, s.folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        s.fail(errno);
-
-    tempfiles::removeStale(s.folder);
+    tempfiles::removeStale(s.target.folder());
     s.create();
-    if (exists) {
-        s.targetLinks = st.st_nlink;
-        s.carryMetadata(st);
+    if (s.target.exists()) {
+        s.targetLinks = s.target.status().st_nlink;
+        s.warnings =
+            carryMetadata(s.target.status(), s.target.fd(), s.target.target(), s.fd.get(), s.target.requested());
     } else if (::fchmod(s.fd.get(), newFileMode()) != 0) {
         s.fail(errno);
     }
 }
+
+TempFile::TempFile(const std::string& path, const ReplaceOptions& options) : TempFile(LockedTarget(path, options)) {}
 
 TempFile::TempFile(TempFile&&) noexcept = default;
 TempFile& TempFile::operator=(TempFile&&) noexcept = default;
@@ -261,17 +154,22 @@ const std::string& TempFile::path() const
 
 const std::string& TempFile::target() const
 {
-    return state_->target;
+    return state_->target.target();
 }
 
 const std::string& TempFile::folder() const
 {
-    return state_->folder;
+    return state_->target.folder();
 }
 
 nlink_t TempFile::targetLinks() const
 {
     return state_->targetLinks;
+}
+
+const std::vector<Message>& TempFile::warnings() const
+{
+    return state_->warnings;
 }
 
 void TempFile::write(std::span<const std::span<const std::uint8_t>> pieces)
@@ -285,6 +183,13 @@ void TempFile::write(std::span<const std::span<const std::uint8_t>> pieces)
         state_->fail(errno != 0 ? errno : ENOSPC);
 }
 
+void TempFile::copyFrom(int from, std::uint64_t offset, std::uint64_t size)
+{
+    errno = 0;
+    if (!fileio::copyFully(from, offset, size, fd(), WriteBack(fd())))
+        state_->fail(errno != 0 ? errno : ENOSPC);
+}
+
 void TempFile::sync()
 {
     if (::fsync(fd()) != 0)
@@ -294,13 +199,25 @@ void TempFile::sync()
 void TempFile::replaceTarget()
 {
     State& s = *state_;
-    // Renamed while the lock is held: another run's cleanup never sees an
-    // unlocked temporary file of ours.
-    if (::rename(s.path.c_str(), s.target.c_str()) != 0)
+    // The last look before the rename: another program that replaced or
+    // wrote the file since it was locked keeps what it wrote.
+    if (!s.target.unchanged())
+        throw EFCreateError(s.target.requested(), Message{ErrorCode::ChangedMeanwhile, {}});
+    // Held open across the rename: the lock goes only once the new file is
+    // in place, and the old file's blocks are freed when the caller closes it.
+    s.replaced = s.target.takeFd();
+    // Renamed while our own file's lock is held: another run's cleanup never
+    // sees an unlocked temporary file of ours.
+    if (::rename(s.path.c_str(), s.target.target().c_str()) != 0)
         s.fail(errno);
     s.done = true;
     s.forget();
     s.fd.close();
+}
+
+FileDescriptor TempFile::takeReplaced()
+{
+    return std::move(state_->replaced);
 }
 
 void syncFolder(const std::string& folder)

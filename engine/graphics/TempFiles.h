@@ -7,6 +7,7 @@
 // it has been renamed or removed, so a file whose lock can be taken belongs to
 // no running writer and may go.
 
+#include <signal.h>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,24 @@ void removeStale(const std::string& folder);
 // then only removed by a later run.
 int remember(const char* path) noexcept;
 void forget(int slot) noexcept;
+
+// Brackets the creation of a temporary file and its remember(): while one
+// exists, this thread takes none of those signals, and a handler running on
+// another thread waits for it before it removes the remembered files. So a
+// file is never created behind the handler's back, and once a signal has
+// arrived none is created at all: stopped() says so, and the caller must then
+// create nothing.
+class Creation {
+  public:
+    Creation() noexcept;
+    ~Creation();
+    Creation(const Creation&) = delete;
+    Creation& operator=(const Creation&) = delete;
+    bool stopped() const noexcept;
+
+  private:
+    sigset_t before_; // the thread's signal mask
+};
 
 // True once a signal handler has begun removing files: the process is ending,
 // and remembered paths must stay readable until it has.

@@ -2,7 +2,6 @@
 // The one failure of this layer: bytes that are no metafile it can play.
 
 #include "engine/graphics/Errors.h"
-#include "engine/text/Translate.h"
 
 #include <string>
 
@@ -10,7 +9,7 @@ namespace metafile {
 
 [[noreturn]] inline void throwInvalidMetafile()
 {
-    throw graphics::EInvalidGraphic(std::string(text::translate("metafile::MetafileError", "メタファイルが不正です")));
+    throw graphics::EInvalidGraphic(graphics::ErrorCode::InvalidMetafile, std::nullopt);
 }
 
 } // namespace metafile

@@ -1,6 +1,6 @@
 #include "engine/png/PngChunks.h"
 
-#include "engine/graphics/Errors.h"
+#include "engine/png/PngError.h"
 
 #include <libdeflate.h>
 
@@ -30,11 +30,6 @@ bool isLetter(std::uint8_t c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-[[noreturn]] void refuse(const std::string& why)
-{
-    throw graphics::EInvalidGraphic("PNG: " + why);
-}
-
 std::uint32_t crcOf(const std::uint8_t* typeAndData, std::size_t length)
 {
     // libdeflate's CRC-32 uses the processor's carry-less multiply: several
@@ -52,32 +47,32 @@ bool hasPngSignature(std::span<const std::uint8_t> bytes)
 ChunkList parseChunks(std::span<const std::uint8_t> file)
 {
     if (!hasPngSignature(file))
-        refuse("no PNG signature");
+        refuse(graphics::ErrorCode::PngNoSignature);
     ChunkList list;
     std::size_t at = kSignature.size();
     bool seenData = false;
     bool dataEnded = false;
     for (;;) {
         if (file.size() - at < 12)
-            refuse("the file ends inside a chunk (no IEND)");
+            refuse(graphics::ErrorCode::PngNoEnd);
         Chunk chunk;
         chunk.offset = at;
         chunk.dataLength = bigEndian32(&file[at]);
         std::memcpy(chunk.type.data(), &file[at + 4], 4);
         if (chunk.dataLength > 0x7FFFFFFFu)
-            refuse("a chunk length above 2^31 - 1");
+            refuse(graphics::ErrorCode::PngChunkTooLong);
         if (!std::all_of(&file[at + 4], &file[at + 8], isLetter))
-            refuse("a chunk name that is not four letters");
+            refuse(graphics::ErrorCode::PngChunkName);
         if (file.size() - at - 12 < chunk.dataLength)
-            refuse("chunk " + std::string(chunk.typeName()) + " runs past the end of the file");
+            refuse(graphics::ErrorCode::PngChunkPastEnd, {std::string(chunk.typeName())});
         const std::uint32_t stored = bigEndian32(&file[at + 8 + chunk.dataLength]);
         if (crcOf(&file[at + 4], 4 + std::size_t(chunk.dataLength)) != stored)
-            refuse("chunk " + std::string(chunk.typeName()) + " is damaged (CRC mismatch)");
+            refuse(graphics::ErrorCode::PngChunkDamaged, {std::string(chunk.typeName())});
         if (list.chunks.empty() != chunk.is("IHDR"))
-            refuse("IHDR is not the first chunk, or comes twice");
+            refuse(graphics::ErrorCode::PngHeaderNotFirst);
         if (chunk.is("IDAT")) {
             if (dataEnded)
-                refuse("image data chunks (IDAT) are not consecutive");
+                refuse(graphics::ErrorCode::PngDataApart);
             seenData = true;
         } else if (seenData) {
             dataEnded = true;
@@ -88,7 +83,7 @@ ChunkList parseChunks(std::span<const std::uint8_t> file)
             break;
     }
     if (!seenData)
-        refuse("no image data (IDAT)");
+        refuse(graphics::ErrorCode::PngNoData);
     list.end = at;
     return list;
 }

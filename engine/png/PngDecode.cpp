@@ -1,11 +1,13 @@
 #include "engine/png/PngImage.h"
 
-#include "engine/graphics/Errors.h"
+#include "engine/graphics/FileIo.h"
+#include "engine/png/PngError.h"
 #include "engine/graphics/PixelMemory.h"
 #include "engine/graphics/ReadFile.h"
 #include "engine/png/PngFastPath.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -93,22 +95,22 @@ void readTransparency(PngImage& image, std::span<const std::uint8_t> data)
     switch (image.layout.colourType) {
     case ColourType::Palette:
         if (data.size() > image.palette.size())
-            throw graphics::EInvalidGraphic("PNG: tRNS has more entries than the palette");
+            refuse(graphics::ErrorCode::PngTransparencyTooLong);
         image.paletteAlpha.assign(data.begin(), data.end());
         return;
     case ColourType::Grey:
         if (data.size() != 2)
-            throw graphics::EInvalidGraphic("PNG: tRNS of a grey picture is not 2 bytes long");
+            refuse(graphics::ErrorCode::PngTransparencyGrey);
         image.transparentKey = std::array<std::uint16_t, 3>{sample(0), sample(0), sample(0)};
         break;
     case ColourType::Rgb:
         if (data.size() != 6)
-            throw graphics::EInvalidGraphic("PNG: tRNS of an RGB picture is not 6 bytes long");
+            refuse(graphics::ErrorCode::PngTransparencyRgb);
         image.transparentKey = std::array<std::uint16_t, 3>{sample(0), sample(1), sample(2)};
         break;
     case ColourType::GreyAlpha:
     case ColourType::Rgba:
-        throw graphics::EInvalidGraphic("PNG: tRNS in a picture with an alpha channel");
+        refuse(graphics::ErrorCode::PngTransparencyWithAlpha);
     }
     // Only the low bits of the picture's depth take part.
     for (std::uint16_t& v : *image.transparentKey)
@@ -122,17 +124,17 @@ void readDescriptiveChunks(PngImage& image)
     bool seenPalette = false;
     for (const Chunk& chunk : image.chunks.chunks) {
         if (chunk.is("acTL"))
-            throw graphics::EInvalidGraphic("PNG: animated pictures (APNG) are not handled");
+            refuse(graphics::ErrorCode::PngAnimated);
         if (!chunk.ancillary() && !chunk.is("IHDR") && !chunk.is("PLTE") && !chunk.is("IDAT") && !chunk.is("IEND"))
-            throw graphics::EInvalidGraphic("PNG: unknown critical chunk " + std::string(chunk.typeName()));
+            refuse(graphics::ErrorCode::PngUnknownCritical, {std::string(chunk.typeName())});
         if (chunk.is("PLTE")) {
             const std::span<const std::uint8_t> data = chunk.data(file);
             if (seenPalette || data.empty() || data.size() % 3 != 0 || data.size() / 3 > 256)
-                throw graphics::EInvalidGraphic("PNG: invalid palette (PLTE)");
+                refuse(graphics::ErrorCode::PngBadPalette);
             if (image.layout.colourType == ColourType::Grey || image.layout.colourType == ColourType::GreyAlpha)
-                throw graphics::EInvalidGraphic("PNG: a palette in a grey picture");
+                refuse(graphics::ErrorCode::PngPaletteInGrey);
             if (image.layout.colourType == ColourType::Palette && data.size() / 3 > (1u << image.layout.bitDepth))
-                throw graphics::EInvalidGraphic("PNG: more palette entries than the bit depth can index");
+                refuse(graphics::ErrorCode::PngPaletteTooLong);
             seenPalette = true;
             // A palette in an RGB picture is only a suggestion; it is kept as bytes.
             if (image.layout.colourType == ColourType::Palette)
@@ -140,12 +142,12 @@ void readDescriptiveChunks(PngImage& image)
                     image.palette.push_back({data[i], data[i + 1], data[i + 2]});
         } else if (chunk.is("tRNS")) {
             if (image.layout.colourType == ColourType::Palette && !seenPalette)
-                throw graphics::EInvalidGraphic("PNG: tRNS before the palette");
+                refuse(graphics::ErrorCode::PngTransparencyBeforePalette);
             readTransparency(image, chunk.data(file));
         }
     }
     if (image.layout.colourType == ColourType::Palette && !seenPalette)
-        throw graphics::EInvalidGraphic("PNG: a palette picture without a palette (PLTE)");
+        refuse(graphics::ErrorCode::PngNoPalette);
 }
 
 } // namespace
@@ -162,8 +164,8 @@ PngImage decodePng(std::vector<std::uint8_t> file)
 
     // The rows with their filter bytes, as they are inflated.
     const std::uint64_t pixelBytes = std::uint64_t(image.layout.rowBytes()) * image.layout.height;
-    if (pixelBytes + image.layout.height > graphics::kMaxPixelBytes)
-        throw graphics::EOutOfResources();
+    // The rows with their filter bytes are what either path below holds at most.
+    graphics::checkPixelMemoryBudget(pixelBytes + image.layout.height);
     DecodeJob job;
     job.reader.pieces.push_back(bytes.first(kSignature.size()));
     std::vector<std::span<const std::uint8_t>> imageData;
@@ -177,9 +179,7 @@ PngImage decodePng(std::vector<std::uint8_t> file)
         }
     }
     if (pixelBytes > kMaxInflateRatio * compressed + 65536)
-        throw graphics::EInvalidGraphic("PNG: the image data is too short for the picture's size");
-    // The rows with their filter bytes are what either path below holds at most.
-    graphics::checkPixelMemoryBudget(pixelBytes + image.layout.height);
+        refuse(graphics::ErrorCode::PngDataTooShort);
     if (decodeWhole(image, imageData))
         return image;
 
@@ -195,7 +195,7 @@ PngImage decodePng(std::vector<std::uint8_t> file)
     const bool ok = info != nullptr && decodeRows(png, info, &job);
     png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
     if (!ok)
-        throw graphics::EInvalidGraphic(std::string("PNG: ") + (job.message[0] ? job.message : "cannot be decoded"));
+        refuse(graphics::ErrorCode::PngCannotDecode, {job.message[0] != 0 ? std::string(job.message) : std::string("libpng")});
     return image;
 }
 
@@ -203,6 +203,65 @@ PngImage loadPngFile(const std::string& path)
 {
     // The file is held whole; one larger than a picture may be is not read.
     return decodePng(graphics::readWholeFile(path, graphics::pixelMemoryBudget()));
+}
+
+PngImage loadPngFile(int fd, const std::string& path)
+{
+    return decodePng(graphics::readWholeFile(fd, path, graphics::pixelMemoryBudget()));
+}
+
+PngSummary readPngHeaders(int fd, std::uint64_t fileSize)
+{
+    const auto readAt = [&](std::uint64_t offset, std::span<std::uint8_t> into) {
+        const graphics::fileio::Piece piece{into.data(), into.size()};
+        if (offset + into.size() > fileSize || !graphics::fileio::readFullyAt(fd, offset, {&piece, 1}))
+            refuse(graphics::ErrorCode::PngNoEnd);
+    };
+    std::array<std::uint8_t, kSignature.size()> signature{};
+    readAt(0, signature);
+    if (!hasPngSignature(signature))
+        refuse(graphics::ErrorCode::PngNoSignature);
+    PngSummary summary;
+    bool seenHeader = false;
+    for (std::uint64_t at = kSignature.size();;) {
+        std::array<std::uint8_t, 8> lengthAndType{};
+        readAt(at, lengthAndType);
+        const std::uint32_t length = (std::uint32_t(lengthAndType[0]) << 24) | (std::uint32_t(lengthAndType[1]) << 16) |
+                                     (std::uint32_t(lengthAndType[2]) << 8) | lengthAndType[3];
+        if (length > 0x7FFFFFFFu)
+            refuse(graphics::ErrorCode::PngChunkTooLong);
+        const std::string type(lengthAndType.begin() + 4, lengthAndType.end());
+        if (!seenHeader) {
+            if (type != "IHDR")
+                refuse(graphics::ErrorCode::PngHeaderNotFirst);
+            std::vector<std::uint8_t> ihdr(std::min<std::uint32_t>(length, 13));
+            readAt(at + 8, ihdr);
+            if (length != 13)
+                refuse(graphics::ErrorCode::PngHeaderLength);
+            summary.layout = parseHeader(ihdr);
+            seenHeader = true;
+        }
+        // Every chunk's CRC, read through a small buffer: a damaged file is
+        // refused as the reader would, without holding it.
+        std::uint32_t crc = static_cast<std::uint32_t>(crc32(0L, lengthAndType.data() + 4, 4));
+        std::array<std::uint8_t, 65536> buffer{};
+        for (std::uint64_t done = 0; done < length;) {
+            const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, buffer.size()));
+            readAt(at + 8 + done, std::span<std::uint8_t>(buffer.data(), step));
+            crc = static_cast<std::uint32_t>(crc32(crc, buffer.data(), static_cast<uInt>(step)));
+            done += step;
+        }
+        std::array<std::uint8_t, 4> stored{};
+        readAt(at + 8 + length, stored);
+        if (crc != ((std::uint32_t(stored[0]) << 24) | (std::uint32_t(stored[1]) << 16) |
+                    (std::uint32_t(stored[2]) << 8) | stored[3]))
+            refuse(graphics::ErrorCode::PngChunkDamaged, {type});
+        if (type == "tRNS")
+            summary.transparency = true;
+        if (type == "IEND")
+            return summary;
+        at += 12 + std::uint64_t(length);
+    }
 }
 
 } // namespace png

@@ -3,6 +3,10 @@
 #include "engine/png/PngChunks.h"
 #include "engine/png/PngImage.h"
 #include "engine/png/PngProcess.h"
+#include "engine/graphics/Errors.h"
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace png {
 
@@ -32,25 +36,26 @@ class PngFile : public fileformat::PictureFile {
     PngImage image_;
 };
 
-fileformat::Description describe(const std::string& path)
+fileformat::Description describe(int fd, const std::string& path)
 {
-    const PngImage image = loadPngFile(path);
-    const bool transparency = !image.paletteAlpha.empty() || image.transparentKey.has_value();
-    return {image.layout.width, image.layout.height, describeLayout(image.layout, transparency)};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw graphics::EFOpenError(path, errno);
+    const PngSummary summary = readPngHeaders(fd, static_cast<std::uint64_t>(st.st_size));
+    return {summary.layout.width, summary.layout.height, describeLayout(summary.layout, summary.transparency)};
 }
 
-std::unique_ptr<fileformat::PictureFile> open(const std::string& path)
+std::unique_ptr<fileformat::PictureFile> open(int fd, const std::string& path)
 {
-    return std::make_unique<PngFile>(loadPngFile(path));
+    return std::make_unique<PngFile>(loadPngFile(fd, path));
 }
 
 } // namespace
 
 const fileformat::FileFormat& format()
 {
-    // The reader says what is wrong with a file it refuses ("PNG: ...").
     static const fileformat::FileFormat kPng{
-        "PNG", &hasPngSignature, true, &describe, &open, nullptr, nullptr,
+        "PNG", &hasPngSignature, &describe, &open, nullptr, nullptr,
     };
     return kPng;
 }

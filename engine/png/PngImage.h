@@ -56,8 +56,21 @@ struct PngImage {
 // picture above the limit.
 PngImage decodePng(std::vector<std::uint8_t> file);
 
+// What the chunks of an open file say, without decoding the image data or
+// allocating anything for it: IHDR's layout and whether a tRNS chunk is
+// there. Every chunk's CRC is checked through a small buffer. Throws
+// graphics::EInvalidGraphic for a chunk stream that ends early, a damaged
+// chunk, or an IHDR that is missing or wrong.
+struct PngSummary {
+    PngLayout layout;
+    bool transparency = false;
+};
+PngSummary readPngHeaders(int fd, std::uint64_t fileSize);
+
 // Reads and decodes a file; EFOpenError when it cannot be read.
 PngImage loadPngFile(const std::string& path);
+// As above, from a file already open (held locked by a caller); path names it.
+PngImage loadPngFile(int fd, const std::string& path);
 
 // The file's bytes as they are to be written: the original chunks, the image
 // data encoded anew where the pixels changed, PLTE and tRNS rewritten where

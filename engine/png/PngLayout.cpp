@@ -1,6 +1,6 @@
 #include "engine/png/PngLayout.h"
 
-#include "engine/graphics/Errors.h"
+#include "engine/png/PngError.h"
 
 namespace png {
 
@@ -42,7 +42,7 @@ int PngLayout::channels() const
 PngLayout parseHeader(std::span<const std::uint8_t> ihdr)
 {
     if (ihdr.size() != 13)
-        throw graphics::EInvalidGraphic("PNG: IHDR is not 13 bytes long");
+        refuse(graphics::ErrorCode::PngHeaderLength);
     const auto be32 = [&](std::size_t i) {
         return (std::uint32_t(ihdr[i]) << 24) | (std::uint32_t(ihdr[i + 1]) << 16) | (std::uint32_t(ihdr[i + 2]) << 8) |
                ihdr[i + 3];
@@ -53,14 +53,14 @@ PngLayout parseHeader(std::span<const std::uint8_t> ihdr)
     layout.bitDepth = ihdr[8];
     const std::uint8_t type = ihdr[9];
     if (layout.width == 0 || layout.height == 0 || layout.width > 0x7FFFFFFFu || layout.height > 0x7FFFFFFFu)
-        throw graphics::EInvalidGraphic("PNG: width or height out of range");
+        refuse(graphics::ErrorCode::PngSizeOutOfRange);
     if (type != 0 && type != 2 && type != 3 && type != 4 && type != 6)
-        throw graphics::EInvalidGraphic("PNG: unknown colour type");
+        refuse(graphics::ErrorCode::PngColourType);
     layout.colourType = static_cast<ColourType>(type);
     if (!depthAllowed(layout.colourType, layout.bitDepth))
-        throw graphics::EInvalidGraphic("PNG: bit depth not allowed for its colour type");
+        refuse(graphics::ErrorCode::PngBitDepth);
     if (ihdr[10] != 0 || ihdr[11] != 0 || ihdr[12] > 1)
-        throw graphics::EInvalidGraphic("PNG: unknown compression, filter or interlace method");
+        refuse(graphics::ErrorCode::PngMethod);
     layout.interlaced = ihdr[12] == 1;
     return layout;
 }

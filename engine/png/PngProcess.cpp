@@ -54,7 +54,7 @@ void processPixels(PngImage& image, const ChannelRule& rule)
             const bool wasKey = image.transparentKey && sameAs(ch, oldKey);
             rule.apply(ch, n);
             if (image.transparentKey && !wasKey && sameAs(ch, newKey))
-                throw ERefused("the result would give opaque pixels the transparent colour of tRNS");
+                throw ERefused({graphics::ErrorCode::TransparentKeyHit, {}});
             for (int i = 0; i < n; ++i)
                 setSampleAt(row, first + std::size_t(i), depth, ch[i]);
         }
@@ -127,7 +127,7 @@ void processPng(PngImage& image, const Rule& rule, bool paletteOnly)
 {
     const bool palette = image.layout.colourType == ColourType::Palette;
     if (paletteOnly && !palette)
-        throw ERefused("the picture has no colour palette");
+        throw ERefused({graphics::ErrorCode::NoPalette, {}});
     if (palette && paletteOnly) {
         processPaletteEntries(image, ChannelRule(rule, 8));
         return;

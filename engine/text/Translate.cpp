@@ -48,14 +48,22 @@ std::string_view translate(std::string_view context, std::string_view japanese)
     return found->english;
 }
 
-std::string withArgument(std::string_view pattern, std::string_view argument)
+std::string withArguments(std::string_view pattern, std::span<const std::string_view> arguments)
 {
-    const std::size_t marker = pattern.find("%1");
-    if (marker == std::string_view::npos)
-        return std::string(pattern);
-    std::string text(pattern.substr(0, marker));
-    text += argument;
-    text += pattern.substr(marker + 2);
+    std::string text;
+    text.reserve(pattern.size());
+    for (std::size_t at = 0; at < pattern.size(); ++at) {
+        const char c = pattern[at];
+        if (c == '%' && at + 1 < pattern.size() && pattern[at + 1] >= '1' && pattern[at + 1] <= '9') {
+            const auto index = static_cast<std::size_t>(pattern[at + 1] - '1');
+            if (index < arguments.size()) {
+                text += arguments[index];
+                ++at;
+                continue;
+            }
+        }
+        text += c;
+    }
     return text;
 }
 

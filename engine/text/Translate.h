@@ -12,6 +12,8 @@
 
 #include "engine/text/Language.h"
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,8 +39,14 @@ void setLanguage(Language language);
 // result refers to the translations' storage or to `japanese`'s.
 std::string_view translate(std::string_view context, std::string_view japanese);
 
-// `pattern` with its first "%1" replaced by `argument` (which is not searched
-// for further markers).
-std::string withArgument(std::string_view pattern, std::string_view argument);
+// `pattern` with each marker "%1" to "%9" replaced by that argument, every
+// time it occurs (the one placeholder style of every text). The arguments are
+// taken as they are, not searched for markers; a marker without an argument
+// stays.
+std::string withArguments(std::string_view pattern, std::span<const std::string_view> arguments);
+inline std::string withArguments(std::string_view pattern, std::initializer_list<std::string_view> arguments)
+{
+    return withArguments(pattern, std::span<const std::string_view>(arguments.begin(), arguments.size()));
+}
 
 } // namespace text

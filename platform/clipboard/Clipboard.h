@@ -7,12 +7,15 @@
 
 #include <QObject>
 
+#include <stdexcept>
+
 namespace platform {
 
-// The clipboard could not give or take a bitmap.
-class EClipboardError : public graphics::GraphicsError {
+// The clipboard could not give or take a bitmap. Its texts are the window
+// layer's own (translated by Qt), so it is no engine failure.
+class EClipboardError : public std::runtime_error {
   public:
-    using graphics::GraphicsError::GraphicsError;
+    using std::runtime_error::runtime_error;
 };
 
 // True when the clipboard offers an image now (asks the clipboard's owner).

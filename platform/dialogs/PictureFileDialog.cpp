@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
 
 namespace platform {
 
@@ -47,16 +46,8 @@ bool PictureFileDialog::execute(QWidget* parent)
         dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
     }
-    if (kind_ == Kind::Open) {
-        auto* preview = new PicturePreview(&dialog);
-        preview->setObjectName(QStringLiteral("preview"));
-        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
-            grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
-        QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::showFile);
-        // The file the dialog starts at is selected without a change signal.
-        if (!fileName_.isEmpty())
-            preview->showFile(QFileInfo(fileName_).absoluteFilePath());
-    }
+    // Every one of them is a picture dialog with a preview.
+    attachPicturePreview(dialog, fileName_);
 
     if (!runDialog(dialog))
         return false;

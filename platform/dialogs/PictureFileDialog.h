@@ -1,6 +1,6 @@
 #pragma once
-// The picture file dialogs: open one picture (with a preview of the selected
-// file), choose several, or save. All of them list Windows bitmaps only and
+// The picture file dialogs: open one picture, choose several, or save, each
+// with a preview of the selected file. All of them list Windows bitmaps only and
 // append ".bmp" to a typed name that has no extension; the save dialog asks
 // before overwriting a file. GUI thread only.
 

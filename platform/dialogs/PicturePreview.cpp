@@ -5,7 +5,9 @@
 #include "platform/picture/Picture.h"
 #include "platform/qt/BitmapImage.h"
 
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -77,6 +79,18 @@ void PicturePreview::showFile(const QString& path)
 bool PicturePreview::showsPicture() const
 {
     return !image_->pixmap().isNull();
+}
+
+PicturePreview* attachPicturePreview(QFileDialog& dialog, const QString& startFile)
+{
+    auto* preview = new PicturePreview(&dialog);
+    preview->setObjectName(QStringLiteral("preview"));
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::showFile);
+    if (!startFile.isEmpty())
+        preview->showFile(QFileInfo(startFile).absoluteFilePath());
+    return preview;
 }
 
 } // namespace platform

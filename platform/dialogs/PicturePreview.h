@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QFileDialog;
 class QLabel;
 
 namespace platform {
@@ -23,5 +24,10 @@ class PicturePreview : public QWidget {
     QLabel* image_;
     QLabel* size_;
 };
+
+// Puts a preview beside dialog's file list (Qt's own dialog, not the desktop's)
+// that follows the selected file, and shows startFile (the file the dialog
+// starts at, selected without a change signal) at once when there is one.
+PicturePreview* attachPicturePreview(QFileDialog& dialog, const QString& startFile);
 
 } // namespace platform

@@ -34,7 +34,7 @@ graphics::Bitmap loadIconFile(const std::string& path)
 {
     const auto checkHead = [](std::span<const std::uint8_t> head) {
         if (!looksLikeIcon(head))
-            throw graphics::EInvalidGraphic(invalidIconMessage());
+            throw graphics::EInvalidGraphic(graphics::TranslatedText{invalidIconMessage()});
     };
     return decodeIcon(graphics::readCheckedFile(path, kIconDirSize, checkHead, kMaxIconFileBytes));
 }
@@ -42,13 +42,13 @@ graphics::Bitmap loadIconFile(const std::string& path)
 graphics::Bitmap decodeIcon(std::span<const std::uint8_t> bytes)
 {
     if (!looksLikeIcon(bytes))
-        throw graphics::EInvalidGraphic(invalidIconMessage());
+        throw graphics::EInvalidGraphic(graphics::TranslatedText{invalidIconMessage()});
     QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     QImageReader reader(&buffer, "ico");
     QImage icon = reader.read();
     if (icon.isNull())
-        throw graphics::EInvalidGraphic(invalidIconMessage());
+        throw graphics::EInvalidGraphic(graphics::TranslatedText{invalidIconMessage()});
 
     QImage onWhite(icon.size(), QImage::Format_RGB32);
     onWhite.fill(Qt::white);

@@ -100,7 +100,7 @@ void Picture::loadFromFile(const std::string& path)
         // Named without its dot.
         const std::string name =
             extension.empty() ? std::string() : std::string(extension.begin() + 1, extension.end());
-        throw graphics::EInvalidGraphic(unknownExtensionMessage(name));
+        throw graphics::EInvalidGraphic(graphics::TranslatedText{unknownExtensionMessage(name)});
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/qt/Application.h"
 
+#include "platform/qt/Accessibility.h"
+
 #include "platform/qt/DataFiles.h"
 #include "platform/qt/Translations.h"
 #include "engine/text/Translate.h"
@@ -25,6 +27,7 @@ QString errorBoxText(const QString& message)
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     useFormFonts();
+    installAccessibility();
     // Japanese unless the user's locale asks for English; decided here once,
     // before any window exists, so every text of a run speaks one language.
     const text::Language wanted = text::languageFromEnvironment();

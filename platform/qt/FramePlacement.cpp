@@ -3,10 +3,14 @@
 #include "platform/qt/WindowSystem.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -18,10 +22,12 @@ QMargins frameMarginsOf(const QWidget& window)
     return handle != nullptr ? handle->frameMargins() : QMargins();
 }
 
-// Applies the rule at each showing, and again when the frame's margins change
-// while the window is shown (the window manager framing it). Nothing tells a
-// widget that its frame arrived (the client often does not even move), so
-// after a showing the margins are looked at for a while.
+// Applies the rule at each showing, and once more when the window manager's
+// real frame arrives. Nothing tells a widget that its frame arrived (the
+// client often does not even move), so after a showing the margins are looked
+// at for a while. Once the frame is known the window is the user's: a later
+// change of the margins (a window manager drops the borders of a maximised
+// window) must not move it back, or the first maximise would be undone.
 class FramePlacement : public QObject {
   public:
     FramePlacement(QWidget& window, OuterFrameRule rule) : QObject(&window), window_(&window), rule_(std::move(rule))
@@ -33,11 +39,7 @@ class FramePlacement : public QObject {
                 watch_.stop();
                 return;
             }
-            const QMargins frame = frameMarginsOf(*window_);
-            if (!frame.isNull() && frame != applied_) {
-                apply(frame);
-                watch_.stop();
-            }
+            applyRealFrame();
         });
     }
 
@@ -54,8 +56,8 @@ class FramePlacement : public QObject {
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (window_->isVisible() && !frameMarginsOf(*window_).isNull() && frameMarginsOf(*window_) != applied_)
-                apply(frameMarginsOf(*window_));
+            if (watch_.isActive())
+                applyRealFrame();
             break;
         default:
             break;
@@ -64,10 +66,24 @@ class FramePlacement : public QObject {
     }
 
   private:
+    // The first time after a showing that Qt knows the frame and it differs
+    // from the one counted with: place by it, then leave the window alone.
+    void applyRealFrame()
+    {
+        const QMargins frame = frameMarginsOf(*window_);
+        if (frame.isNull())
+            return;
+        watch_.stop();
+        if (frame != applied_ && !(window_->windowState() & kUserStates))
+            apply(frame);
+    }
+
     void apply(const QMargins& frame)
     {
         applying_ = true;
-        const QRect outer = rule_(*window_, frame);
+        QRect outer = rule_(*window_, frame);
+        if (const QScreen* screen = screenFor(outer))
+            outer = fitOnScreen(outer, screen->availableGeometry(), resizable(*window_));
         // The client rectangle is given, not the frame's position: how a
         // frame position is turned into a client one differs between window
         // managers (window gravity), the client's position does not.
@@ -92,6 +108,19 @@ class FramePlacement : public QObject {
         return requestFrameExtents(*window_).value_or(QMargins());
     }
 
+    const QScreen* screenFor(const QRect& outer) const
+    {
+        if (const QScreen* at = QGuiApplication::screenAt(outer.center()))
+            return at;
+        return window_->screen();
+    }
+
+    static bool resizable(const QWidget& window)
+    {
+        return window.minimumSize() != window.maximumSize();
+    }
+
+    static constexpr Qt::WindowStates kUserStates = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
     static constexpr int kWatchInterval = 20; // ms
     static constexpr int kWatchLooks = 100;   // a window manager frames a window well within 2 s
 
@@ -108,6 +137,20 @@ class FramePlacement : public QObject {
 QRect outerFrameAround(const QRect& client, const QMargins& frame)
 {
     return client.marginsAdded(frame);
+}
+
+QRect fitOnScreen(const QRect& outer, const QRect& available, bool resizable)
+{
+    if (available.isEmpty() || available.contains(outer))
+        return outer;
+    QRect fitted = outer;
+    if (resizable)
+        fitted.setSize(outer.size().boundedTo(available.size()));
+    // Just enough to fit; a frame larger than the screen keeps its title bar
+    // (top left) on it.
+    fitted.moveLeft(std::max(available.left(), std::min(fitted.left(), available.right() + 1 - fitted.width())));
+    fitted.moveTop(std::max(available.top(), std::min(fitted.top(), available.bottom() + 1 - fitted.height())));
+    return fitted;
 }
 
 void placeOuterFrame(QWidget& window, OuterFrameRule rule)

@@ -6,8 +6,12 @@
 // only after the window is first mapped; until then the frame's size is
 // unknown. So a placement is applied when the window is shown (with whatever
 // frame is known, none without a window manager) and once more when the
-// frame's extents arrive. Where the window system forbids placing windows
-// (Wayland), positions are left to the compositor; sizes still hold.
+// frame's extents arrive; after that the window is left where the window
+// manager and the user put it (maximised, moved). A frame that would not fit
+// on the screen's available area is moved just enough to fit (and a resizable
+// one made smaller where it is larger than that area). Where the window
+// system forbids placing windows (Wayland), positions are left to the
+// compositor; sizes still hold.
 // GUI thread only.
 
 #include <QMargins>
@@ -35,5 +39,10 @@ void centreOuterFrameOn(QWidget& window, const QWidget& owner);
 
 // The outer frame of a window with the given client size and frame margins.
 QRect outerFrameAround(const QRect& client, const QMargins& frame);
+
+// outer where it lies wholly inside available; otherwise moved just enough to
+// fit, and, when resizable, no larger than available. A frame larger than
+// available keeps its top left corner on it.
+QRect fitOnScreen(const QRect& outer, const QRect& available, bool resizable);
 
 } // namespace platform

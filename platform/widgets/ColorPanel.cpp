@@ -2,15 +2,22 @@
 
 #include "platform/qt/SystemColors.h"
 
-#include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <qdrawutil.h>
 
 namespace platform {
 
-ColorPanel::ColorPanel(graphics::TColor color, QWidget* parent) : QFrame(parent), color_(color)
+namespace {
+
+constexpr int kBevel = 1; // the lowered bevel's width
+
+} // namespace
+
+ColorPanel::ColorPanel(graphics::TColor color, QWidget* parent) : QAbstractButton(parent), color_(color)
 {
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(1);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void ColorPanel::setColor(graphics::TColor color)
@@ -21,28 +28,41 @@ void ColorPanel::setColor(graphics::TColor color)
     update();
 }
 
-void ColorPanel::paintEvent(QPaintEvent* event)
+QSize ColorPanel::sizeHint() const
 {
-    {
-        QPainter painter(this);
-        if (color_ == graphics::clNone) {
-            // The invalid colour a pick outside the picture yields: no colour
-            // at all, shown as a crossed-out white field.
-            painter.fillRect(contentsRect(), Qt::white);
-            painter.setPen(Qt::red);
-            painter.drawLine(contentsRect().topLeft(), contentsRect().bottomRight());
-        } else {
-            painter.fillRect(contentsRect(), toQColor(color_));
-        }
-    }
-    QFrame::paintEvent(event);
+    return {33, 25};
 }
 
-void ColorPanel::mouseReleaseEvent(QMouseEvent* event)
+void ColorPanel::paintEvent(QPaintEvent*)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-    QFrame::mouseReleaseEvent(event);
+    QPainter painter(this);
+    const QRect inside = rect().adjusted(kBevel, kBevel, -kBevel, -kBevel);
+    if (color_ == graphics::clNone) {
+        // The invalid colour a pick outside the picture yields: no colour at
+        // all, shown as a crossed-out white field.
+        painter.fillRect(inside, Qt::white);
+        painter.setPen(Qt::red);
+        painter.drawLine(inside.topLeft(), inside.bottomRight());
+    } else {
+        painter.fillRect(inside, toQColor(color_));
+    }
+    qDrawShadePanel(&painter, rect(), palette(), true, kBevel);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = inside.adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void ColorPanel::keyPressEvent(QKeyEvent* event)
+{
+    // Space is the button's own key; Enter opens the colour dialog too.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 } // namespace platform

@@ -1,14 +1,16 @@
 #pragma once
 // A colour slot's panel: filled with its colour inside a lowered bevel; a
-// click asks its owner to choose a new colour. The panel is the slot's store.
+// click, or Space or Enter while it has the keyboard focus, asks its owner to
+// choose a new colour. The panel is the slot's store. A button to the keyboard
+// and to screen readers (it can be pressed), though it draws as a panel.
 
 #include "engine/graphics/Color.h"
 
-#include <QFrame>
+#include <QAbstractButton>
 
 namespace platform {
 
-class ColorPanel : public QFrame {
+class ColorPanel : public QAbstractButton {
     Q_OBJECT
   public:
     explicit ColorPanel(graphics::TColor color, QWidget* parent = nullptr);
@@ -16,12 +18,11 @@ class ColorPanel : public QFrame {
     graphics::TColor color() const { return color_; }
     void setColor(graphics::TColor color);
 
-  signals:
-    void clicked();
+    QSize sizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     graphics::TColor color_;

@@ -22,42 +22,88 @@ wait_until() {
   return 1
 }
 
+# Starts a bare Xvfb of SIZE (WxH) on DISPLAY-NAME and waits until it answers.
+# A display already in use is refused, so a test never runs inside someone
+# else's session. Sets xvfb_display.
+start_xvfb() {
+  local display="$1" size="$2"
+  if xdpyinfo -display "$display" >/dev/null 2>&1; then
+    session_fail "display $display is already in use"
+    return 1
+  fi
+  Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+  session_pids+=($!)
+  xvfb_display="$display"
+  wait_until 30 xdpyinfo -display "$display" || {
+    session_fail "Xvfb did not start on $display"
+    return 1
+  }
+}
+
+# Starts a session bus of our own; sets private_bus to its address.
+start_private_bus() {
+  local address
+  address="$(mktemp)"
+  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address" >/dev/null 2>&1 &
+  session_pids+=($!)
+  wait_until 30 grep -q . "$address" || {
+    rm -f "$address"
+    session_fail "dbus-daemon did not start"
+    return 1
+  }
+  private_bus="$(head -1 "$address")"
+  rm -f "$address"
+}
+
 # True once a window manager has announced itself on the display's root window.
 window_manager_running() {
   xprop -display "$1" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
-# Starts Xvfb on DISPLAY-NAME (":91"), then openbox (window manager) and xcompmgr
-# (compositor) on it, and exports DISPLAY. A display already in use is refused,
-# so a test never runs inside someone else's session.
+# Starts Xvfb on DISPLAY-NAME (":91") with a window manager and a compositor,
+# and exports DISPLAY. WM is "openbox" (openbox, and xcompmgr as compositor) or
+# "xfwm4" (XFCE's window manager with its own compositor). A display already in
+# use is refused, so a test never runs inside someone else's session.
 start_x11_desktop() {
-  local display="$1"
-  if xdpyinfo -display "$display" >/dev/null 2>&1; then
-    session_fail "display $display is already in use"
-    return 1
-  fi
-  Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-  session_pids+=($!)
-  wait_until 30 xdpyinfo -display "$display" || {
-    session_fail "Xvfb did not start on $display"
-    return 1
-  }
-  export DISPLAY="$display"
-  # A private openbox configuration home, so the user's own never applies.
+  local display="$1" wm="${2:-openbox}"
+  start_xvfb "$display" 1280x900 || return 1
+  export DISPLAY="$xvfb_display"
+  display="$xvfb_display"
+  # A private configuration home, so the user's own settings never apply.
   local config_home
   config_home="$(mktemp -d)"
-  XDG_CONFIG_HOME="$config_home" openbox --sm-disable >/dev/null 2>&1 &
-  session_pids+=($!)
+  case "$wm" in
+  openbox)
+    XDG_CONFIG_HOME="$config_home" openbox --sm-disable >/dev/null 2>&1 &
+    session_pids+=($!)
+    ;;
+  xfwm4)
+    # xfwm4 reads its settings through xfconf on a session bus: a private
+    # one, so that D-Bus does not autolaunch one per display number (which
+    # the next session on that number would meet).
+    start_private_bus || return 1
+    DBUS_SESSION_BUS_ADDRESS="$private_bus" XDG_CONFIG_HOME="$config_home" \
+      xfwm4 --compositor=on --sm-client-disable >/dev/null 2>&1 &
+    session_pids+=($!)
+    ;;
+  *)
+    session_fail "unknown window manager $wm"
+    return 1
+    ;;
+  esac
+  local manager=$!
   wait_until 30 window_manager_running "$display" || {
-    session_fail "openbox did not start on $display"
+    session_fail "$wm did not start on $display"
     return 1
   }
-  # -n: plain compositing without shadows, so screenshots show the windows alone.
-  xcompmgr -n >/dev/null 2>&1 &
-  session_pids+=($!)
-  local compositor=$!
-  wait_until 30 compositor_running "$display" "$compositor" || {
-    session_fail "xcompmgr did not start on $display"
+  if [ "$wm" = openbox ]; then
+    # -n: plain compositing without shadows, so screenshots show the windows alone.
+    xcompmgr -n >/dev/null 2>&1 &
+    session_pids+=($!)
+    manager=$!
+  fi
+  wait_until 30 compositor_running "$display" "$manager" || {
+    session_fail "the compositor did not start on $display"
     return 1
   }
 }
@@ -88,17 +134,8 @@ start_wayland_desktop() {
   export XDG_RUNTIME_DIR WAYLAND_DISPLAY="$socket"
   local options=(--backend=headless-backend.so)
   if [ "$backend" = x11 ]; then
-    local display=":$((150 + $$ % 100))"
-    xdpyinfo -display "$display" >/dev/null 2>&1 && {
-      session_fail "display $display is already in use"
-      return 1
-    }
-    Xvfb "$display" -screen 0 1100x760x24 -nolisten tcp >/dev/null 2>&1 &
-    session_pids+=($!)
-    wait_until 30 xdpyinfo -display "$display" || {
-      session_fail "Xvfb did not start on $display"
-      return 1
-    }
+    start_xvfb ":$((150 + $$ % 100))" 1100x760 || return 1
+    local display="$xvfb_display"
     export WESTON_X_DISPLAY="$display"
     # The pointer starts off weston's window: weston learns where the pointer
     # is only when it enters the window, so one already inside when the window

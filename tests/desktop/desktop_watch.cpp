@@ -10,6 +10,11 @@
 //         <ms> 0x<window> mapped|unmapped
 //       Opacity is the server's 32-bit value scaled to 0..255 and rounded. The
 //       first line of a window is its value when the watch reached it.
+//   desktop_watch [--display D] state WINDOW add|remove|toggle STATE [STATE]
+//       asks the window manager to change WINDOW's _NET_WM_STATE (e.g.
+//       _NET_WM_STATE_MAXIMIZED_VERT), as a pager or a desktop's task bar does
+//   desktop_watch [--display D] iconify WINDOW
+//       asks the window manager to minimise WINDOW (WM_CHANGE_STATE)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -17,8 +22,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
+#include <set>
 #include <string>
 
 namespace {
@@ -39,13 +46,20 @@ void report(Window window, const char* what)
 
 // Programs' own windows carry WM_CLASS; the window manager's frames do not
 // (openbox copies the opacity onto its frames, which would double every line).
+// A window once seen with it is remembered: by the time a loaded watcher
+// reads a window's unmapping, its program may have destroyed it.
+std::set<Window> clientWindows;
+
 bool isClientWindow(Display* display, Window window)
 {
+    if (clientWindows.count(window) != 0)
+        return true;
     XClassHint hint{};
     if (XGetClassHint(display, window, &hint) == 0)
         return false;
     XFree(hint.res_name);
     XFree(hint.res_class);
+    clientWindows.insert(window);
     return true;
 }
 
@@ -108,6 +122,8 @@ int watchOpacity(Display* display, double seconds)
         case PropertyNotify:
             if (event.xproperty.atom == opacity)
                 reportOpacity(display, event.xproperty.window, opacity);
+            else if (event.xproperty.atom == XA_WM_CLASS)
+                isClientWindow(display, event.xproperty.window);
             break;
         case MapNotify:
             if (event.xmap.event == event.xmap.window && isClientWindow(display, event.xmap.window))
@@ -124,9 +140,48 @@ int watchOpacity(Display* display, double seconds)
     return 0;
 }
 
+// A client message to the root window, where the window manager listens.
+void sendToWindowManager(Display* display, Window window, const char* type, const long (&data)[5])
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, type, False);
+    event.xclient.format = 32;
+    for (int i = 0; i < 5; ++i)
+        event.xclient.data.l[i] = data[i];
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XSync(display, False);
+}
+
+int changeState(Display* display, int argc, char** argv)
+{
+    if (argc < 3 || argc > 4)
+        return -1;
+    const std::string how = argv[1];
+    const long action = how == "remove" ? 0 : how == "add" ? 1 : how == "toggle" ? 2 : -1;
+    if (action < 0)
+        return -1;
+    const auto window = static_cast<Window>(std::strtoul(argv[0], nullptr, 0));
+    const long first = static_cast<long>(XInternAtom(display, argv[2], False));
+    const long second = argc == 4 ? static_cast<long>(XInternAtom(display, argv[3], False)) : 0;
+    // Source 2: a pager or task bar, i.e. the user's own request.
+    sendToWindowManager(display, window, "_NET_WM_STATE", {action, first, second, 2, 0});
+    return 0;
+}
+
+int iconify(Display* display, const char* id)
+{
+    sendToWindowManager(display, static_cast<Window>(std::strtoul(id, nullptr, 0)), "WM_CHANGE_STATE",
+                        {IconicState, 0, 0, 0, 0});
+    return 0;
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage: desktop_watch [--display D] owner SELECTION | opacity SECONDS\n");
+    std::fprintf(stderr, "usage: desktop_watch [--display D] owner SELECTION | opacity SECONDS\n"
+                         "       | state WINDOW add|remove|toggle STATE [STATE] | iconify WINDOW\n");
     return 2;
 }
 
@@ -155,6 +210,12 @@ int main(int argc, char** argv)
         result = XGetSelectionOwner(display, selection) != None ? 0 : 1;
     } else if (command == "opacity") {
         result = watchOpacity(display, std::atof(argv[i + 1]));
+    } else if (command == "state") {
+        result = changeState(display, argc - i - 1, argv + i + 1);
+        if (result < 0)
+            result = usage();
+    } else if (command == "iconify") {
+        result = iconify(display, argv[i + 1]);
     } else {
         result = usage();
     }

@@ -18,23 +18,41 @@ watch_fade() {
   local log="$work/watch.log"
   "$DESKTOP_WATCH" opacity 60 >"$log" &
   watcher=$!
-  for _ in $(seq 300); do grep -q '^ready' "$log" && break; sleep 0.1; done
+  wait_for 30 "the watcher to start" grep -q '^ready' "$log"
   run_bounded 60 "$@" || fail "'$*' failed"
-  sleep 0.3
+  # The dialog was hidden before the program ended; the watcher may still be
+  # reading the server's events about it.
+  wait_for 20 "the watcher to see the fading dialog hidden" dialog_hidden "$log"
   kill "$watcher"
   wait "$watcher" 2>/dev/null
   local dialog
-  dialog="$(awk '$3 == "opacity" && $4 == "0" { print $2; exit }' "$log")"
-  [ -n "$dialog" ] || { cat "$log" >&2; fail "no window came up at opacity 0"; }
+  dialog="$(fading_dialog "$log")"
   awk -v w="$dialog" 'BEGIN { last = "start" }
                       $2 == w && $3 == "opacity" && $4 != "none" { changes++; if ($4 != last) printf "%s ", $4; last = $4 }
                       $2 == w && $3 == "unmapped" { printf "hidden" }
                       END { printf "|%d\n", changes }' "$log"
   # Every step is delivered as it is taken: the fade-in's ticks arrive spread
-  # over time, not in one burst when something else wakes the program.
-  awk -v w="$dialog" '$2 == w && $4 == "10" && !a { a = $1 } $2 == w && $4 == "250" && !b { b = $1 }
-                      END { if (b - a < 150) { print "fade-in 10..250 arrived within " b - a " ms" > "/dev/stderr"; exit 1 } }' "$log" ||
+  # over time, not in one burst when something else wakes the program. On a
+  # loaded machine the watcher may read a later value than the one announced,
+  # so the span is measured between the first and the last fade-in value read
+  # (at least 6 ms a tick of 10, against the nominal 10 ms).
+  awk -v w="$dialog" '$2 != w || $3 != "opacity" { next }
+                      $4 == "255" { done = 1 }
+                      !done && $4 > 0 && $4 < 255 { if (!a) { a = $1; va = $4 } b = $1; vb = $4 }
+                      END { need = (vb - va) / 10 * 6
+                            if (!a || b - a < need) { print "fade-in " va ".." vb " arrived within " b - a " ms" > "/dev/stderr"; exit 1 } }' "$log" ||
     fail "fade-in steps arrived in a burst"
+}
+
+# The window that came up at opacity 0: the fading dialog.
+fading_dialog() {
+  awk '$3 == "opacity" && $4 == "0" { print $2; exit }' "$1"
+}
+
+dialog_hidden() {
+  local dialog
+  dialog="$(fading_dialog "$1")"
+  [ -n "$dialog" ] && grep -q "^[0-9]* $dialog unmapped" "$1"
 }
 
 # The watcher reads a window's value when it handles each change's event, so on

@@ -66,7 +66,7 @@ about_outer="$(outer_geometry "$about")"
 expect_equal "about box client size" "$(client_geometry "$about" | cut -d' ' -f3-)" "252 184"
 expect_centred_on_main "about box" "$about_outer" "$(outer_geometry "$main")"
 expect_buttons "about box" "$about" yes
-wait_bounded 30 "$program"
+wait_bounded 30 "$program" || fail "desktop_probe ended with status $?"
 
 # A batch run: the confirmation box, then the result log.
 cp "$TONSA_CORPUS_DIR/bmpsuite/g/pal8.bmp" "$work/one.bmp"
@@ -84,4 +84,4 @@ sleep 0.5
 expect_equal "result log client size" "$(client_geometry "$log" | cut -d' ' -f3-)" "428 288"
 expect_centred_on_main "result log" "$(outer_geometry "$log")" "$(outer_geometry "$main")"
 expect_buttons "result log" "$log" no
-wait_bounded 30 "$program"
+wait_bounded 30 "$program" || fail "desktop_probe ended with status $?"

@@ -109,3 +109,78 @@ run_bounded() {
   [ "$status" -ne 124 ] || fail "'$*' did not end within $seconds s"
   return "$status"
 }
+
+# The window's _NET_WM_STATE atoms, one short name a line (MAXIMIZED_VERT...).
+window_states() {
+  xprop -id "$1" _NET_WM_STATE | sed -n 's/.*= //p' | tr ',' '\n' | sed -n 's/.*_NET_WM_STATE_\([A-Z_]*\).*/\1/p'
+}
+
+has_state() {
+  window_states "$1" | grep -qx "$2"
+}
+
+lacks_state() {
+  ! has_state "$1" "$2"
+}
+
+# "x y width height" of the window manager's work area.
+work_area() {
+  xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr -d ',' | cut -d' ' -f1-4
+}
+
+# True when the window is maximised both ways and its frame fills the work area.
+is_maximised() {
+  has_state "$1" MAXIMIZED_VERT && has_state "$1" MAXIMIZED_HORZ &&
+    [ "$(outer_geometry_now "$1")" = "$(work_area)" ]
+}
+
+# The outer frame as it is now (outer_geometry waits for it to settle).
+outer_geometry_now() {
+  # shellcheck disable=SC2046
+  set -- $(client_geometry "$1") $(frame_extents "$1")
+  [ $# -eq 8 ] || return 1
+  echo "$(($1 - $5)) $(($2 - $7)) $(($3 + $5 + $6)) $(($4 + $7 + $8))"
+}
+
+frame_is() {
+  [ "$(outer_geometry_now "$1")" = "$2" ]
+}
+
+# Returns once program PID has handled every event sent to it before the call:
+# a key typed into its window MAIN (Alt+F) opens a menu, which comes after
+# whatever the events before it made the program do; Escape closes it again.
+program_caught_up() {
+  local pid="$1" main="$2" before
+  xdotool windowactivate --sync "$main" 2>/dev/null
+  before="$(visible_windows_of "$pid")"
+  xdotool key --window "$main" --clearmodifiers alt+f 2>/dev/null || xdotool key alt+f
+  wait_for 20 "a menu of process $pid" more_visible_windows "$pid" "$before"
+  xdotool key Escape
+  wait_for 20 "the menu of process $pid to close" visible_windows_are "$pid" "$before"
+}
+
+visible_windows_of() {
+  local count=0 id
+  for id in $(xdotool search --pid "$1" 2>/dev/null); do
+    xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && count=$((count + 1))
+  done
+  echo "$count"
+}
+
+more_visible_windows() {
+  [ "$(visible_windows_of "$1")" -gt "$2" ]
+}
+
+visible_windows_are() {
+  [ "$(visible_windows_of "$1")" -eq "$2" ]
+}
+
+# Returns once the window manager has handled every request made before the
+# call: it handles them in order, so a state change asked for now and seen
+# done comes after them.
+window_manager_caught_up() {
+  "$DESKTOP_WATCH" state "$1" add _NET_WM_STATE_ABOVE
+  wait_for 20 "the window manager to keep $1 above" has_state "$1" ABOVE
+  "$DESKTOP_WATCH" state "$1" remove _NET_WM_STATE_ABOVE
+  wait_for 20 "the window manager to let $1 go" lacks_state "$1" ABOVE
+}

@@ -87,7 +87,9 @@ class DialogsTest : public QObject {
         QCOMPARE(seen.fileMode, fileMode);
         QCOMPARE(seen.confirmsOverwrite, confirmsOverwrite);
         QVERIFY(!seen.readOnly);
-        QCOMPARE(seen.preview, kind == int(PictureFileDialog::Kind::Open));
+        // The open, the several-files and the save dialog are picture dialogs:
+        // each has a preview.
+        QVERIFY(seen.preview);
     }
 
     void typedNameWithoutExtensionGetsBmp_data()
@@ -151,9 +153,17 @@ class DialogsTest : public QObject {
         QCOMPARE(picture.files(), (QStringList{a, b}));
     }
 
-    void openPreviewShowsTheFileItStartsAt()
+    void previewShowsTheFileItStartsAt_data()
     {
-        PictureFileDialog picture(PictureFileDialog::Kind::Open, QStringLiteral("t"));
+        QTest::addColumn<int>("kind");
+        QTest::newRow("open") << int(PictureFileDialog::Kind::Open);
+        QTest::newRow("save") << int(PictureFileDialog::Kind::Save);
+    }
+
+    void previewShowsTheFileItStartsAt()
+    {
+        QFETCH(int, kind);
+        PictureFileDialog picture(PictureFileDialog::Kind(kind), QStringLiteral("t"));
         picture.setFileName(bitmapFile(QStringLiteral("first.bmp")));
         bool shows = false;
         platform::setFileDialogHook([&](QFileDialog& d) {

@@ -1,6 +1,7 @@
 // The format registry: what a file is, by its first bytes, and each format's
 // entry doing the rest (describe, open, process, write) through one interface.
 #include "engine/formats/Formats.h"
+#include "engine/graphics/ReadFile.h"
 #include "engine/bmp/BmpFormat.h"
 #include "engine/bmp/ChangedPixels.h"
 #include "engine/gif/GifFormat.h"
@@ -173,6 +174,13 @@ void PrintTo(const Sample& s, std::ostream* os)
 
 class EveryFormat : public testing::TestWithParam<Sample> {};
 
+// The file open for reading, as a caller of the registry holds it.
+graphics::fileio::FileDescriptor openFile(const std::string& path)
+{
+    struct stat st {};
+    return graphics::openRegularFile(path, st);
+}
+
 INSTANTIATE_TEST_SUITE_P(Registry, EveryFormat, testing::ValuesIn(kSamples),
                          [](const auto& p) { return p.param.name; });
 
@@ -182,7 +190,7 @@ TEST_P(EveryFormat, IsRecognisedAndDescribed)
     const std::string path = GetParam().write(folder);
     const FileFormat* format = formats::recogniseFile(path);
     ASSERT_EQ(format, &GetParam().format());
-    const fileformat::Description d = format->describe(path);
+    const fileformat::Description d = format->describe(openFile(path).get(), path);
     EXPECT_GT(d.width, 0u);
     EXPECT_GT(d.height, 0u);
     EXPECT_EQ(d.layout, GetParam().layout);
@@ -195,10 +203,10 @@ TEST_P(EveryFormat, OpensProcessesAndWritesBackThroughTheRegistry)
     testsupport::TempFolder folder;
     const std::string path = GetParam().write(folder);
     const FileFormat& format = *formats::recogniseFile(path);
-    const std::unique_ptr<fileformat::PictureFile> original = format.open(path);
-    const fileformat::Description d = format.describe(path);
+    const std::unique_ptr<fileformat::PictureFile> original = format.open(openFile(path).get(), path);
+    const fileformat::Description d = format.describe(openFile(path).get(), path);
     for (int round = 0; round < 2; ++round) {
-        const std::unique_ptr<fileformat::PictureFile> picture = format.open(path);
+        const std::unique_ptr<fileformat::PictureFile> picture = format.open(openFile(path).get(), path);
         const std::unique_ptr<fileformat::PictureFile> before = picture->copy();
         picture->process(colour::Rule{colour::Operation::Invert}, false);
         EXPECT_EQ(picture->changedPixels(*before), std::uint64_t(d.width) * d.height);
@@ -210,7 +218,7 @@ TEST_P(EveryFormat, OpensProcessesAndWritesBackThroughTheRegistry)
         EXPECT_EQ(written, testsupport::readFile(path).size());
     }
     EXPECT_EQ(formats::recogniseFile(path), &format);
-    EXPECT_EQ(format.open(path)->changedPixels(*original), 0u);
+    EXPECT_EQ(format.open(openFile(path).get(), path)->changedPixels(*original), 0u);
 }
 
 TEST(BmpFormat, IsTheOneTheWindowsReadAndWriteAsBitmaps)

@@ -8,10 +8,18 @@
 #include "engine/graphics/Errors.h"
 #include "engine/graphics/ReadFile.h"
 #include "engine/graphics/SafeFile.h"
+#include "engine/graphics/TempFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <linux/fs.h>
+#include <optional>
+#include <sys/ioctl.h>
+#include <thread>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -198,3 +206,247 @@ TEST(SafeFile, ReadWholeFile)
     EXPECT_THROW(readWholeFile(folder.file("none")), EFOpenError);
     EXPECT_THROW(readWholeFile(folder.path()), EFOpenError);
 }
+
+// Two writers, links, odd names, metadata: the file layer under the ways
+// people and other programs really use it.
+namespace {
+
+std::optional<ErrorCode> causeOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const GraphicsError& e) {
+        return e.causeCode();
+    }
+    return std::nullopt;
+}
+
+struct MeanwhileCase {
+    const char* name;
+    std::function<void(const std::string&)> act; // another program, between our read and our rename
+    std::vector<std::uint8_t> left;              // what the file then holds
+};
+
+class AnotherWriter : public testing::TestWithParam<MeanwhileCase> {};
+
+TEST_P(AnotherWriter, KeepsWhatItWroteAndOurFileGoes)
+{
+    TempFolder folder;
+    const std::string path = folder.file("a.bmp");
+    writeFile(path, kOld);
+    std::optional<TempFile> temp;
+    temp.emplace(LockedTarget(path));
+    temp->write(std::vector<std::span<const std::uint8_t>>{kNew});
+    temp->sync();
+    GetParam().act(path);
+    EXPECT_EQ(causeOf([&] { temp->replaceTarget(); }), ErrorCode::ChangedMeanwhile);
+    temp.reset(); // ours is removed with the object
+    if (!GetParam().left.empty())
+        EXPECT_EQ(fileBytes(path), GetParam().left);
+    else
+        EXPECT_FALSE(std::filesystem::exists(path));
+    for (const std::string& name : folder.names())
+        EXPECT_EQ(name.find(".tonsa-part"), std::string::npos) << name;
+}
+
+const MeanwhileCase kMeanwhile[] = {
+    {"written_in_place",
+     [](const std::string& path) {
+         const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+         ASSERT_EQ(::write(fd, "+", 1), 1);
+         ::close(fd);
+     },
+     {'o', 'l', 'd', '+'}},
+    {"replaced_by_rename",
+     [](const std::string& path) {
+         writeFile(path + ".x", {'t', 'h', 'e', 'i', 'r', 's'});
+         ASSERT_EQ(::rename((path + ".x").c_str(), path.c_str()), 0);
+     },
+     {'t', 'h', 'e', 'i', 'r', 's'}},
+    {"removed",
+     [](const std::string& path) { ASSERT_EQ(::unlink(path.c_str()), 0); },
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Meanwhile, AnotherWriter, testing::ValuesIn(kMeanwhile),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Lock, ASecondWriterWaitsAndThenReadsWhatTheFirstWrote)
+{
+    TempFolder folder;
+    const std::string path = folder.file("a.bmp");
+    writeFile(path, kOld);
+    std::optional<TempFile> first;
+    first.emplace(LockedTarget(path));
+    std::vector<std::uint8_t> seenBySecond;
+    std::thread second([&] {
+        const LockedTarget locked(path); // waits for the first to replace the file
+        seenBySecond = readWholeFile(locked.fd(), path);
+    });
+    first->write(std::vector<std::span<const std::uint8_t>>{kNew});
+    first->sync();
+    first->replaceTarget();
+    first.reset(); // the replaced file, and its lock, go
+    second.join();
+    EXPECT_EQ(seenBySecond, kNew);
+}
+
+TEST(Lock, ASecondWriterGivesUpAfterItsWaitWithInUse)
+{
+    TempFolder folder;
+    const std::string path = folder.file("a.bmp");
+    writeFile(path, kOld);
+    const LockedTarget first(path);
+    EXPECT_EQ(causeOf([&] { LockedTarget(path, {Links::FollowToTarget, std::chrono::milliseconds(20)}); }),
+              ErrorCode::InUse);
+    EXPECT_EQ(fileBytes(path), kOld);
+}
+
+// The kernel's protected_symlinks rule: in a sticky folder everyone may write
+// to, only links of the user or of the folder's owner are followed.
+TEST(Links, AStrangersLinkInAStickyPublicFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a link to another user";
+    TempFolder folder;
+    ASSERT_EQ(::mkdir(folder.file("public").c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(folder.file("public").c_str(), 01777), 0);
+    const std::string victim = folder.file("victim.bmp");
+    writeFile(victim, kOld);
+    const std::string planted = folder.file("public/x.bmp");
+    ASSERT_EQ(::symlink(victim.c_str(), planted.c_str()), 0);
+    ASSERT_EQ(::lchown(planted.c_str(), kNobody, kNobody), 0);
+    EXPECT_EQ(causeOf([&] { replaceFile(planted, kNew); }), ErrorCode::ProtectedLink);
+    EXPECT_EQ(fileBytes(victim), kOld);
+
+    ASSERT_EQ(::lchown(planted.c_str(), 0, 0), 0); // the user's own link is followed
+    replaceFile(planted, kNew);
+    EXPECT_EQ(fileBytes(victim), kNew);
+    EXPECT_TRUE(S_ISLNK(modeOf(planted)));
+}
+
+// Writing into an output folder: the entry is replaced as an entry, so a link
+// there (pointing anywhere, or nowhere) never sends the content elsewhere.
+TEST(Links, AnOutputEntryIsReplacedNeverFollowed)
+{
+    TempFolder folder;
+    const std::string elsewhere = folder.file("elsewhere.bmp");
+    writeFile(elsewhere, kOld);
+    const struct {
+        const char* name;
+        std::string linkTo;
+    } cases[] = {{"to_a_file", elsewhere}, {"dangling", folder.file("nowhere.bmp")}};
+    for (const auto& c : cases) {
+        const std::string entry = folder.file("out.bmp");
+        ::unlink(entry.c_str());
+        ASSERT_EQ(::symlink(c.linkTo.c_str(), entry.c_str()), 0);
+        TempFile temp(entry, {Links::ReplaceEntry});
+        temp.write(std::vector<std::span<const std::uint8_t>>{kNew});
+        temp.replaceTarget();
+        EXPECT_TRUE(S_ISREG(modeOf(entry))) << c.name;
+        EXPECT_EQ(fileBytes(entry), kNew) << c.name;
+        EXPECT_EQ(fileBytes(elsewhere), kOld) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(folder.file("nowhere.bmp"))) << c.name;
+    }
+}
+
+TEST(Refusals, SayWhy)
+{
+    TempFolder folder;
+    const std::string readOnly = folder.file("ro.bmp");
+    writeFile(readOnly, kOld);
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    EXPECT_EQ(causeOf([&] { replaceFile(readOnly, kNew); }), ErrorCode::ReadOnly);
+    const std::string fifo = folder.file("pipe.bmp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(causeOf([&] { replaceFile(fifo, kNew); }), ErrorCode::NotRegularFile);
+    EXPECT_EQ(causeOf([&] { (void)readWholeFile(fifo); }), ErrorCode::NotRegularFile);
+}
+
+// Any name, however long and whatever its bytes, gets a temporary file that a
+// later run recognises as ours (and removes when a kill left it).
+TEST(TemporaryNames, AreRecognisableForAnyName)
+{
+    const std::string names[] = {
+        "a.bmp",
+        std::string(255, 'x'),
+        std::string(255, '\xE9'),                 // Latin-1 bytes: no UTF-8 at all
+        std::string(3, 'a') + std::string(252, '\x80'), // continuation bytes only after the start
+        [] {
+            std::string s;
+            while (s.size() + 3 <= 255)
+                s += "\xE7\x94\xBB"; // 画
+            return s;
+        }(),
+    };
+    for (const std::string& name : names) {
+        std::string made = tempfiles::templateFor("/f", name).substr(3);
+        EXPECT_LE(made.size(), 255u) << name.size();
+        std::replace(made.begin(), made.end(), 'X', 'q');
+        EXPECT_TRUE(tempfiles::isTempFileName(made)) << made;
+        EXPECT_GT(made.find(".qqqqqq.tonsa-part"), 1u) << "the target's name is in it: " << made;
+    }
+    EXPECT_TRUE(tempfiles::isTempFileName("..AbCdEf.tonsa-part")) << "what earlier versions left";
+    EXPECT_FALSE(tempfiles::isTempFileName("x.tonsa-part"));
+    EXPECT_FALSE(tempfiles::isTempFileName("picture.bmp"));
+}
+
+int flagsOf(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    int flags = 0;
+    ::ioctl(fd, FS_IOC_GETFLAGS, &flags);
+    ::close(fd);
+    return flags;
+}
+
+bool setFlags(const std::string& path, int add)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    int flags = 0;
+    const bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags |= add, true) &&
+                    ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+TEST(Metadata, InodeFlagsAreKept)
+{
+    TempFolder folder;
+    const std::string path = folder.file("a.bmp");
+    writeFile(path, kOld);
+    if (!setFlags(path, FS_NODUMP_FL | FS_NOATIME_FL))
+        GTEST_SKIP() << "the file system has no inode flags";
+    TempFile temp(path);
+    EXPECT_TRUE(temp.warnings().empty());
+    temp.write(std::vector<std::span<const std::uint8_t>>{kNew});
+    temp.replaceTarget();
+    EXPECT_EQ(flagsOf(path) & (FS_NODUMP_FL | FS_NOATIME_FL), FS_NODUMP_FL | FS_NOATIME_FL);
+}
+
+// An ordinary user rewriting a file of root's in a folder they may write to:
+// the new file is theirs, and a flag only root may set is lost. Both are said.
+TEST(Metadata, WhatCannotBeKeptIsAWarning)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to set the scene";
+    TempFolder folder;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+    const std::string path = folder.file("a.bmp");
+    writeFile(path, kOld);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    const bool journalled = setFlags(path, FS_JOURNAL_DATA_FL);
+    const int code = inChild(true, [&] {
+        TempFile temp(path);
+        bool owner = false;
+        bool flags = false;
+        for (const Message& m : temp.warnings()) {
+            owner = owner || (m.code == ErrorCode::OwnerNotKept && m.arguments.at(1) == "root:root");
+            flags = flags || (m.code == ErrorCode::FlagsNotKept && m.arguments.at(1) == "j");
+        }
+        return owner && (flags || !journalled) ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+} // namespace

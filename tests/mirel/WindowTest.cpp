@@ -13,6 +13,8 @@
 #include "tests/metafile/MetafileFixtures.h"
 #include "tests/mirel/MirelTestSupport.h"
 
+#include <QAccessibleActionInterface>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QClipboard>
@@ -355,6 +357,35 @@ class WindowTest : public QObject {
         QCOMPARE(shown, (QList<bool>{true, true, false}));
     }
 
+    // Both dialogs start at the file last opened (or saved) and preview it.
+    void dialogsPreviewTheFileTheyStartAt_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("open") << "FileOpen";
+        QTest::newRow("save as") << "FileSaveAs";
+    }
+
+    void dialogsPreviewTheFileTheyStartAt()
+    {
+        QFETCH(QString, command);
+        mirel::TForm1 form;
+        const QString bmp = writeBmp();
+        platform::setFileDialogHook([&](QFileDialog& dialog) {
+            dialog.selectFile(bmp);
+            return true;
+        });
+        choose(form.FileOpen);
+        bool shows = false;
+        platform::setFileDialogHook([&](QFileDialog& dialog) {
+            auto* preview = dialog.findChild<platform::PicturePreview*>(QStringLiteral("preview"));
+            shows = preview != nullptr && preview->showsPicture();
+            return false;
+        });
+        choose(command == QLatin1String("FileOpen") ? form.FileOpen : form.FileSaveAs);
+        platform::setFileDialogHook({});
+        QVERIFY(shows);
+    }
+
     void exitClosesTheWindow()
     {
         mirel::TForm1 form;
@@ -405,6 +436,46 @@ class WindowTest : public QObject {
                                                             QStringLiteral(": ") + name));
         }
         QVERIFY(formtest::accessibleName(form.Color1) != formtest::accessibleName(form.Color2));
+    }
+
+    // Names are spoken without the captions' access keys ("開く(&O)" is "開く"),
+    // the pop-up menu has a name, and the colour slots are buttons a screen
+    // reader can press and the keyboard reach (Tab, then Space or Enter).
+    void screenReadersCanUseEveryControl()
+    {
+        mirel::TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(formtest::accessibleName(form.Button1), QStringLiteral("開く"));
+        QStringList names = formtest::spokenNames(&form);
+        names += formtest::spokenNames(form.PopupMenu1);
+        for (const QString& name : names)
+            QVERIFY2(!formtest::hasAccessKeyMarker(name), qPrintable(name));
+        QVERIFY(!formtest::accessibleName(form.PopupMenu1).isEmpty());
+
+        int dialogs = 0;
+        platform::setColorDialogHook([&](QColorDialog&) {
+            ++dialogs;
+            return false;
+        });
+        for (platform::ColorPanel* panel : {form.Color1, form.Color2}) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(panel);
+            QCOMPARE(face->role(), QAccessible::Button);
+            QVERIFY(face->state().focusable);
+            QVERIFY(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            panel->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(panel, Qt::Key_Space);
+            QTest::keyClick(panel, Qt::Key_Return);
+        }
+        platform::setColorDialogHook({});
+        QCOMPARE(dialogs, 4);
+        // Tab order in the command row: run, colour 1, colour 2, open, save as.
+        QList<QWidget*> tabbed;
+        for (QWidget* w = form.Button3->nextInFocusChain(); w != form.Button3 && tabbed.size() < 4;
+             w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&form))
+                tabbed.append(w);
+        QCOMPARE(tabbed, formtest::widgets(form.Color1, form.Color2, form.Button1, form.Button2));
     }
 
     // The standard dialogs (open, save, colour) speak Japanese.

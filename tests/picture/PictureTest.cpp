@@ -239,7 +239,7 @@ class PictureTest : public QObject {
         try {
             picture.loadFromClipboard();
             QFAIL("pasted");
-        } catch (const graphics::GraphicsError& e) {
+        } catch (const platform::EClipboardError& e) {
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("無効なクリップボード フォーマットです"));
         }
         QVERIFY(!picture.hasGraphic());

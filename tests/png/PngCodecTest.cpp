@@ -109,38 +109,38 @@ TEST(PngCodec, DamagedAndUnsupportedFilesAreRefusedWithTheReason)
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
-        const char* reason;
+        graphics::ErrorCode reason;
     };
     std::vector<Case> cases;
-    cases.push_back({"empty", {}, "no PNG signature"});
-    cases.push_back({"cut inside IDAT", {good.begin(), good.end() - 20}, "runs past the end"});
+    cases.push_back({"empty", {}, graphics::ErrorCode::PngNoSignature});
+    cases.push_back({"cut inside IDAT", {good.begin(), good.end() - 20}, graphics::ErrorCode::PngChunkPastEnd});
     std::vector<std::uint8_t> flipped = good;
     flipped[45] ^= 1; // inside the image data
-    cases.push_back({"CRC", flipped, "CRC mismatch"});
+    cases.push_back({"CRC", flipped, graphics::ErrorCode::PngChunkDamaged});
     std::vector<std::uint8_t> noEnd(good.begin(), good.end() - 12);
-    cases.push_back({"no IEND", noEnd, "no IEND"});
+    cases.push_back({"no IEND", noEnd, graphics::ErrorCode::PngNoEnd});
     std::vector<std::uint8_t> animated = good;
     const std::vector<std::uint8_t> actl = png::makeChunk("acTL", std::vector<std::uint8_t>(8, 0));
     animated.insert(animated.begin() + 33, actl.begin(), actl.end());
-    cases.push_back({"APNG", animated, "APNG"});
+    cases.push_back({"APNG", animated, graphics::ErrorCode::PngAnimated});
     std::vector<std::uint8_t> critical = good;
     const std::vector<std::uint8_t> unknown = png::makeChunk("ABCD", {});
     critical.insert(critical.begin() + 33, unknown.begin(), unknown.end());
-    cases.push_back({"unknown critical chunk", critical, "unknown critical chunk ABCD"});
+    cases.push_back({"unknown critical chunk", critical, graphics::ErrorCode::PngUnknownCritical});
     // A header promising 2^28 rows of 1 pixel over a few bytes of data.
     pngtest::PngSpec tall = randomPicture({ColourType::Grey, 1}, 1, 1, false, 4);
     std::vector<std::uint8_t> huge = pngtest::writePng(tall);
     huge[20] = 0x10, huge[21] = huge[22] = huge[23] = 0;
     const std::vector<std::uint8_t> ihdr = png::makeChunk("IHDR", {huge.begin() + 16, huge.begin() + 29});
     std::copy(ihdr.begin(), ihdr.end(), huge.begin() + 8);
-    cases.push_back({"bomb", huge, "too short for the picture's size"});
+    cases.push_back({"bomb", huge, graphics::ErrorCode::PngDataTooShort});
 
     for (const Case& c : cases) {
         try {
             png::decodePng(c.bytes);
             ADD_FAILURE() << c.name << " was accepted";
         } catch (const graphics::EInvalidGraphic& e) {
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
+            EXPECT_EQ(e.causeCode(), c.reason) << c.name << ": " << e.cause();
         }
     }
 }

@@ -39,7 +39,7 @@ TEST(PngCorpus, EveryFileLoadsWithLibpngsPixelsOrIsRefusedWithAMessage)
             }
             EXPECT_EQ(pixelsOf(image), reference) << path;
         } catch (const graphics::EInvalidGraphic& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("PNG: ", 0), 0u) << path << ": " << e.what();
+            EXPECT_EQ(e.cause().rfind("PNG: ", 0), 0u) << path << ": " << e.cause();
             EXPECT_NE(path.find("/crashers/"), std::string::npos) << path << " refused: " << e.what();
         }
     }

@@ -130,4 +130,30 @@ TEST_P(EngineTexts, EnglishHasNoJapaneseCharacterLeft)
 INSTANTIATE_TEST_SUITE_P(Everything, EngineTexts, testing::ValuesIn(kTexts),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Every failure and warning of the engine goes through the one table: its
+// Japanese text is written in Japanese (no English sentence left at a throw
+// site), its English text has no Japanese left, and both take the same
+// arguments.
+TEST(ErrorTable, EveryCodeSpeaksBothLanguagesWithTheSameArguments)
+{
+    const Language before = text::currentLanguage();
+    const std::vector<std::string> arguments = {"<1>", "<2>", "<3>"};
+    for (int i = 0; i < static_cast<int>(graphics::ErrorCode::Count); ++i) {
+        const graphics::Message message{static_cast<graphics::ErrorCode>(i), arguments};
+        text::setLanguage(Language::Japanese);
+        const std::string japanese = graphics::textOf(message);
+        text::setLanguage(Language::English);
+        const std::string english = graphics::textOf(message);
+        SCOPED_TRACE(japanese);
+        const bool name = japanese == "FIFO"; // a name, the same in both
+        EXPECT_TRUE(name || texttest::firstJapaneseLine(japanese).has_value());
+        EXPECT_TRUE(name || japanese != english);
+        EXPECT_EQ(texttest::firstJapaneseLine(english), std::nullopt) << english;
+        for (const std::string& argument : arguments)
+            EXPECT_EQ(japanese.find(argument) == std::string::npos, english.find(argument) == std::string::npos)
+                << argument << " in " << english;
+    }
+    text::setLanguage(before);
+}
+
 } // namespace

@@ -56,22 +56,25 @@ TEST(TranslationTable, IsSortedForTheLookupAndHoldsEachTextOnce)
                 }) == table.end());
 }
 
-TEST(WithArgument, FillsTheFirstMarkerOnlyAndTakesTheArgumentAsItIs)
+TEST(WithArguments, FillsEachMarkerAndTakesTheArgumentsAsTheyAre)
 {
     const struct {
         const char* pattern;
-        const char* argument;
+        std::initializer_list<std::string_view> arguments;
         const char* expected;
     } cases[] = {
-        {"ファイル %1 は開けません", "/a/b.bmp", "ファイル /a/b.bmp は開けません"},
-        {"Cannot open file %1", "/x/%1%2.bmp", "Cannot open file /x/%1%2.bmp"},
-        {"%1処理しました:", "", "処理しました:"},
-        {"%1 and %1", "a", "a and %1"},
-        {"no marker", "a", "no marker"},
-        {"%", "a", "%"},
+        {"ファイル %1 は開けません", {"/a/b.bmp"}, "ファイル /a/b.bmp は開けません"},
+        {"Cannot open file %1", {"/x/%1%2.bmp"}, "Cannot open file /x/%1%2.bmp"},
+        {"%1処理しました:", {""}, "処理しました:"},
+        {"%1 and %1", {"a"}, "a and a"},
+        {"%2 before %1", {"a", "b"}, "b before a"},
+        {"%1 of %3", {"a", "b"}, "a of %3"},
+        {"no marker", {"a"}, "no marker"},
+        {"%", {"a"}, "%"},
+        {"100%", {"a"}, "100%"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(text::withArgument(c.pattern, c.argument), c.expected) << c.pattern;
+        EXPECT_EQ(text::withArguments(c.pattern, c.arguments), c.expected) << c.pattern;
 }
 
 } // namespace

@@ -110,8 +110,8 @@ TEST(Formats, PaletteOnlyKeepsIndicesAndIsRefusedWithoutAPalette)
     EXPECT_EQ(bitmapAfter.palette()[1].red, 255 - bitmapBefore.palette()[1].red);
     EXPECT_EQ(bytesOf(rgbPng), rgbPngBytes);
     EXPECT_EQ(bytesOf(rgbBmp), rgbBmpBytes);
-    EXPECT_NE(r.err.find(rgbPng + ": the picture has no colour palette"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(rgbBmp + ": the picture has no colour palette"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(rgbPng + ": 画像にカラーパレットがありません"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(rgbBmp + ": 画像にカラーパレットがありません"), std::string::npos) << r.err;
 }
 
 TEST(Formats, ToleranceReachesBitmapsAndStopsAtItsRange)
@@ -135,7 +135,7 @@ TEST(Formats, SixteenBitColoursAreExactOnPngAndRefusedOnBitmapsUnlessEightBit)
     const std::vector<std::uint8_t> before = bytesOf(bmp);
     ToolResult r = runTool({"exchange", "--yes", "--color1", "123456789ABC", bmp});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("16 bits per channel"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("チャンネルあたり 16 ビットの色は使えません"), std::string::npos) << r.err;
     EXPECT_EQ(bytesOf(bmp), before);
     r = runTool({"exchange", "--yes", "--color1", "FFFFFFFFFFFF", "--color2", "0000FFFF0000", bmp});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -152,7 +152,8 @@ TEST(Formats, ADamagedPngGivesTheFailureLineAndTheReason)
     const ToolResult r = runTool({"invert", "--yes", path});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.find("処理できませんでした:\tbad.png"), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("CRC mismatch"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(path + ": PNG: チャンク "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("が壊れています (CRC 不一致)"), std::string::npos) << r.err;
     EXPECT_EQ(bytesOf(path), before);
 }
 

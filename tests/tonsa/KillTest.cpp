@@ -1,11 +1,9 @@
 // A batch killed at random moments (SIGKILL: no handler runs) leaves every file
 // with its old or its new content, never a mix, and the next run removes the
 // temporary files the killed one left.
+#include "ChildRuns.h"
 #include "Fixtures.h"
 #include "ToolRunner.h"
-
-#include "engine/graphics/BmpCodec.h"
-#include "engine/graphics/Draw.h"
 
 #include <gtest/gtest.h>
 
@@ -29,25 +27,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kKills = 60;
 constexpr int kFiles = 24;
 
-pid_t startTool(const std::vector<std::string>& args)
-{
-    std::string tool = TONSA_TOOL;
-    std::vector<char*> argv{tool.data()};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, 0);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    return pid;
-}
-
 int waitTool(pid_t pid)
 {
     int status = 0;
@@ -55,55 +34,15 @@ int waitTool(pid_t pid)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-std::vector<std::string> temporaryFiles(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().filename().string().ends_with(".tonsa-part"))
-            names.push_back(entry.path().filename().string());
-    return names;
-}
-
-// A picture large enough that writing it takes a while, different per file.
-// 24-bit, where inverting twice gives the very same bytes: each run turns old
-// into new and new into old.
-void writePicture(const std::string& path, int seed)
-{
-    graphics::Bitmap b(300 + seed, 200, graphics::PixelFormat::Bit24);
-    for (int y = 0; y < b.height(); ++y)
-        for (int x = 0; x < b.width(); ++x)
-            graphics::setPixel(b, x, y,
-                               static_cast<graphics::TColor>((x * 2654435761u + y * 40503u + seed) & 0xFFFFFF));
-    graphics::saveBmpFile(b, path);
-}
-
 TEST(KilledRun, EveryFileIsOldOrNewAndNoTemporaryFileOutlivesTheNextRun)
 {
     TempDir dir;
-    std::vector<std::string> files;
-    std::vector<std::vector<std::uint8_t>> oldBytes;
-    std::vector<std::vector<std::uint8_t>> newBytes;
-    for (int i = 0; i < kFiles; ++i) {
-        files.push_back(dir.file("pictures/p" + std::to_string(i) + ".bmp"));
-        writePicture(files.back(), i);
-        oldBytes.push_back(bytesOf(files.back()));
-    }
-
-    // The new content of each file, and how long a whole run takes here.
-    std::vector<std::string> args = {"invert", "--yes", "-j", "2"};
-    args.insert(args.end(), files.begin(), files.end());
-    std::vector<std::string> toReference = {"invert", "-o", dir.path() + "/reference"};
-    toReference.insert(toReference.end(), files.begin(), files.end());
-    const auto started = Clock::now();
-    ASSERT_EQ(runTool(toReference).exitCode, 0);
-    const auto wholeRun = std::max<Clock::duration>(Clock::now() - started, std::chrono::milliseconds(20));
-    for (int i = 0; i < kFiles; ++i)
-        newBytes.push_back(bytesOf(dir.path() + "/reference/p" + std::to_string(i) + ".bmp"));
+    PictureSet set = makePictureSet(dir.path(), kFiles);
+    const std::vector<std::string> args = set.invertInPlace();
+    const std::string& folder = set.folder;
 
     std::mt19937 random(20261214);
-    std::uniform_int_distribution<long> moment(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(wholeRun).count() * 6 / 5);
-    const std::string folder = dir.path() + "/pictures";
+    std::uniform_int_distribution<long> moment(0, set.wholeRun.count() * 6 / 5);
     int killedMidway = 0; // kills that left files of both kinds, or temporary files
     for (int k = 0; k < kKills; ++k) {
         const std::vector<std::string> leftBefore = temporaryFiles(folder);
@@ -112,20 +51,9 @@ TEST(KilledRun, EveryFileIsOldOrNewAndNoTemporaryFileOutlivesTheNextRun)
         ::kill(pid, SIGKILL);
         const int exitCode = waitTool(pid);
 
-        int olds = 0;
         int news = 0;
-        for (int i = 0; i < kFiles; ++i) {
-            const auto now = bytesOf(files[static_cast<std::size_t>(i)]);
-            const bool isOld = now == oldBytes[static_cast<std::size_t>(i)];
-            const bool isNew = now == newBytes[static_cast<std::size_t>(i)];
-            ASSERT_TRUE(isOld || isNew) << "kill " << k << ": " << files[static_cast<std::size_t>(i)]
-                                        << " is neither its old nor its new content";
-            olds += isOld;
-            news += isNew;
-            // Files swap roles: the next run inverts what is there now.
-            if (isNew)
-                std::swap(oldBytes[static_cast<std::size_t>(i)], newBytes[static_cast<std::size_t>(i)]);
-        }
+        ASSERT_NO_THROW(news = set.checkAndSwap()) << "kill " << k;
+        const int olds = kFiles - news;
         const std::vector<std::string> left = temporaryFiles(folder);
         if ((olds != 0 && news != 0) || !left.empty())
             ++killedMidway;
@@ -141,9 +69,8 @@ TEST(KilledRun, EveryFileIsOldOrNewAndNoTemporaryFileOutlivesTheNextRun)
     const ToolResult last = runTool(args);
     EXPECT_EQ(last.exitCode, 0) << last.err;
     EXPECT_EQ(temporaryFiles(folder), std::vector<std::string>{});
-    for (int i = 0; i < kFiles; ++i)
-        EXPECT_EQ(bytesOf(files[static_cast<std::size_t>(i)]), newBytes[static_cast<std::size_t>(i)])
-            << files[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < set.files.size(); ++i)
+        EXPECT_EQ(bytesOf(set.files[i]), set.newBytes[i]) << set.files[i];
     std::cout << killedMidway << " of " << kKills << " kills landed while files were being written\n";
 }
 

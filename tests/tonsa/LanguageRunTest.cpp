@@ -31,6 +31,8 @@ struct Texts {
     std::string cannotCreate; // likewise
     std::string noMemory;
     std::string typedNoThenAll; // the buttons' words
+    std::string readOnly;
+    std::string budget; // the picture's size named
 };
 
 const Texts kJapanese{"Tonsa for XP 連続処理の結果",
@@ -45,7 +47,9 @@ const Texts kJapanese{"Tonsa for XP 連続処理の結果",
                       "ファイル %1 は開けません",
                       "ファイル %1 を作成できません",
                       "メモリが不足しています",
-                      "いいえ\nすべてはい\n"};
+                      "いいえ\nすべてはい\n",
+                      "読み取り専用です",
+                      "画像のピクセルに 3145728 バイト必要です"};
 
 const Texts kEnglish{"Tonsa for XP batch results",
                      "Folder:",
@@ -59,7 +63,9 @@ const Texts kEnglish{"Tonsa for XP batch results",
                      "Cannot open file %1",
                      "Cannot create file %1",
                      "Not enough memory",
-                     "no\nyes to all\n"};
+                     "no\nyes to all\n",
+                     "read-only",
+                     "the picture needs 3145728 bytes"};
 
 std::string filled(const std::string& pattern, const std::string& path)
 {
@@ -139,7 +145,7 @@ TEST_P(InTheLocale, RunLogCoversDoneFailedFoldersAndFileErrors)
     const Texts& t = texts();
     EXPECT_EQ(r.out, t.heading + "\n" + t.folder + "\t" + dir.path() + "/one/\n" + t.doneInvert + "\ta.bmp\n" +
                          t.folder + "\t" + dir.path() + "/two/\n" + t.failed + "\tbad.bmp\t" + t.unsupported + "\n");
-    EXPECT_NE(r.err.find(filled(t.cannotCreate, locked) + ": Permission denied"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(filled(t.cannotCreate, locked) + ": " + t.readOnly), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(filled(t.cannotOpen, missing) + ": No such file or directory"), std::string::npos) << r.err;
 }
 
@@ -166,9 +172,9 @@ TEST_P(InTheLocale, PixelMemoryRefusal)
     TempDir dir;
     const std::string large = dir.file("large.bmp");
     graphics::saveBmpFile(graphics::Bitmap(1024, 1024, graphics::PixelFormat::Bit24), large);
-    const ToolResult r = run({"info", "--pixel-memory", "1", large});
+    const ToolResult r = run({"invert", "--yes", "--pixel-memory", "1", large});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find(large + ": " + texts().noMemory + ": the picture needs "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(large + ": " + texts().noMemory + ": " + texts().budget), std::string::npos) << r.err;
 }
 
 TEST_P(InTheLocale, QuestionAndItsAnswersInTheLanguage)

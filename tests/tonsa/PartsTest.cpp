@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
+
 #include <chrono>
 #include <filesystem>
 #include <sstream>
@@ -188,8 +191,37 @@ TEST(InputList, ListsSplitAtLineFeedsOrNulsAndDropEmptyEntries)
     };
     for (const auto& c : cases) {
         std::istringstream in(c.text);
-        EXPECT_EQ(splitList(in, c.nul), c.names) << c.text;
+        const ListNames list = splitList(in, c.nul);
+        EXPECT_EQ(list.names, c.names) << c.text;
+        EXPECT_EQ(list.problem, "") << c.text;
     }
+}
+
+// A list that is no list of names (a device, a picture given by mistake)
+// stops the reading at once instead of filling memory or running forever.
+TEST(InputList, AListThatIsNoListStopsWithinPathMax)
+{
+    struct EndlessZeros : std::streambuf {
+        std::array<char, 4096> zeros{};
+        std::size_t served = 0;
+        int_type underflow() override
+        {
+            served += zeros.size();
+            setg(zeros.data(), zeros.data(), zeros.data() + zeros.size());
+            return 0;
+        }
+    };
+    for (const bool nul : {false, true}) {
+        EndlessZeros zeros;
+        std::istream in(&zeros);
+        const ListNames list = splitList(in, nul);
+        EXPECT_NE(list.problem, "") << nul;
+        EXPECT_LE(zeros.served, std::size_t(2 * PATH_MAX) + 65536) << nul;
+    }
+    std::istringstream longName(std::string(PATH_MAX, 'a') + "\n");
+    EXPECT_NE(splitList(longName, false).problem.find("PATH_MAX"), std::string::npos);
+    std::istringstream longest(std::string(PATH_MAX - 1, 'a') + "\n");
+    EXPECT_EQ(splitList(longest, false).names.size(), 1u);
 }
 
 TEST(InputList, PicturesAreKnownByTheirFirstBytes)

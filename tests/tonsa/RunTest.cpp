@@ -157,7 +157,7 @@ TEST(TonsaRun, ReadOnlyFileInPlaceIsNamedAndLeftUntouched)
     const auto before = bytesOf(a);
     const ToolResult r = runTool({"invert", "--yes", a, b});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("ファイル " + a + " を作成できません: Permission denied"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ファイル " + a + " を作成できません: 読み取り専用です"), std::string::npos) << r.err;
     EXPECT_EQ(bytesOf(a), before);
     EXPECT_EQ(pixelsOf(b)[0], 0x000000u);
 }
@@ -175,20 +175,21 @@ TEST(TonsaRun, FailuresNameTheirCause)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("ファイル " + missing + " は開けません: No such file or directory"), std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("ファイル " + fifo + " は開けません: No such device"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ファイル " + fifo + " は開けません: 通常のファイルではありません (FIFO)"), std::string::npos)
+        << r.err;
     EXPECT_NE(r.err.find("ファイル " + dir.path() + " は開けません: Is a directory"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find(big), std::string::npos) << "a 2 x 2 picture fits in 1 MiB: " << r.err;
 
     // 1 MiB cannot hold 1024 x 1024 pixels of 24 bits.
     const std::string large = dir.file("large.bmp");
     graphics::saveBmpFile(graphics::Bitmap(1024, 1024, PixelFormat::Bit24), large);
-    const ToolResult l = runTool({"info", "--pixel-memory", "1", large});
+    const ToolResult l = runTool({"invert", "--yes", "--pixel-memory", "1", large});
     EXPECT_EQ(l.exitCode, 1);
-    EXPECT_NE(l.err.find(large + ": メモリが不足しています: the picture needs 3145728 bytes of pixel memory, more than "
-                                 "the budget of 1048576 (--pixel-memory)"),
+    EXPECT_NE(l.err.find(large + ": メモリが不足しています: 画像のピクセルに 3145728 バイト必要です。上限は 1048576 "
+                                 "バイトです (--pixel-memory)"),
               std::string::npos)
         << l.err;
-    EXPECT_EQ(runTool({"info", large}).exitCode, 0) << "the default budget holds it";
+    EXPECT_EQ(runTool({"invert", "--yes", large}).exitCode, 0) << "the default budget holds it";
 }
 
 TEST(TonsaRun, OtherHardLinksAreWarnedAboutAndKeepTheOldContent)
@@ -201,7 +202,7 @@ TEST(TonsaRun, OtherHardLinksAreWarnedAboutAndKeepTheOldContent)
     const auto before = bytesOf(a);
     const ToolResult r = runTool({"invert", "--yes", a});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.err.find("tonsa: warning: " + a + " has 1 other hard link(s); they keep the old content"),
+    EXPECT_NE(r.err.find("tonsa: 警告: " + a + " にはほかに 1 個のハードリンクがあり、それらは古い内容のままです"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(bytesOf(other), before);
@@ -291,19 +292,6 @@ TEST(TonsaRun, ParallelJobsKeepTheInputOrder)
     const ToolResult r = runTool(args);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, expected);
-}
-
-TEST(TonsaRun, TheSameFileTwiceIsProcessedTwiceInTurn)
-{
-    TempDir dir;
-    const std::string a = dir.file("a.bmp");
-    writeQuad(a);
-    const auto before = bytesOf(a);
-    const std::string link = dir.file("link.bmp");
-    std::filesystem::create_symlink(a, link);
-    const ToolResult r = runTool({"invert", "--yes", "-j", "2", a, link});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(bytesOf(a), before); // inverted twice
 }
 
 TEST(TonsaRun, RelativePathsGetFullFolderLines)

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <cstdlib>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,7 +20,7 @@ constexpr auto kLimit = std::chrono::seconds(60); // a hung tool fails the test 
 
 std::vector<char*> argvOf(const std::vector<std::string>& args, std::string& tool)
 {
-    tool = TONSA_TOOL;
+    tool = toolPath();
     std::vector<char*> argv{tool.data()};
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -97,6 +98,12 @@ class ExecEnvironment {
 };
 
 } // namespace
+
+std::string toolPath()
+{
+    const char* other = std::getenv("TONSA_TEST_TOOL");
+    return other != nullptr && *other != '\0' ? other : TONSA_TOOL;
+}
 
 namespace {
 

@@ -13,6 +13,10 @@ struct ToolResult {
     std::string err;
 };
 
+// The tool under test: the one this build made, or TONSA_TEST_TOOL when set
+// (to show that a test fails on another build, an older one).
+std::string toolPath();
+
 // stdin from /dev/null: no terminal anywhere.
 ToolResult runTool(const std::vector<std::string>& args, const std::string& workingDir = "");
 

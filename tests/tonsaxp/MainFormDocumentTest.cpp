@@ -410,6 +410,55 @@ class MainFormDocumentTest : public QObject {
         QCOMPARE(form.OpenPicture1Dialog.fileName(), caption == kTitle ? QString() : file);
     }
 
+    // A file manager offers its files for copying and moving and proposes a
+    // move when Shift is held (or by its own choice), which it carries out by
+    // deleting the files once the drop is accepted as one. The window takes
+    // copies, and refuses what may only be moved.
+    void dropsAreCopies_data()
+    {
+        QTest::addColumn<int>("offered");
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<bool>("taken");
+        const int copyOrMove = Qt::CopyAction | Qt::MoveAction;
+        QTest::newRow("copy or move") << copyOrMove << int(Qt::NoModifier) << true;
+        QTest::newRow("copy or move, move proposed") << copyOrMove << int(Qt::ShiftModifier) << true;
+        QTest::newRow("any, move proposed") << (copyOrMove | Qt::LinkAction) << int(Qt::ShiftModifier) << true;
+        QTest::newRow("move only") << int(Qt::MoveAction) << int(Qt::ShiftModifier) << false;
+    }
+
+    void dropsAreCopies()
+    {
+        QFETCH(int, offered);
+        QFETCH(int, keys);
+        QFETCH(bool, taken);
+        const QString file = formtest::writeBitmap(path("kept.bmp"), formtest::smallPicture());
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        const auto actions = Qt::DropActions(offered);
+        const auto modifiers = Qt::KeyboardModifiers(keys);
+        QDragEnterEvent enter(QPoint(10, 10), actions, &data, Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(&form, &enter);
+        QCOMPARE(enter.isAccepted(), taken);
+        if (!taken)
+            return;
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
+        // As Qt passes a move on: with the answer to the enter.
+        QDragMoveEvent move(QPoint(20, 20), actions, &data, Qt::LeftButton, modifiers);
+        move.setDropAction(enter.dropAction());
+        move.setAccepted(true);
+        QCoreApplication::sendEvent(&form, &move);
+        QVERIFY(move.isAccepted());
+        QCOMPARE(move.dropAction(), Qt::CopyAction);
+        QDropEvent drop(QPointF(20, 20), actions, &data, Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(&form, &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);
+        QCOMPARE(form.windowTitle(), kTitle + " -[kept.bmp]");
+    }
+
     void dropOfSeveralFilesRunsTheBatchWithTheBitmapsOnly_data()
     {
         QTest::addColumn<QStringList>("dropped");

@@ -65,8 +65,8 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
     CommitPipeline pipeline(
         threads, count,
         [&](std::size_t i) {
-            return runFileJob({options.files[i], plan.outputs[i], options.rule, options.paletteOnly, options.dryRun,
-                               {.fast = options.fast}});
+            return runFileJob({options.files[i], plan.outputs[i], !options.outputDir, options.rule,
+                               options.paletteOnly, options.dryRun, {.fast = options.fast}});
         },
         bounds);
 
@@ -89,8 +89,8 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
         failed = failed || outcome.failed;
         if (outcome.line)
             console.log(*outcome.line);
-        if (outcome.warning)
-            console.error(*outcome.warning);
+        for (const std::string& warning : outcome.warnings)
+            console.error(warning);
         if (outcome.message)
             console.error(*outcome.message);
         tick();

@@ -64,10 +64,17 @@ void Console::write(const batch::LogLine& line)
         on = "\x1b[1;31m"; // bold red
         off = "\x1b[0m";
     }
-    std::fprintf(stdout, "%s%s%s\n", on, line.text.c_str(), off);
-    std::fflush(stdout);
+    if (std::fprintf(stdout, "%s%s%s\n", on, line.text.c_str(), off) < 0 || std::fflush(stdout) != 0)
+        logLost_ = true;
     if (barShown_)
         drawBar();
+}
+
+bool Console::logWritten()
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+        logLost_ = true;
+    return !logLost_;
 }
 
 void Console::error(const std::string& message)

@@ -35,6 +35,10 @@ class Console {
     void progress(std::size_t done, std::size_t total);
     void endProgress();
 
+    // False once a line of the log could not be written whole (a full disk,
+    // a closed pipe): the run must then not report success.
+    bool logWritten();
+
   private:
     void clearBar();
     void drawBar();
@@ -45,6 +49,7 @@ class Console {
     bool barPossible_ = false;
     bool barShown_ = false;
     bool quiet_ = false;
+    bool logLost_ = false;
     std::optional<batch::LogLine> heldFolder_;
     std::size_t barDone_ = 0;
     std::size_t barTotal_ = 0;

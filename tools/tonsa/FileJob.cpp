@@ -3,6 +3,7 @@
 #include "engine/batch/PathParts.h"
 #include "engine/formats/Formats.h"
 #include "engine/graphics/Errors.h"
+#include "engine/graphics/ReadFile.h"
 #include "tools/tonsa/FailureText.h"
 #include "tools/tonsa/LogEscape.h"
 
@@ -15,23 +16,80 @@ namespace tonsa {
 
 namespace {
 
-// The file is replaced by a new one under its name; other hard links to it
-// still show the old content, which the user should know.
-std::optional<std::string> otherLinksWarning(const std::string& path)
+std::string warningText(const graphics::Message& message)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || st.st_nlink <= 1)
-        return std::nullopt;
-    return "warning: " + path + " has " + std::to_string(st.st_nlink - 1) +
-           " other hard link(s); they keep the old content";
+    return graphics::textOf({graphics::ErrorCode::Warning, {graphics::textOf(message)}});
+}
+
+// The file a job reads and the one it writes, opened and checked before
+// anything is read: the target is locked from here until it is replaced.
+struct JobFiles {
+    std::optional<graphics::LockedTarget> target; // none in a dry run
+    graphics::fileio::FileDescriptor input;       // when not read through the target
+    int fd = -1;                                  // what to read
+};
+
+// Refuses what is no file to read before anything is locked or opened: a
+// missing file is one that cannot be opened, whatever its folder allows.
+void checkInput(const std::string& path, struct stat& st)
+{
+    if (::stat(path.c_str(), &st) != 0)
+        throw graphics::EFOpenError(path, errno);
+    if (S_ISDIR(st.st_mode))
+        throw graphics::EFOpenError(path, EISDIR);
+    if (!S_ISREG(st.st_mode))
+        throw graphics::EFOpenError(path, graphics::notRegularFile(st), ENODEV);
+}
+
+JobFiles openFiles(const FileJob& job)
+{
+    JobFiles files;
+    struct stat input {};
+    checkInput(job.input, input);
+    if (!job.dryRun) {
+        const graphics::Links links = job.inPlace ? graphics::Links::FollowToTarget : graphics::Links::ReplaceEntry;
+        files.target.emplace(job.output, graphics::ReplaceOptions{links});
+        // Written under another name, the input itself (a link to it, a hard
+        // link, the input's own folder given as the output) would be lost.
+        struct stat output {};
+        if (!job.inPlace && ::stat(job.output.c_str(), &output) == 0 &&
+            graphics::FileIdentity::of(input).sameFile(output))
+            throw graphics::EFCreateError(job.output, graphics::Message{graphics::ErrorCode::OutputIsInput, {}});
+    }
+    if (job.inPlace && files.target && files.target->fd() >= 0) {
+        files.fd = files.target->fd();
+    } else {
+        files.input = graphics::openRegularFile(job.input, input);
+        files.fd = files.input.get();
+    }
+    if (::fstat(files.fd, &input) == 0 && input.st_size == 0)
+        throw graphics::EInvalidGraphic(graphics::Message{graphics::ErrorCode::EmptyFile, {}});
+    return files;
+}
+
+// The staged result: the temporary file, and what it could not keep.
+void stage(graphics::TempFile temp, std::uint64_t bytes, FileOutcome& outcome)
+{
+    // Write-back starts now, while other files are processed; the group's
+    // sync then has less left to wait for.
+    ::sync_file_range(temp.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    for (const graphics::Message& warning : temp.warnings())
+        outcome.warnings.push_back(warningText(warning));
+    // The file is replaced by a new one under its name; other hard links to
+    // it still show the old content, which the user should know.
+    if (temp.targetLinks() > 1)
+        outcome.warnings.push_back(warningText(
+            {graphics::ErrorCode::OtherHardLinks, {temp.target(), std::to_string(temp.targetLinks() - 1)}}));
+    outcome.stagedBytes = bytes;
+    outcome.staged = std::move(temp);
 }
 
 // Reads, processes and stages (or, in a dry run, compares) one file of a
 // recognised format.
-void processFile(const fileformat::FileFormat& format, const FileJob& job, const std::string& name,
+void processFile(const fileformat::FileFormat& format, const FileJob& job, JobFiles& files, const std::string& name,
                  FileOutcome& outcome)
 {
-    const std::unique_ptr<fileformat::PictureFile> picture = format.open(job.input);
+    const std::unique_ptr<fileformat::PictureFile> picture = format.open(files.fd, job.input);
     if (job.dryRun) {
         const std::unique_ptr<fileformat::PictureFile> before = picture->copy();
         picture->process(job.rule, job.paletteOnly);
@@ -40,12 +98,9 @@ void processFile(const fileformat::FileFormat& format, const FileJob& job, const
     }
     const std::optional<std::uint8_t> before = picture->pixelFormat();
     picture->process(job.rule, job.paletteOnly);
-    graphics::TempFile temp(job.output);
-    outcome.stagedBytes = picture->writeTo(temp, job.write);
-    // Write-back starts now, while other files are processed; the group's
-    // sync then has less left to wait for.
-    ::sync_file_range(temp.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    outcome.staged = std::move(temp);
+    graphics::TempFile temp(std::move(*files.target));
+    const std::uint64_t bytes = picture->writeTo(temp, job.write);
+    stage(std::move(temp), bytes, outcome);
     const std::optional<std::uint8_t> after = picture->pixelFormat();
     outcome.line = before == after ? batch::doneLine(job.rule.operation, name)
                                    : batch::formatChangeLine(name, before.value_or(0), after.value_or(0));
@@ -63,23 +118,23 @@ FileOutcome runFileJob(const FileJob& job)
 {
     const std::string name = escapeForLog(batch::fileNamePart(job.input));
     FileOutcome outcome;
-    const fileformat::FileFormat* format = nullptr;
     try {
-        format = formats::recogniseFile(job.input);
+        JobFiles files = openFiles(job);
+        const fileformat::FileFormat* format =
+            formats::recognise(graphics::readHead(files.fd, fileformat::kHeadBytes));
         if (format == nullptr)
             throw graphics::EInvalidGraphic();
-        processFile(*format, job, name, outcome);
-        if (outcome.staged)
-            outcome.warning = otherLinksWarning(job.output);
+        processFile(*format, job, files, name, outcome);
     } catch (const graphics::EInvalidGraphic& e) {
-        outcome.warning.reset();
+        outcome.warnings.clear();
         outcome.staged.reset();
         outcome.line = batch::failureLine(name);
-        if (format != nullptr && format->explainsRefusals)
-            outcome.message = escapeForLog(job.input) + ": " + e.what();
+        if (!e.cause().empty()) // the reader says what is wrong with the file
+            outcome.message = escapeForLog(job.input) + ": " + e.cause();
         outcome.failed = true;
     } catch (const std::exception& e) {
-        outcome.warning.reset();
+        outcome.warnings.clear();
+        outcome.staged.reset();
         outcome.message = failureText(job.input, e);
         outcome.failed = true;
     } catch (...) {

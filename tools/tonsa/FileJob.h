@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tonsa {
 
 struct FileJob {
     std::string input;
-    std::string output; // the input itself when processing in place
+    std::string output;  // the input itself when processing in place
+    bool inPlace = true; // else output is a new entry in the output folder
     colour::Rule rule;
     bool paletteOnly = false;
     bool dryRun = false;
@@ -27,7 +29,7 @@ struct FileJob {
 struct FileOutcome {
     std::optional<batch::LogLine> line; // for the log on stdout
     std::optional<std::string> message; // for stderr: a file that could not be read or written
-    std::optional<std::string> warning; // for stderr: written, but other names keep the old content
+    std::vector<std::string> warnings;  // for stderr: written, but not all as it was (links, owner, flags)
     bool failed = false;
     // The new content, written but neither durable nor in place yet; removed
     // unless committed.

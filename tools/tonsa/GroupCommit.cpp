@@ -21,7 +21,7 @@ void fail(FileOutcome& outcome, const graphics::FileError& error)
     outcome.message = failureText(outcome.staged->target(), error);
     outcome.staged.reset(); // removes the temporary file; the target stays as it was
     outcome.line.reset();
-    outcome.warning.reset();
+    outcome.warnings.clear();
     outcome.failed = true;
 }
 
@@ -69,10 +69,10 @@ std::vector<int> commitGroup(std::span<FileOutcome* const> group)
         if (!outcome->staged)
             continue;
         try {
-            const int old = ::open(outcome->staged->target().c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-            if (old >= 0)
-                replaced.push_back(old);
             outcome->staged->replaceTarget();
+            graphics::fileio::FileDescriptor old = outcome->staged->takeReplaced();
+            if (old.valid())
+                replaced.push_back(old.release());
             folders.insert(outcome->staged->folder());
             outcome->staged.reset();
         } catch (const graphics::EFCreateError& e) {

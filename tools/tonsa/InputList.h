@@ -16,6 +16,7 @@ struct InputSources {
     std::optional<std::string> filesFrom; // a list file; "-" is standard input
     bool nullSeparated = false;           // the list's names end in NUL, not in a line feed
     bool recursive = false;               // folders stand for the pictures inside them
+    bool writes = false;                  // the run writes: walked folders lose stale temporary files
 };
 
 struct InputList {
@@ -26,8 +27,19 @@ struct InputList {
 };
 
 // Names in a list: split at line feeds (a CR before one is kept: it may be part of
-// a name) or at NULs; empty entries are dropped.
-std::vector<std::string> splitList(std::istream& in, bool nullSeparated);
+// a name) or at NULs; empty entries are dropped. Read as a stream in bounded
+// memory: a name longer than PATH_MAX, or PATH_MAX bytes without a name (a
+// list that is no list, such as /dev/zero), stops the reading with a problem.
+struct ListNames {
+    std::vector<std::string> names;
+    std::string problem; // empty when the list was read to its end
+};
+ListNames splitList(std::istream& in, bool nullSeparated);
+
+// Drops the later names of a file named more than once (the same device and
+// inode: links, "./x", hard links, a name given twice), so that each file is
+// processed once per run. Returns a note for each name dropped.
+std::vector<std::string> dropRepeats(std::vector<std::string>& files);
 
 // The run's files. `standardInput` is read for a list named "-".
 InputList gatherInputs(const InputSources& sources, std::istream& standardInput);

@@ -64,7 +64,8 @@ A name that begins with "-" goes after "--" (or is written ./-name).
 
 Exit status:
   0  every file was handled (a file skipped by an answer counts as handled)
-  1  a file could not be read, processed or written; the others were handled
+  1  a file could not be read, processed or written (the others were handled),
+     or the log could not be written
   2  the run did not start: a usage error, or a refusal (nothing written)
 
 Run "tonsa COMMAND --help" for a command's options; "man tonsa" for more.

@@ -1,5 +1,5 @@
-// tonsa: recolours BMP, PNG, TIFF and GIF files from the command line with the engine and the
-// log texts of TonsaXP's batch run.
+// tonsa: recolours BMP, PNG, TIFF and GIF files from the command line with the
+// engine and the log texts of TonsaXP's batch run.
 #include "tools/tonsa/BatchCommand.h"
 #include "tools/tonsa/Console.h"
 #include "tools/tonsa/InfoCommand.h"
@@ -31,8 +31,10 @@ int main(int argc, char** argv)
     tonsa::Console console;
     console.setQuiet(options.quiet);
     try {
-        const tonsa::InputList inputs =
-            tonsa::gatherInputs({options.files, options.filesFrom, options.nullSeparated, options.recursive}, std::cin);
+        const bool processing = options.command != tonsa::Command::Info;
+        tonsa::InputList inputs = tonsa::gatherInputs(
+            {options.files, options.filesFrom, options.nullSeparated, options.recursive, processing && !options.dryRun},
+            std::cin);
         for (const std::string& problem : inputs.problems)
             console.error(problem);
         if (inputs.listUnreadable)
@@ -40,11 +42,19 @@ int main(int argc, char** argv)
         if (inputs.skipped != 0)
             console.note(std::to_string(inputs.skipped) + (inputs.skipped == 1 ? " file" : " files") +
                          " in the folders skipped: not pictures");
+        if (processing)
+            for (const std::string& repeat : tonsa::dropRepeats(inputs.files))
+                console.note(repeat);
         options.files = inputs.files;
-        const int code = options.command == tonsa::Command::Info
-                             ? tonsa::runInfo(options, console)
-                             : tonsa::runBatch(options, console, std::cin, std::cerr);
-        return inputs.problems.empty() ? code : std::max(code, 1);
+        int code = processing ? tonsa::runBatch(options, console, std::cin, std::cerr)
+                              : tonsa::runInfo(options, console);
+        if (!inputs.problems.empty())
+            code = std::max(code, 1);
+        // A log that could not be written is a failed run, as for any tool
+        // whose output is its product.
+        if (!console.logWritten())
+            code = std::max(code, 1);
+        return code;
     } catch (const std::exception& e) {
         console.error(e.what());
         return 1;

@@ -306,6 +306,55 @@ private slots:
         QCOMPARE(line.background, QApplication::palette().color(QPalette::ToolTipBase));
     }
 
+    // The loader sees an empty file as an empty bitmap: a done line, and the
+    // file stays as it was, not an empty picture's 54 bytes.
+    void emptyFileGetsADoneLineAndStaysEmpty()
+    {
+        Pictures pics;
+        const QString folder = pics.folder(QStringLiteral("e"));
+        pics.add(QStringLiteral("e"), QStringLiteral("empty.bmp"), {});
+        FakeHost host;
+        Script script;
+        script.answers = {batch::BatchAnswer::Yes};
+
+        tonsaxp::RunBatch(host, pics.paths, script.dialogs());
+
+        QVERIFY(pics.unchanged(0));
+        QCOMPARE(textsOf(script.log), (QStringList{kHeading, folderText(folder),
+                                                   doneText(QStringLiteral("色反転モード"), QStringLiteral("empty.bmp"))}));
+    }
+
+    // More than 16 MiB between the headers and the pixels, or after them, is
+    // kept byte for byte: only the pixels change.
+    void bytesAroundThePixelsAreKeptWhateverTheirSize()
+    {
+        constexpr std::size_t kLarge = (16u << 20) + 4096;
+        std::vector<std::uint8_t> bytes = graphics::encodeBmp(samplePicture(0));
+        const auto le32 = [&](std::size_t at, std::uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+        };
+        const std::uint32_t offset = bytes[10] | (bytes[11] << 8) | (bytes[12] << 16) | (bytes[13] << 24);
+        std::vector<std::uint8_t> gap(kLarge);
+        for (std::size_t i = 0; i < gap.size(); ++i)
+            gap[i] = static_cast<std::uint8_t>(i * 7);
+        bytes.insert(bytes.begin() + offset, gap.begin(), gap.end());
+        bytes.insert(bytes.end(), gap.begin(), gap.end());
+        le32(2, static_cast<std::uint32_t>(bytes.size()));
+        le32(10, static_cast<std::uint32_t>(offset + kLarge));
+        Pictures pics;
+        pics.folder(QStringLiteral("g"));
+        pics.add(QStringLiteral("g"), QStringLiteral("gap.bmp"), bytes);
+        FakeHost host;
+        Script script;
+        script.answers = {batch::BatchAnswer::Yes};
+
+        tonsaxp::RunBatch(host, pics.paths, script.dialogs());
+
+        QVERIFY(pics.processed(0, host.mode));
+        QCOMPARE(readBytes(pics.paths[0]).size(), bytes.size());
+    }
+
     void formatChangeIsReportedWithBothFormats()
     {
         // Our writer keeps every format it reads, so the change comes from a
