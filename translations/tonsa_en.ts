@@ -153,257 +153,427 @@
         <translation>The PNG image is not valid</translation>
     </message>
     <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="21"/>
+        <source>TIFF 画像が不正です</source>
+        <translation>The TIFF image is not valid</translation>
+    </message>
+    <message>
         <location filename="../engine/graphics/ErrorText.cpp" line="22"/>
+        <source>GIF 画像が不正です</source>
+        <translation>The GIF image is not valid</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="24"/>
         <source>通常のファイルではありません (%1)</source>
         <translation>not a regular file (%1)</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="23"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="25"/>
         <source>FIFO</source>
         <translation>FIFO</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="24"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="26"/>
         <source>キャラクタデバイス</source>
         <translation>character device</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="25"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="27"/>
         <source>ブロックデバイス</source>
         <translation>block device</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="26"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="28"/>
         <source>ソケット</source>
         <translation>socket</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="27"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="29"/>
         <source>特殊ファイル</source>
         <translation>special file</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="28"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="30"/>
         <source>読み取り専用です</source>
         <translation>read-only</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="29"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="31"/>
         <source>ほかの処理が使用中です</source>
         <translation>in use by another run</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="30"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="32"/>
         <source>処理中にほかのプログラムが変更しました。その内容を残します</source>
         <translation>changed by another program while it was processed; its content is kept</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="31"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="33"/>
         <source>空のファイルです</source>
         <translation>empty file</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="32"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="34"/>
         <source>入力ファイルそのものです</source>
         <translation>it is the input file itself</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="33"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="35"/>
         <source>誰でも書き込めるスティッキーなフォルダにある他人のシンボリックリンクです。たどりません</source>
         <translation>a symbolic link of another user in a sticky folder that everyone may write to; not followed</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="35"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="37"/>
         <source>画像のピクセルに %1 バイト必要です。上限は %2 バイトです</source>
         <translation>the picture needs %1 bytes of pixel memory, more than the budget of %2</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="36"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="38"/>
         <source>RLE データ (%1 バイト) では %2 x %3 ピクセルの画像を満たせません</source>
         <translation>the RLE data (%1 bytes) cannot fill a picture of %2 x %3 pixels</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="37"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="39"/>
         <source>名前が CR (復帰) で終わっています。一覧の改行が CR LF ではありませんか</source>
         <translation>the name ends in a carriage return (CR): are the list&apos;s lines ended with CR LF?</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="40"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="42"/>
         <source>警告: %1</source>
         <translation>warning: %1</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="41"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="43"/>
         <source>%1 の所有者とグループ %2 を保てません。新しいファイルは %3 のものです</source>
         <translation>%1: the owner and group %2 cannot be kept; the new file belongs to %3</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="42"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="44"/>
         <source>%1 の属性 %2 を設定できません</source>
         <translation>%1: the file flags %2 cannot be set</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="43"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="45"/>
         <source>%1 にはほかに %2 個のハードリンクがあり、それらは古い内容のままです</source>
         <translation>%1 has %2 other hard link(s); they keep the old content</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="45"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="47"/>
         <source>PNG: PNG の署名がありません</source>
         <translation>PNG: no PNG signature</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="46"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="48"/>
         <source>PNG: チャンクの途中でファイルが終わっています (IEND がありません)</source>
         <translation>PNG: the file ends inside a chunk (no IEND)</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="47"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="49"/>
         <source>PNG: チャンクの長さが 2^31 - 1 を超えています</source>
         <translation>PNG: a chunk length above 2^31 - 1</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="48"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="50"/>
         <source>PNG: チャンク名が 4 文字の英字ではありません</source>
         <translation>PNG: a chunk name that is not four letters</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="49"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="51"/>
         <source>PNG: チャンク %1 がファイルの終わりを越えています</source>
         <translation>PNG: chunk %1 runs past the end of the file</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="50"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="52"/>
         <source>PNG: チャンク %1 が壊れています (CRC 不一致)</source>
         <translation>PNG: chunk %1 is damaged (CRC mismatch)</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="51"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="53"/>
         <source>PNG: IHDR が最初のチャンクでないか、二度あります</source>
         <translation>PNG: IHDR is not the first chunk, or comes twice</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="52"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="54"/>
         <source>PNG: 画像データのチャンク (IDAT) が続いていません</source>
         <translation>PNG: image data chunks (IDAT) are not consecutive</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="53"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="55"/>
         <source>PNG: 画像データ (IDAT) がありません</source>
         <translation>PNG: no image data (IDAT)</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="54"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="56"/>
         <source>PNG: IHDR の長さが 13 バイトではありません</source>
         <translation>PNG: IHDR is not 13 bytes long</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="55"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="57"/>
         <source>PNG: 幅か高さが範囲外です</source>
         <translation>PNG: width or height out of range</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="56"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="58"/>
         <source>PNG: 未知のカラータイプです</source>
         <translation>PNG: unknown colour type</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="57"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="59"/>
         <source>PNG: カラータイプに許されないビット深度です</source>
         <translation>PNG: bit depth not allowed for its colour type</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="58"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="60"/>
         <source>PNG: 未知の圧縮、フィルタ、またはインターレース方式です</source>
         <translation>PNG: unknown compression, filter or interlace method</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="59"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="61"/>
         <source>PNG: tRNS の項目がパレットより多くあります</source>
         <translation>PNG: tRNS has more entries than the palette</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="60"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="62"/>
         <source>PNG: グレー画像の tRNS が 2 バイトではありません</source>
         <translation>PNG: tRNS of a grey picture is not 2 bytes long</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="61"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="63"/>
         <source>PNG: RGB 画像の tRNS が 6 バイトではありません</source>
         <translation>PNG: tRNS of an RGB picture is not 6 bytes long</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="62"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="64"/>
         <source>PNG: アルファチャンネルのある画像に tRNS があります</source>
         <translation>PNG: tRNS in a picture with an alpha channel</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="63"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="65"/>
         <source>PNG: アニメーション画像 (APNG) は扱えません</source>
         <translation>PNG: animated pictures (APNG) are not handled</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="64"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="66"/>
         <source>PNG: 未知の必須チャンク %1 があります</source>
         <translation>PNG: unknown critical chunk %1</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="65"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="67"/>
         <source>PNG: パレット (PLTE) が不正です</source>
         <translation>PNG: invalid palette (PLTE)</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="66"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="68"/>
         <source>PNG: グレー画像にパレットがあります</source>
         <translation>PNG: a palette in a grey picture</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="67"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="69"/>
         <source>PNG: パレットの項目がビット深度で示せる数より多くあります</source>
         <translation>PNG: more palette entries than the bit depth can index</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="68"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="70"/>
         <source>PNG: tRNS がパレットより前にあります</source>
         <translation>PNG: tRNS before the palette</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="69"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="71"/>
         <source>PNG: パレット画像にパレット (PLTE) がありません</source>
         <translation>PNG: a palette picture without a palette (PLTE)</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="70"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="72"/>
         <source>PNG: 画像データが画像の大きさに対して短すぎます</source>
         <translation>PNG: the image data is too short for the picture&apos;s size</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="71"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="73"/>
         <source>PNG: 画像データを復号できません (%1)</source>
         <translation>PNG: the image data cannot be decoded (%1)</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="73"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="75"/>
+        <source>TIFF: TIFF ファイルではありません</source>
+        <translation>TIFF: not a TIFF file</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="76"/>
+        <source>TIFF: 画像が含まれていません</source>
+        <translation>TIFF: the file holds no picture</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="77"/>
+        <source>TIFF: ディレクトリがファイルの外にあります</source>
+        <translation>TIFF: a directory lies outside the file</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="78"/>
+        <source>TIFF: ディレクトリが循環しています</source>
+        <translation>TIFF: the directories form a loop</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="79"/>
+        <source>TIFF: 二つのディレクトリが重なっています</source>
+        <translation>TIFF: two directories overlap</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="80"/>
+        <source>TIFF: タグ %1 の値の種類か型が不正か、値がファイルの外にあります</source>
+        <translation>TIFF: tag %1 has a value of the wrong kind or type, or outside the file</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="81"/>
+        <source>TIFF: タグ %1 がありません</source>
+        <translation>TIFF: tag %1 is missing</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="82"/>
+        <source>TIFF: 画像の大きさか配置があり得ない値です</source>
+        <translation>TIFF: the picture&apos;s size or layout is impossible</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="83"/>
+        <source>TIFF: 測光解釈 %1 は扱えません (扱えるのは min-is-white、min-is-black、RGB、パレットです)</source>
+        <translation>TIFF: photometric interpretation %1 is not supported (only min-is-white, min-is-black, RGB and palette)</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="85"/>
+        <source>TIFF: 扱えるのはサンプルあたり 1、2、4、8、16 ビットで、すべてのサンプルで同じものだけです</source>
+        <translation>TIFF: only 1, 2, 4, 8 or 16 bits per sample, the same for every sample, are supported</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="87"/>
+        <source>TIFF: 符号なし整数のサンプルだけを扱えます</source>
+        <translation>TIFF: only unsigned integer samples are supported</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="88"/>
+        <source>TIFF: このプレーナ構成は扱えません</source>
+        <translation>TIFF: the planar configuration is not supported</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="89"/>
+        <source>TIFF: 浮動小数点の予測子は扱えません</source>
+        <translation>TIFF: the floating-point predictor is not supported</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="90"/>
+        <source>TIFF: 圧縮方式 %1 は非可逆です。ピクセルを正確に書き戻せません</source>
+        <translation>TIFF: compression %1 is lossy; the pixels could not be written back exactly</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="91"/>
+        <source>TIFF: 圧縮方式 %1 では書き戻せません</source>
+        <translation>TIFF: compression %1 cannot be written back</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="92"/>
+        <source>TIFF: カラーマップが画像に合っていません</source>
+        <translation>TIFF: the colour map does not fit the picture</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="93"/>
+        <source>TIFF: 画像データがファイルの外にあります</source>
+        <translation>TIFF: image data lies outside the file</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="94"/>
+        <source>TIFF: データのないストリップかタイルがあります</source>
+        <translation>TIFF: a strip or tile has no data</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="95"/>
+        <source>TIFF: 二つのストリップかタイルがデータを共有しています</source>
+        <translation>TIFF: two strips or tiles share their data</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="96"/>
+        <source>TIFF: 画像データがディレクトリかタグの値に重なっています</source>
+        <translation>TIFF: image data overlaps the file&apos;s directories or tag values</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="97"/>
+        <source>TIFF: ストリップかタイルが、そのデータに収まるより多くのピクセルを示しています</source>
+        <translation>TIFF: a strip or tile claims more pixels than its data can hold</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="98"/>
+        <source>TIFF: 新しい画像データの位置がファイルのオフセット欄に収まりません</source>
+        <translation>TIFF: the new image data does not fit the file&apos;s offset fields</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="99"/>
+        <source>TIFF: libtiff はタグを書かれているのとは違うように読みます</source>
+        <translation>TIFF: libtiff reads the picture&apos;s tags otherwise than they are written</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="100"/>
+        <source>TIFF: libtiff のエラー: %1</source>
+        <translation>TIFF: libtiff: %1</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="102"/>
+        <source>GIF: GIF ファイルではありません</source>
+        <translation>GIF: not a GIF file</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="103"/>
+        <source>GIF: ブロックの途中でファイルが終わっています</source>
+        <translation>GIF: the file ends inside a block</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="104"/>
+        <source>GIF: フレームのあとに未知のブロックがあります</source>
+        <translation>GIF: an unknown block follows the frames</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="105"/>
+        <source>GIF: カラーテーブルのないフレームがあります</source>
+        <translation>GIF: a frame has no colour table</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="106"/>
+        <source>GIF: フレームの LZW 符号長があり得ない値です</source>
+        <translation>GIF: a frame&apos;s LZW code size is impossible</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="107"/>
+        <source>GIF: フレームが、そのデータに収まるより多くのピクセルを示しています</source>
+        <translation>GIF: a frame claims more pixels than its data can hold</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="108"/>
+        <source>GIF: カラーテーブルの外の色を使うピクセルがあります</source>
+        <translation>GIF: a pixel uses a colour beyond its colour table</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="109"/>
+        <source>GIF: 画像データが壊れています (%1)</source>
+        <translation>GIF: damaged image data (%1)</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="111"/>
         <source>画像にカラーパレットがありません</source>
         <translation>the picture has no colour palette</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="74"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="112"/>
         <source>色 %1 は %2 ビットの画像では正確に表せません</source>
         <translation>colour %1 cannot be stored exactly in a %2-bit picture</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="75"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="113"/>
         <source>色 %1 は %2 ビットのグレー画像では正確に表せません</source>
         <translation>colour %1 cannot be stored exactly in a grey %2-bit picture</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="76"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="114"/>
         <source>結果では不透明なピクセルが tRNS の透明色になってしまいます</source>
         <translation>the result would give opaque pixels the transparent colour of tRNS</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="77"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="115"/>
         <source>ビットマップはチャンネルあたり 8 ビットです。チャンネルあたり 16 ビットの色は使えません</source>
         <translation>a bitmap has 8 bits per channel; a colour of 16 bits per channel is not one of them</translation>
     </message>

@@ -1,23 +1,16 @@
 #pragma once
-// Why a GIF file is refused. Every refusal of this folder goes through here,
-// so its texts are in one place.
+// A GIF file refused, with the reason (graphics::ErrorCode::Gif...).
+
+#include "engine/graphics/Errors.h"
 
 #include <string>
+#include <vector>
 
 namespace gif {
 
-enum class Problem {
-    NotGif,
-    Truncated,
-    UnknownBlock,
-    NoColourTable,
-    BadCodeSize,
-    TooDense,
-    IndexOutsideTable,
-    DamagedData, // detail: giflib's message
-};
-
-// Throws graphics::EInvalidGraphic with the text for the problem ("GIF: ...").
-[[noreturn]] void refuse(Problem problem, const std::string& detail = {});
+[[noreturn]] inline void refuse(graphics::ErrorCode reason, std::vector<std::string> arguments = {})
+{
+    throw graphics::EInvalidGraphic(graphics::ErrorCode::InvalidGif, graphics::Message{reason, std::move(arguments)});
+}
 
 } // namespace gif

@@ -27,7 +27,7 @@ class Reader {
     {
         const std::vector<std::uint8_t>& b = file_.bytes;
         if (!hasGifSignature(b))
-            refuse(Problem::NotGif);
+            refuse(graphics::ErrorCode::GifNotGif);
         file_.version89 = b[4] == '9';
         need(13);
         file_.width = little16(&b[6]);
@@ -56,7 +56,7 @@ class Reader {
                 continue;
             }
             if (introducer != 0x2C)
-                refuse(Problem::UnknownBlock);
+                refuse(graphics::ErrorCode::GifUnknownBlock);
             readFrame(transparent);
             transparent = -1;
         }
@@ -67,7 +67,7 @@ class Reader {
     void need(std::size_t bytes) const
     {
         if (file_.bytes.size() - at_ < bytes)
-            refuse(Problem::Truncated);
+            refuse(graphics::ErrorCode::GifTruncated);
     }
 
     void readTable(unsigned sizeBits)
@@ -111,19 +111,19 @@ class Reader {
         } else if (file_.hasGlobalTable) {
             frame.table = 0;
         } else {
-            refuse(Problem::NoColourTable);
+            refuse(graphics::ErrorCode::GifNoColourTable);
         }
         frame.transparentIndex = transparent;
         need(1);
         frame.minimumCodeSize = b[at_++];
         if (frame.minimumCodeSize < 1 || frame.minimumCodeSize > 8)
-            refuse(Problem::BadCodeSize);
+            refuse(graphics::ErrorCode::GifBadCodeSize);
         frame.dataOffset = at_;
         frame.dataBytes = skipSubBlocks();
         frame.dataEnd = at_;
         const std::uint64_t pixels = std::uint64_t(frame.width) * frame.height;
         if (pixels > kMaxPixelsPerDataByte * frame.dataBytes + 4096)
-            refuse(Problem::TooDense);
+            refuse(graphics::ErrorCode::GifTooDense);
         file_.frames.push_back(frame);
     }
 
@@ -150,10 +150,15 @@ GifFile loadGifFile(const std::string& path)
         path, 6,
         [](std::span<const std::uint8_t> head) {
             if (!hasGifSignature(head))
-                refuse(Problem::NotGif);
+                refuse(graphics::ErrorCode::GifNotGif);
         },
         // The file is held whole; one larger than a picture may be is not read.
         graphics::pixelMemoryBudget()));
+}
+
+GifFile loadGifFile(int fd, const std::string& path)
+{
+    return readGif(graphics::readWholeFile(fd, path, graphics::pixelMemoryBudget()));
 }
 
 std::string describe(const GifFile& file)

@@ -54,8 +54,13 @@ bool hasGifSignature(std::span<const std::uint8_t> bytes);
 // data can hold. Throws graphics::EInvalidGraphic ("GIF: ...").
 GifFile readGif(std::vector<std::uint8_t> bytes);
 
-// Reads and checks a file; EFOpenError when it cannot be read.
+// Reads and checks a file; EFOpenError when it cannot be read. The file is
+// held whole: one larger than the pixel memory budget is refused with
+// EOutOfResources.
 GifFile loadGifFile(const std::string& path);
+// As above, from a regular file already open (a caller may hold it locked);
+// path names it in messages.
+GifFile loadGifFile(int fd, const std::string& path);
 
 // "GIF 256 colours, 200 frames, transparency, interlaced" for `tonsa info`.
 std::string describe(const GifFile& file);

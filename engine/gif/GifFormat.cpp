@@ -31,24 +31,23 @@ class GifPicture : public fileformat::PictureFile {
     GifFile file_;
 };
 
-fileformat::Description describe(const std::string& path)
+fileformat::Description describe(int fd, const std::string& path)
 {
-    const GifFile file = loadGifFile(path);
+    const GifFile file = loadGifFile(fd, path);
     return {file.width, file.height, gif::describe(file)};
 }
 
-std::unique_ptr<fileformat::PictureFile> open(const std::string& path)
+std::unique_ptr<fileformat::PictureFile> open(int fd, const std::string& path)
 {
-    return std::make_unique<GifPicture>(loadGifFile(path));
+    return std::make_unique<GifPicture>(loadGifFile(fd, path));
 }
 
 } // namespace
 
 const fileformat::FileFormat& format()
 {
-    // The reader says what is wrong with a file it refuses ("GIF: ...").
     static const fileformat::FileFormat kGif{
-        "GIF", &hasGifSignature, true, &describe, &open, nullptr, nullptr,
+        "GIF", &hasGifSignature, &describe, &open, nullptr, nullptr,
     };
     return kGif;
 }

@@ -95,18 +95,18 @@ void decodeFrame(const GifFile& file, const Frame& frame,
     int error = 0;
     const std::unique_ptr<GifFileType, Closer> gif(DGifOpen(&feed, readFeed, &error));
     if (!gif)
-        refuse(Problem::DamagedData, GifErrorString(error));
+        refuse(graphics::ErrorCode::GifDamagedData, {GifErrorString(error)});
     GifRecordType type = UNDEFINED_RECORD_TYPE;
     if (DGifGetRecordType(gif.get(), &type) != GIF_OK || type != IMAGE_DESC_RECORD_TYPE ||
         DGifGetImageDesc(gif.get()) != GIF_OK)
-        refuse(Problem::DamagedData, GifErrorString(gif->Error));
+        refuse(graphics::ErrorCode::GifDamagedData, {GifErrorString(gif->Error)});
     const std::size_t entries = file.tables[frame.table].entries;
     std::vector<GifPixelType> line(frame.width);
     for (std::uint32_t y : rowOrder(frame)) {
         if (DGifGetLine(gif.get(), line.data(), frame.width) != GIF_OK)
-            refuse(Problem::DamagedData, GifErrorString(gif->Error));
+            refuse(graphics::ErrorCode::GifDamagedData, {GifErrorString(gif->Error)});
         if (entries < 256 && std::any_of(line.begin(), line.end(), [&](GifPixelType i) { return i >= entries; }))
-            refuse(Problem::IndexOutsideTable);
+            refuse(graphics::ErrorCode::GifIndexOutsideTable);
         row(y, line);
     }
 }

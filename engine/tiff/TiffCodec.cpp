@@ -115,7 +115,7 @@ TIFF* openMemory(MemoryFile& f, const char* mode)
 
 [[noreturn]] void refuseWith(const MemoryFile& f)
 {
-    refuse(Problem::Library, f.message.empty() ? std::string("cannot read the picture") : f.message);
+    refuse(graphics::ErrorCode::TiffLibrary, {f.message.empty() ? std::string("cannot read the picture") : f.message});
 }
 
 } // namespace
@@ -175,7 +175,7 @@ BlockDecoder::BlockDecoder(std::span<const std::uint8_t> file, const TiffPage& p
     // value it corrects) would make us write data it then reads wrongly.
     if (!same || (state_->tiled ? TIFFTileSize64(tif) != page.blockDecodedBytes(0)
                                 : TIFFScanlineSize64(tif) != page.blockRowBytes()))
-        refuse(Problem::LayoutDisagrees);
+        refuse(graphics::ErrorCode::TiffLayoutDisagrees);
 }
 
 BlockDecoder::~BlockDecoder() = default;
@@ -269,7 +269,7 @@ std::vector<std::uint8_t> BlockEncoder::encode(std::size_t i, std::span<std::uin
     const std::uint64_t offset = TIFFGetStrileOffset(tif, std::uint32_t(i));
     const std::uint64_t bytes = TIFFGetStrileByteCount(tif, std::uint32_t(i));
     if (offset > f.size || bytes > f.size - offset)
-        refuse(Problem::Library, "libtiff did not encode the block");
+        refuse(graphics::ErrorCode::TiffLibrary, {"libtiff did not encode the block"});
     return {f.written.begin() + std::ptrdiff_t(offset), f.written.begin() + std::ptrdiff_t(offset + bytes)};
 }
 

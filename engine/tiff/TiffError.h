@@ -1,41 +1,23 @@
 #pragma once
-// Why a TIFF file is refused. Every refusal of this folder goes through here,
-// so its texts are in one place.
+// A TIFF file refused, with the reason (graphics::ErrorCode::Tiff...).
+
+#include "engine/graphics/Errors.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tiffile {
 
-enum class Problem {
-    NotTiff,
-    NoPicture,
-    DirectoryOutside,
-    DirectoryLoop,
-    DirectoriesOverlap,
-    BadEntry,   // detail: the tag
-    MissingTag, // detail: the tag
-    BadSize,
-    UnsupportedPhotometric, // detail: the value
-    UnsupportedDepth,
-    UnsupportedSampleFormat,
-    UnsupportedPlanes,
-    UnsupportedPredictor,
-    LossyCompression,       // detail: the scheme
-    UnsupportedCompression, // detail: the scheme
-    BadColourMap,
-    BlockOutside,
-    BlockEmpty,
-    BlocksOverlap,
-    BlockOverlapsStructure,
-    TooDense,        // a block claims more pixels than its data can hold
-    OffsetTooLarge,  // the new data cannot be addressed by the file's offset fields
-    LayoutDisagrees, // libtiff reads a tag otherwise than we do
-    Library,         // detail text: libtiff's own message
-};
+[[noreturn]] inline void refuse(graphics::ErrorCode reason, std::vector<std::string> arguments = {})
+{
+    throw graphics::EInvalidGraphic(graphics::ErrorCode::InvalidTiff, graphics::Message{reason, std::move(arguments)});
+}
 
-// Throws graphics::EInvalidGraphic with the text for the problem ("TIFF: ...").
-[[noreturn]] void refuse(Problem problem, std::uint64_t detail = 0);
-[[noreturn]] void refuse(Problem problem, const std::string& detail);
+// A reason whose argument is a number (a tag, a value).
+[[noreturn]] inline void refuse(graphics::ErrorCode reason, std::uint64_t number)
+{
+    refuse(reason, std::vector<std::string>{std::to_string(number)});
+}
 
 } // namespace tiffile

@@ -37,25 +37,24 @@ class TiffFile : public fileformat::PictureFile {
     std::uint64_t changedPixels_ = 0;
 };
 
-fileformat::Description describe(const std::string& path)
+fileformat::Description describe(int fd, const std::string& path)
 {
-    const TiffImage image = loadTiffFile(path);
+    const TiffImage image = loadTiffFile(fd, path);
     const TiffPage& first = image.pages.front();
     return {first.width, first.height, tiffile::describe(image.pages, image.structure)};
 }
 
-std::unique_ptr<fileformat::PictureFile> open(const std::string& path)
+std::unique_ptr<fileformat::PictureFile> open(int fd, const std::string& path)
 {
-    return std::make_unique<TiffFile>(loadTiffFile(path));
+    return std::make_unique<TiffFile>(loadTiffFile(fd, path));
 }
 
 } // namespace
 
 const fileformat::FileFormat& format()
 {
-    // The reader says what is wrong with a file it refuses ("TIFF: ...").
     static const fileformat::FileFormat kTiff{
-        "TIFF", &hasTiffHeader, true, &describe, &open, nullptr, nullptr,
+        "TIFF", &hasTiffHeader, &describe, &open, nullptr, nullptr,
     };
     return kTiff;
 }

@@ -21,10 +21,15 @@ TiffImage loadTiffFile(const std::string& path)
         path, 8,
         [](std::span<const std::uint8_t> head) {
             if (!hasTiffHeader(head))
-                refuse(Problem::NotTiff);
+                refuse(graphics::ErrorCode::TiffNotTiff);
         },
         // The file is held whole; one larger than a picture may be is not read.
         graphics::pixelMemoryBudget()));
+}
+
+TiffImage loadTiffFile(int fd, const std::string& path)
+{
+    return readTiff(graphics::readWholeFile(fd, path, graphics::pixelMemoryBudget()));
 }
 
 EncodedTiff::EncodedTiff(const TiffImage& image)

@@ -29,8 +29,13 @@ struct TiffImage {
 // graphics::EInvalidGraphic saying what is wrong or what cannot be written back.
 TiffImage readTiff(std::vector<std::uint8_t> file);
 
-// Reads and checks a file; EFOpenError when it cannot be read.
+// Reads and checks a file; EFOpenError when it cannot be read. The file is
+// held whole (its directories may lie anywhere in it), so one larger than the
+// pixel memory budget is refused with EOutOfResources.
 TiffImage loadTiffFile(const std::string& path);
+// As above, from a regular file already open (a caller may hold it locked);
+// path names it in messages.
+TiffImage loadTiffFile(int fd, const std::string& path);
 
 // The bytes of the file to write, as consecutive pieces pointing into the
 // image and into this object (the offsets and byte counts that changed).

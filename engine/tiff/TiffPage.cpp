@@ -88,7 +88,7 @@ class PageReader {
     std::uint64_t required(std::uint16_t tag) const
     {
         if (directory_.find(tag) == nullptr)
-            refuse(Problem::MissingTag, tag);
+            refuse(graphics::ErrorCode::TiffMissingTag, {tag});
         return value(tag, 0);
     }
 
@@ -97,34 +97,34 @@ class PageReader {
         const std::uint64_t width = required(tag::ImageWidth);
         const std::uint64_t height = required(tag::ImageLength);
         if (width == 0 || height == 0 || width > 0xFFFFFFFFu || height > 0xFFFFFFFFu)
-            refuse(Problem::BadSize);
+            refuse(graphics::ErrorCode::TiffBadSize);
         page_.width = std::uint32_t(width);
         page_.height = std::uint32_t(height);
         if (value(tag::ImageDepth, 1) != 1)
-            refuse(Problem::BadSize);
+            refuse(graphics::ErrorCode::TiffBadSize);
     }
 
     void readSamples()
     {
         const std::uint64_t samples = value(tag::SamplesPerPixel, 1);
         if (samples == 0 || samples > 64)
-            refuse(Problem::UnsupportedDepth);
+            refuse(graphics::ErrorCode::TiffDepth);
         page_.samplesPerPixel = int(samples);
         std::vector<std::uint64_t> bits{1};
         if (const Entry* entry = directory_.find(tag::BitsPerSample))
             bits = integers(file_, order_, *entry);
         if (bits.empty())
-            refuse(Problem::UnsupportedDepth);
+            refuse(graphics::ErrorCode::TiffDepth);
         if (!std::all_of(bits.begin(), bits.end(), [&](std::uint64_t b) { return b == bits[0]; }))
-            refuse(Problem::UnsupportedDepth);
+            refuse(graphics::ErrorCode::TiffDepth);
         const std::uint64_t depth = bits[0];
         if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16)
-            refuse(Problem::UnsupportedDepth);
+            refuse(graphics::ErrorCode::TiffDepth);
         page_.bitsPerSample = int(depth);
         if (const Entry* entry = directory_.find(tag::SampleFormat)) {
             for (std::uint64_t format : integers(file_, order_, *entry))
                 if (format != 1)
-                    refuse(Problem::UnsupportedSampleFormat);
+                    refuse(graphics::ErrorCode::TiffSampleFormat);
         }
         page_.compression = std::uint16_t(value(tag::Compression, compression::None));
         // Where the tag is missing, take what libtiff assumes.
@@ -136,12 +136,12 @@ class PageReader {
         else
             photometric = samples >= 3 ? 2 : 1;
         if (photometric > 3)
-            refuse(Problem::UnsupportedPhotometric, photometric);
+            refuse(graphics::ErrorCode::TiffPhotometric, {photometric});
         page_.photometric = Photometric(photometric);
         if (page_.samplesPerPixel < page_.colourSamples())
-            refuse(Problem::UnsupportedPhotometric, photometric);
+            refuse(graphics::ErrorCode::TiffPhotometric, {photometric});
         if (page_.photometric == Photometric::Palette && depth > 16)
-            refuse(Problem::UnsupportedDepth);
+            refuse(graphics::ErrorCode::TiffDepth);
     }
 
     void readCoding()
@@ -149,14 +149,14 @@ class PageReader {
         const std::uint16_t scheme = page_.compression;
         if (scheme == compression::Jpeg || scheme == compression::OldJpeg || scheme == compression::Webp ||
             scheme == compression::Lerc)
-            refuse(Problem::LossyCompression, compressionName(scheme));
+            refuse(graphics::ErrorCode::TiffLossy, {compressionName(scheme)});
         if (!isLosslessWritable(scheme))
-            refuse(Problem::UnsupportedCompression, compressionName(scheme));
+            refuse(graphics::ErrorCode::TiffCompression, {compressionName(scheme)});
         if ((isFax(scheme) || scheme == compression::Jbig) && (page_.bitsPerSample != 1 || page_.samplesPerPixel != 1))
-            refuse(Problem::UnsupportedDepth);
+            refuse(graphics::ErrorCode::TiffDepth);
         const std::uint64_t planar = value(tag::PlanarConfig, 1);
         if (planar != 1 && planar != 2)
-            refuse(Problem::UnsupportedPlanes);
+            refuse(graphics::ErrorCode::TiffPlanes);
         page_.separatePlanes = planar == 2 && page_.samplesPerPixel > 1;
         // Only these compressions take a predictor; libtiff ignores the tag elsewhere.
         const bool predicts = scheme == compression::Lzw || scheme == compression::AdobeDeflate ||
@@ -164,7 +164,7 @@ class PageReader {
                               scheme == compression::Zstd;
         const std::uint64_t predictor = predicts ? value(tag::Predictor, 1) : 1;
         if (predictor != 1 && predictor != 2)
-            refuse(Problem::UnsupportedPredictor);
+            refuse(graphics::ErrorCode::TiffPredictor);
         page_.predictor = int(predictor);
         const std::uint64_t fillOrder = value(tag::FillOrder, 1);
         page_.fillOrder = fillOrder == 2 ? 2 : 1;
@@ -177,13 +177,13 @@ class PageReader {
             const std::uint64_t tileWidth = required(tag::TileWidth);
             const std::uint64_t tileLength = required(tag::TileLength);
             if (tileWidth == 0 || tileLength == 0 || tileWidth > 0xFFFFFFu || tileLength > 0xFFFFFFu)
-                refuse(Problem::BadSize);
+                refuse(graphics::ErrorCode::TiffBadSize);
             page_.blockWidth = std::uint32_t(tileWidth);
             page_.blockHeight = std::uint32_t(tileLength);
         } else {
             const std::uint64_t rows = value(tag::RowsPerStrip, 0xFFFFFFFFu);
             if (rows == 0)
-                refuse(Problem::BadSize);
+                refuse(graphics::ErrorCode::TiffBadSize);
             page_.blockWidth = page_.width;
             page_.blockHeight = std::uint32_t(std::min<std::uint64_t>(rows, page_.height));
         }
@@ -192,30 +192,30 @@ class PageReader {
         const Entry* offsets = directory_.find(offsetsTag);
         const Entry* counts = directory_.find(countsTag);
         if (offsets == nullptr)
-            refuse(Problem::MissingTag, offsetsTag);
+            refuse(graphics::ErrorCode::TiffMissingTag, {offsetsTag});
         if (counts == nullptr)
-            refuse(Problem::MissingTag, countsTag);
+            refuse(graphics::ErrorCode::TiffMissingTag, {countsTag});
         page_.offsets = *offsets;
         page_.byteCounts = *counts;
         const std::uint64_t needed = std::uint64_t(page_.blocksPerPlane()) * std::uint64_t(page_.planes());
         if (offsets->count < needed || counts->count < needed)
-            refuse(Problem::BadEntry, offsets->count < needed ? offsetsTag : countsTag);
+            refuse(graphics::ErrorCode::TiffBadEntry, {offsets->count < needed ? offsetsTag : countsTag});
         // A block's decoded size must be addressable; 2^31 is far beyond any real strip or tile.
         if (std::uint64_t(page_.blockRowBytes()) * page_.blockHeight > (std::uint64_t(1) << 31))
-            refuse(Problem::BadSize);
+            refuse(graphics::ErrorCode::TiffBadSize);
         const std::vector<std::uint64_t> at = integers(file_, order_, *offsets);
         const std::vector<std::uint64_t> bytes = integers(file_, order_, *counts);
         page_.blocks.resize(std::size_t(needed));
         for (std::size_t i = 0; i < page_.blocks.size(); ++i) {
             if (bytes[i] == 0)
-                refuse(Problem::BlockEmpty);
+                refuse(graphics::ErrorCode::TiffBlockEmpty);
             if (at[i] > file_.size() || bytes[i] > file_.size() - at[i])
-                refuse(Problem::BlockOutside);
+                refuse(graphics::ErrorCode::TiffBlockOutside);
             page_.blocks[i] = {at[i], bytes[i]};
             const std::uint64_t limit = maxDecodedBytes(page_.compression, bytes[i]);
             const bool faxTooDense = isFax(page_.compression) && page_.blockRows(i) > bytes[i] * 8 + 8;
             if ((limit != 0 && page_.blockDecodedBytes(i) > limit) || faxTooDense)
-                refuse(Problem::TooDense);
+                refuse(graphics::ErrorCode::TiffTooDense);
         }
     }
 
@@ -223,9 +223,9 @@ class PageReader {
     {
         const Entry* map = directory_.find(tag::ColorMap);
         if (map == nullptr)
-            refuse(Problem::MissingTag, tag::ColorMap);
+            refuse(graphics::ErrorCode::TiffMissingTag, {tag::ColorMap});
         if (map->type != 3 || map->count != 3 * (std::uint64_t(1) << page_.bitsPerSample))
-            refuse(Problem::BadColourMap);
+            refuse(graphics::ErrorCode::TiffColourMap);
         page_.colourMap = *map;
     }
 
@@ -328,7 +328,7 @@ std::vector<TiffPage> readPages(std::span<const std::uint8_t> file, const Struct
     std::sort(data.begin(), data.end(), [](const Range& a, const Range& b) { return a.begin < b.begin; });
     for (std::size_t i = 1; i < data.size(); ++i)
         if (data[i].begin < data[i - 1].end)
-            refuse(Problem::BlocksOverlap);
+            refuse(graphics::ErrorCode::TiffBlocksOverlap);
     std::vector<Range> known = structure.known;
     std::sort(known.begin(), known.end(), [](const Range& a, const Range& b) { return a.begin < b.begin; });
     // Both lists sorted: one walk finds any overlap.
@@ -338,7 +338,7 @@ std::vector<TiffPage> readPages(std::span<const std::uint8_t> file, const Struct
             ++k;
         for (std::size_t j = k; j < known.size() && known[j].begin < block.end; ++j)
             if (overlaps(block, known[j]))
-                refuse(Problem::BlockOverlapsStructure);
+                refuse(graphics::ErrorCode::TiffBlockOverStructure);
     }
     return pages;
 }

@@ -450,7 +450,7 @@ ProcessResult processTiff(TiffImage& image, const colour::Rule& rule, bool palet
         if (page.photometric == Photometric::Palette)
             way = Way::ColourMap;
         else if (paletteOnly)
-            throw colour::ERefused("the picture has no colour palette");
+            throw colour::ERefused(graphics::Message{graphics::ErrorCode::NoPalette, {}});
         else if (operation.keepsEveryColour(n))
             way = Way::Nothing;
         else if (operation.invertsEveryChannel(n) && canInvertInPlace(page))

@@ -79,7 +79,7 @@ class Reader {
             structure_.unmovable.insert(structure_.unmovable.end(), unread.begin(), unread.end());
         }
         if (structure_.images.empty())
-            refuse(Problem::NoPicture);
+            refuse(graphics::ErrorCode::TiffNoPicture);
         for (const auto& [begin, end] : directories_)
             structure_.known.push_back({begin, end});
         return std::move(structure_);
@@ -89,14 +89,14 @@ class Reader {
     void readHeader()
     {
         if (!hasTiffHeader(file_))
-            refuse(Problem::NotTiff);
+            refuse(graphics::ErrorCode::TiffNotTiff);
         structure_.order = ByteOrder(file_[0] == 'M');
         const ByteOrder& order = structure_.order;
         const std::uint16_t version = order.u16(&file_[2]);
         structure_.bigTiff = version == 43;
         if (structure_.bigTiff) {
             if (file_.size() < 16 || order.u16(&file_[4]) != 8 || order.u16(&file_[6]) != 0)
-                refuse(Problem::NotTiff);
+                refuse(graphics::ErrorCode::TiffNotTiff);
             first_ = order.u64(&file_[8]);
             structure_.known.push_back({0, 16});
             structure_.pointers.push_back({8, 8, first_});
@@ -106,7 +106,7 @@ class Reader {
             structure_.pointers.push_back({4, 4, first_});
         }
         if (first_ == 0)
-            refuse(Problem::NoPicture);
+            refuse(graphics::ErrorCode::TiffNoPicture);
     }
 
     // Reads the directory at `at`; its next directory's offset goes to next_.
@@ -117,13 +117,13 @@ class Reader {
         const std::uint64_t entryBytes = structure_.bigTiff ? 20 : 12;
         const std::uint64_t pointerBytes = structure_.bigTiff ? 8 : 4;
         if (at >= file_.size() || file_.size() - at < countBytes)
-            refuse(Problem::DirectoryOutside);
+            refuse(graphics::ErrorCode::TiffDirectoryOutside);
         const std::uint64_t count = structure_.bigTiff ? order.u64(&file_[at]) : order.u16(&file_[at]);
         if (count > (file_.size() - at - countBytes) / entryBytes)
-            refuse(Problem::DirectoryOutside);
+            refuse(graphics::ErrorCode::TiffDirectoryOutside);
         const std::uint64_t end = at + countBytes + count * entryBytes + pointerBytes;
         if (end > file_.size())
-            refuse(Problem::DirectoryOutside);
+            refuse(graphics::ErrorCode::TiffDirectoryOutside);
         claimDirectory(at, end);
 
         Directory directory;
@@ -142,14 +142,14 @@ class Reader {
             // A value outside the file, or of a type nobody can size, would
             // point into whatever we add to the file: such a file is refused.
             if (entry.typeBytes == 0 || entry.count > (std::uint64_t(1) << 60))
-                refuse(Problem::BadEntry, entry.tag);
+                refuse(graphics::ErrorCode::TiffBadEntry, {entry.tag});
             const std::uint64_t inlineBytes = structure_.bigTiff ? 8 : 4;
             if (entry.valueBytes() <= inlineBytes) {
                 entry.valueAt = field;
             } else {
                 const std::uint64_t valueAt = structure_.bigTiff ? order.u64(&file_[field]) : order.u32(&file_[field]);
                 if (valueAt > file_.size() || entry.valueBytes() > file_.size() - valueAt)
-                    refuse(Problem::BadEntry, entry.tag);
+                    refuse(graphics::ErrorCode::TiffBadEntry, {entry.tag});
                 entry.valueAt = std::size_t(valueAt);
                 if (entry.valueBytes() > 0) {
                     structure_.known.push_back({valueAt, valueAt + entry.valueBytes()});
@@ -172,12 +172,12 @@ class Reader {
     void claimDirectory(std::uint64_t begin, std::uint64_t end)
     {
         if (!starts_.insert(begin).second)
-            refuse(Problem::DirectoryLoop);
+            refuse(graphics::ErrorCode::TiffDirectoryLoop);
         auto after = directories_.lower_bound(begin);
         if (after != directories_.end() && after->first < end)
-            refuse(Problem::DirectoriesOverlap);
+            refuse(graphics::ErrorCode::TiffDirectoriesOverlap);
         if (after != directories_.begin() && std::prev(after)->second > begin)
-            refuse(Problem::DirectoriesOverlap);
+            refuse(graphics::ErrorCode::TiffDirectoriesOverlap);
         directories_.emplace(begin, end);
     }
 
@@ -197,7 +197,7 @@ class Reader {
                 if (!sub && !other) {
                     // A directory of a tag we do not read: its offsets cannot be followed.
                     if (offsets[i] >= file_.size())
-                        refuse(Problem::DirectoryOutside);
+                        refuse(graphics::ErrorCode::TiffDirectoryOutside);
                     structure_.unmovable.push_back(offsets[i]);
                     continue;
                 }
@@ -245,7 +245,7 @@ Structure parseStructure(std::span<const std::uint8_t> file)
 std::vector<std::uint64_t> integers(std::span<const std::uint8_t> file, const ByteOrder& order, const Entry& entry)
 {
     if (!isIntegerType(entry.type))
-        refuse(Problem::BadEntry, entry.tag);
+        refuse(graphics::ErrorCode::TiffBadEntry, {entry.tag});
     std::vector<std::uint64_t> values(std::size_t(entry.count));
     for (std::size_t i = 0; i < values.size(); ++i)
         values[i] = order.get(&file[entry.valueAt + i * std::size_t(entry.typeBytes)], entry.typeBytes);
@@ -259,7 +259,7 @@ std::uint64_t integer(std::span<const std::uint8_t> file, const ByteOrder& order
     if (entry == nullptr)
         return absent;
     if (!isIntegerType(entry->type) || entry->count == 0)
-        refuse(Problem::BadEntry, tag);
+        refuse(graphics::ErrorCode::TiffBadEntry, {tag});
     return order.get(&file[entry->valueAt], entry->typeBytes);
 }
 

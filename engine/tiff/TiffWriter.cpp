@@ -53,7 +53,7 @@ void appendZeros(std::vector<std::span<const std::uint8_t>>& pieces, std::uint64
 FieldPatch patchOf(const ByteOrder& order, std::uint64_t at, int bytes, std::uint64_t value)
 {
     if (bytes < 8 && value >= (std::uint64_t(1) << (8 * bytes)))
-        refuse(Problem::OffsetTooLarge);
+        refuse(graphics::ErrorCode::TiffOffsetTooLarge);
     FieldPatch patch;
     patch.at = at;
     patch.size = bytes;
@@ -100,7 +100,7 @@ class Placement {
         }
         pack();
         if (!structure_.bigTiff && end_ > 0xFFFFFFFFu)
-            refuse(Problem::OffsetTooLarge);
+            refuse(graphics::ErrorCode::TiffOffsetTooLarge);
         writeOffsets();
         writePieces();
     }
@@ -115,7 +115,7 @@ class Placement {
         for (const NewBlock& block : blocks_) {
             isNew_[block.page][block.block] = true;
             if (block.data.empty())
-                refuse(Problem::Library, "a block was encoded to nothing");
+                refuse(graphics::ErrorCode::TiffLibrary, {"a block was encoded to nothing"});
             placed_.push_back({&block, pages_[block.page].blocks[block.block].offset, 0, block.data.size()});
         }
         std::sort(placed_.begin(), placed_.end(),

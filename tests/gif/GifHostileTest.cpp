@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -57,21 +58,24 @@ std::vector<std::uint8_t> lzw(const std::vector<unsigned>& codes)
     return out;
 }
 
-std::string refusal(const std::vector<std::uint8_t>& bytes)
+// Reads and inverts; the reason of the refusal (none when it went through).
+std::optional<graphics::ErrorCode> refusal(const std::vector<std::uint8_t>& bytes)
 {
     try {
         gif::GifFile file = gif::readGif(bytes);
         gif::processGif(file, colour::Rule{colour::Operation::Invert});
     } catch (const graphics::EInvalidGraphic& e) {
-        return e.what();
+        EXPECT_EQ(e.code(), graphics::ErrorCode::InvalidGif) << e.what();
+        EXPECT_EQ(e.cause().rfind("GIF: ", 0), 0u) << e.cause();
+        return e.causeCode();
     }
-    return "";
+    return std::nullopt;
 }
 
 struct Hostile {
     const char* name;
     std::function<std::vector<std::uint8_t>()> make;
-    const char* reason;
+    std::optional<graphics::ErrorCode> reason;
 };
 
 const Hostile kHostile[] = {
@@ -79,58 +83,52 @@ const Hostile kHostile[] = {
      [] {
          return gifWith(lzw({0, 1, 2, 3, 0, 1, 2, 3}));
      },
-     ""},
+     std::nullopt},
     {"not_gif", [] { return std::vector<std::uint8_t>{'G', 'I', 'F', '9', '0', 'a', 1, 0, 1, 0, 0, 0, 0}; },
-     "not a GIF"},
+     graphics::ErrorCode::GifNotGif},
     {"truncated",
      [] {
          std::vector<std::uint8_t> f = gifWith(lzw({0, 1, 2, 3, 0, 1, 2, 3}));
          f.resize(f.size() - 4);
          return f;
      },
-     "ends inside"},
+     graphics::ErrorCode::GifTruncated},
     {"no_trailer",
      [] {
          std::vector<std::uint8_t> f = gifWith(lzw({0, 1, 2, 3, 0, 1, 2, 3}));
          f.pop_back();
          return f;
      },
-     "ends inside"},
+     graphics::ErrorCode::GifTruncated},
     {"no_colour_table",
      [] {
          return gifWith(lzw({0, 1, 2, 3, 0, 1, 2, 3}), false);
      },
-     "no colour table"},
+     graphics::ErrorCode::GifNoColourTable},
     {"huge_frame_tiny_data",
      [] {
          return gifWith(lzw({0, 1}), true, 65535, 65535);
      },
-     "more pixels than"},
+     graphics::ErrorCode::GifTooDense},
     {"code_not_yet_in_table",
      [] {
          return gifWith(lzw({0, 15, 15, 15, 15, 15, 15, 15}));
      },
-     "damaged"},
+     graphics::ErrorCode::GifDamagedData},
     {"unknown_block",
      [] {
          std::vector<std::uint8_t> f = gifWith(lzw({0, 1, 2, 3, 0, 1, 2, 3}));
          f.insert(f.end() - 1, 0x99);
          return f;
      },
-     "unknown block"},
+     graphics::ErrorCode::GifUnknownBlock},
 };
 
 class GifHostile : public ::testing::TestWithParam<Hostile> {};
 
 TEST_P(GifHostile, IsRefusedWithItsReason)
 {
-    const std::string message = refusal(GetParam().make());
-    if (*GetParam().reason == '\0') {
-        EXPECT_EQ(message, "");
-        return;
-    }
-    EXPECT_NE(message.find(GetParam().reason), std::string::npos) << message;
-    EXPECT_EQ(message.rfind("GIF: ", 0), 0u) << message;
+    EXPECT_EQ(refusal(GetParam().make()), GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, GifHostile, ::testing::ValuesIn(kHostile),
@@ -143,7 +141,7 @@ TEST(GifIndices, BeyondTheTableIsRefusedAndNothingChanges)
     std::vector<std::uint8_t> bytes = gifWith(lzw({0, 1, 2, 3, 0, 1, 2, 3}));
     bytes[10] = 0x80;                                             // a global table of 2 entries...
     bytes.erase(bytes.begin() + 13 + 6, bytes.begin() + 13 + 12); // ...of 6 bytes
-    EXPECT_NE(refusal(bytes).find("beyond its colour table"), std::string::npos) << refusal(bytes);
+    EXPECT_EQ(refusal(bytes), graphics::ErrorCode::GifIndexOutsideTable);
     gif::GifFile file = gif::readGif(bytes);
     EXPECT_ANY_THROW(gif::processGif(file, colour::Rule{colour::Operation::Invert}));
     EXPECT_TRUE(file.bytes == bytes);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -67,50 +68,59 @@ std::vector<std::uint8_t> withEntry(std::vector<std::uint8_t> file, std::uint16_
     return file;
 }
 
-// Reads and inverts; returns the refusal's message ("" when it went through).
-std::string refusal(const std::vector<std::uint8_t>& file)
+// What a refusal says: its reason and its text.
+struct Refusal {
+    std::optional<graphics::ErrorCode> reason; // none: a budget refusal, or none at all
+    std::string text;
+};
+
+// Reads and inverts.
+Refusal refusal(const std::vector<std::uint8_t>& file)
 {
     try {
         tiffile::TiffImage image = tiffile::readTiff(file);
         tiffile::processTiff(image, colour::Rule{colour::Operation::Invert}, false);
         (void)tiffile::EncodedTiff(image).bytes();
     } catch (const graphics::EInvalidGraphic& e) {
-        return e.what();
+        EXPECT_EQ(e.code(), graphics::ErrorCode::InvalidTiff) << e.what();
+        EXPECT_EQ(e.cause().rfind("TIFF: ", 0), 0u) << e.cause();
+        return {e.causeCode(), e.cause()};
     } catch (const graphics::EPixelBudget&) {
-        return "pixel budget";
+        return {std::nullopt, "pixel budget"};
     }
-    return "";
+    return {};
 }
 
 struct Hostile {
     const char* name;
     std::function<std::vector<std::uint8_t>()> make;
-    const char* reason; // part of the message
+    graphics::ErrorCode reason;
+    const char* argument = ""; // in the text, where the reason names something
 };
 
 const Hostile kHostile[] = {
-    {"not_tiff", [] { return std::vector<std::uint8_t>{'I', 'I', 41, 0, 8, 0, 0, 0}; }, "not a TIFF"},
+    {"not_tiff", [] { return std::vector<std::uint8_t>{'I', 'I', 41, 0, 8, 0, 0, 0}; }, graphics::ErrorCode::TiffNotTiff},
     {"truncated",
      [] {
          std::vector<std::uint8_t> f = rgbPicture(4, 4, 1, std::vector<std::uint8_t>(48, 7)).bytes();
          f.resize(f.size() - 20);
          return f;
      },
-     "directory lies outside"},
+     graphics::ErrorCode::TiffDirectoryOutside},
     {"strip_outside_the_file",
      [] {
          TiffBytes t = rgbPicture(4, 4, 1, std::vector<std::uint8_t>(48, 7));
          t.entry(279, 4, {4800});
          return t.bytes();
      },
-     "outside the file"},
+     graphics::ErrorCode::TiffBlockOutside},
     {"directory_loop",
-     [] { return rgbPicture(4, 4, 1, std::vector<std::uint8_t>(48, 7)).next(TiffBytes::kSelf).bytes(); }, "loop"},
+     [] { return rgbPicture(4, 4, 1, std::vector<std::uint8_t>(48, 7)).next(TiffBytes::kSelf).bytes(); }, graphics::ErrorCode::TiffDirectoryLoop},
     {"huge_dimensions", [] { return rgbPicture(100000, 100000, 1, std::vector<std::uint8_t>(48, 7)).bytes(); },
-     "impossible"},
+     graphics::ErrorCode::TiffBadSize},
     {"uncompressed_short", [] { return rgbPicture(5000, 5000, 1, std::vector<std::uint8_t>(48, 7)).bytes(); },
-     "more pixels than"},
-    {"lzw_bomb", [] { return rgbPicture(20000, 1000, 5, lzwOfZeros(2000)).bytes(); }, "more pixels than"},
+     graphics::ErrorCode::TiffTooDense},
+    {"lzw_bomb", [] { return rgbPicture(20000, 1000, 5, lzwOfZeros(2000)).bytes(); }, graphics::ErrorCode::TiffTooDense},
     {"packbits_bomb",
      [] {
          std::vector<std::uint8_t> runs;
@@ -118,7 +128,7 @@ const Hostile kHostile[] = {
              runs.insert(runs.end(), {0x81, 0});
          return rgbPicture(20000, 20000, 32773, runs).bytes();
      },
-     "more pixels than"},
+     graphics::ErrorCode::TiffTooDense},
     {"fax_bomb",
      [] {
          TiffBytes t;
@@ -127,36 +137,36 @@ const Hostile kHostile[] = {
          t.entry(273, 4, {at}).entry(278, 4, {1000000}).entry(279, 4, {10});
          return t.bytes();
      },
-     "more pixels than"},
+     graphics::ErrorCode::TiffTooDense},
     {"strips_sharing_data",
      [] {
          TiffBytes t = rgbPicture(4, 4, 1, std::vector<std::uint8_t>(48, 7));
          t.entry(278, 4, {2}).entry(273, 4, {8, 8}).entry(279, 4, {24, 24});
          return t.bytes();
      },
-     "share"},
+     graphics::ErrorCode::TiffBlocksOverlap},
     {"strip_over_the_directory",
      [] {
          TiffBytes t = rgbPicture(4, 4, 1, std::vector<std::uint8_t>(48, 7));
          t.entry(273, 4, {40});
          return t.bytes();
      },
-     "overlaps"},
-    {"jpeg", [] { return rgbPicture(4, 4, 7, std::vector<std::uint8_t>(48, 7)).bytes(); }, "lossy"},
-    {"damaged_lzw", [] { return rgbPicture(16, 16, 5, std::vector<std::uint8_t>(200, 0xFF)).bytes(); }, "libtiff"},
+     graphics::ErrorCode::TiffBlockOverStructure},
+    {"jpeg", [] { return rgbPicture(4, 4, 7, std::vector<std::uint8_t>(48, 7)).bytes(); }, graphics::ErrorCode::TiffLossy},
+    {"damaged_lzw", [] { return rgbPicture(16, 16, 5, std::vector<std::uint8_t>(200, 0xFF)).bytes(); }, graphics::ErrorCode::TiffLibrary},
     // Found by fuzzing: a value beyond the end would point into data we add.
     {"value_outside_the_file",
      [] {
          return withEntry(rgbPicture(4, 4, 1, std::vector<std::uint8_t>(48, 7)).bytes(), 258,
                           [](std::uint8_t* entry) { entry[11] = 0x7F; });
      },
-     "tag 258"},
+     graphics::ErrorCode::TiffBadEntry, "258"},
     {"type_nobody_defines",
      [] {
          return withEntry(rgbPicture(4, 4, 1, std::vector<std::uint8_t>(48, 7)).entry(305, 4, {7}).bytes(), 305,
                           [](std::uint8_t* entry) { entry[2] = 99; });
      },
-     "tag 305"},
+     graphics::ErrorCode::TiffBadEntry, "305"},
     // Found by fuzzing: a predictor of three bytes, which libtiff ignores.
     {"predictor_libtiff_ignores",
      [] {
@@ -164,30 +174,30 @@ const Hostile kHostile[] = {
          t.bytesEntry(317, 1, {2, 0, 0});
          return t.bytes();
      },
-     "otherwise"},
+     graphics::ErrorCode::TiffLayoutDisagrees},
     {"twelve_bits",
      [] {
          TiffBytes t = rgbPicture(4, 4, 1, std::vector<std::uint8_t>(72, 7));
          t.entry(258, 3, {12, 12, 12});
          return t.bytes();
      },
-     "bits per sample"},
+     graphics::ErrorCode::TiffDepth},
     {"cmyk",
      [] {
          TiffBytes t = rgbPicture(4, 4, 1, std::vector<std::uint8_t>(64, 7));
          t.entry(262, 3, {5}).entry(277, 3, {4}).entry(258, 3, {8, 8, 8, 8});
          return t.bytes();
      },
-     "photometric"},
+     graphics::ErrorCode::TiffPhotometric, "5"},
 };
 
 class TiffHostile : public ::testing::TestWithParam<Hostile> {};
 
 TEST_P(TiffHostile, IsRefusedWithItsReason)
 {
-    const std::string message = refusal(GetParam().make());
-    EXPECT_NE(message.find(GetParam().reason), std::string::npos) << message;
-    EXPECT_EQ(message.rfind("TIFF: ", 0), 0u) << message;
+    const Refusal r = refusal(GetParam().make());
+    EXPECT_EQ(r.reason, GetParam().reason) << r.text;
+    EXPECT_NE(r.text.find(GetParam().argument), std::string::npos) << r.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TiffHostile, ::testing::ValuesIn(kHostile),

@@ -62,7 +62,7 @@ TEST(GifTiff, ARefusedTiffGivesTheFailureLineAndTheReasonAndStaysAsItWas)
     const ToolResult r = runTool({"gray", "--yes", jpeg});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.find("処理できませんでした:\tphoto.tif"), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("TIFF: compression JPEG is lossy"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("TIFF: 圧縮方式 JPEG は非可逆です"), std::string::npos) << r.err;
     EXPECT_EQ(bytesOf(jpeg), before);
 }
 
@@ -83,7 +83,7 @@ TEST(GifTiff, PaletteAndDryRun)
     r = runTool({"invert", "--yes", "--palette", palette, rgb});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.find("処理しました:\tpalette.tif"), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("no colour palette"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(rgb + ": 画像にカラーパレットがありません"), std::string::npos) << r.err;
     EXPECT_EQ(bytesOf(rgb), rgbBefore);
 }
 
