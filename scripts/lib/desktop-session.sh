@@ -4,6 +4,7 @@
 # stop_session ends exactly those.
 
 session_pids=()
+session_dirs=()
 
 session_fail() {
   echo "desktop session: $*" >&2
@@ -31,7 +32,10 @@ start_xvfb() {
     session_fail "display $display is already in use"
     return 1
   fi
-  Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+  # -noreset: by default the server resets when its last client leaves, and a
+  # client connecting during that reset (the window manager, right after the
+  # readiness probe below has left) is refused.
+  Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
   session_pids+=($!)
   xvfb_display="$display"
   wait_until 30 xdpyinfo -display "$display" || {
@@ -60,6 +64,12 @@ window_manager_running() {
   xprop -display "$1" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
+# True once the window manager is running, and also once its process PID has
+# ended, so that a manager that gave up is reported at once rather than waited for.
+window_manager_started() {
+  window_manager_running "$1" || ! kill -0 "$2"
+}
+
 # Starts Xvfb on DISPLAY-NAME (":91") with a window manager and a compositor,
 # and exports DISPLAY. WM is "openbox" (openbox, and xcompmgr as compositor) or
 # "xfwm4" (XFCE's window manager with its own compositor). A display already in
@@ -69,12 +79,15 @@ start_x11_desktop() {
   start_xvfb "$display" 1280x900 || return 1
   export DISPLAY="$xvfb_display"
   display="$xvfb_display"
-  # A private configuration home, so the user's own settings never apply.
+  # A private configuration home, so the user's own settings never apply; the
+  # window manager's messages go to a log in it, shown if it fails to start.
   local config_home
   config_home="$(mktemp -d)"
+  session_dirs+=("$config_home")
+  local wm_log="$config_home/$wm.log"
   case "$wm" in
   openbox)
-    XDG_CONFIG_HOME="$config_home" openbox --sm-disable >/dev/null 2>&1 &
+    XDG_CONFIG_HOME="$config_home" openbox --sm-disable >"$wm_log" 2>&1 &
     session_pids+=($!)
     ;;
   xfwm4)
@@ -83,7 +96,7 @@ start_x11_desktop() {
     # the next session on that number would meet).
     start_private_bus || return 1
     DBUS_SESSION_BUS_ADDRESS="$private_bus" XDG_CONFIG_HOME="$config_home" \
-      xfwm4 --compositor=on --sm-client-disable >/dev/null 2>&1 &
+      xfwm4 --compositor=on --sm-client-disable >"$wm_log" 2>&1 &
     session_pids+=($!)
     ;;
   *)
@@ -92,8 +105,8 @@ start_x11_desktop() {
     ;;
   esac
   local manager=$!
-  wait_until 30 window_manager_running "$display" || {
-    session_fail "$wm did not start on $display"
+  wait_until 30 window_manager_started "$display" "$manager" && window_manager_running "$display" || {
+    session_fail "$wm did not start on $display: $(tail -5 "$wm_log")"
     return 1
   }
   if [ "$wm" = openbox ]; then
@@ -180,4 +193,8 @@ stop_session() {
     wait "${session_pids[i]}" 2>/dev/null || true
   done
   session_pids=()
+  for ((i = 0; i < ${#session_dirs[@]}; i++)); do
+    rm -rf "${session_dirs[i]}"
+  done
+  session_dirs=()
 }

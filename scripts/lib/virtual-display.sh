@@ -7,7 +7,9 @@ start_virtual_display() {
   local display="$1"
   started_xvfb=""
   if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
-    Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
+    # -noreset: a client connecting while the server resets after the probe
+    # below has left would be refused.
+    Xvfb "$display" -screen 0 1280x900x24 -noreset >/dev/null 2>&1 &
     started_xvfb=$!
     for _ in $(seq 50); do
       xdpyinfo -display "$display" >/dev/null 2>&1 && break
