@@ -88,7 +88,7 @@ class PageReader {
     std::uint64_t required(std::uint16_t tag) const
     {
         if (directory_.find(tag) == nullptr)
-            refuse(graphics::ErrorCode::TiffMissingTag, {tag});
+            refuse(graphics::ErrorCode::TiffMissingTag, tag);
         return value(tag, 0);
     }
 
@@ -136,10 +136,10 @@ class PageReader {
         else
             photometric = samples >= 3 ? 2 : 1;
         if (photometric > 3)
-            refuse(graphics::ErrorCode::TiffPhotometric, {photometric});
+            refuse(graphics::ErrorCode::TiffPhotometric, photometric);
         page_.photometric = Photometric(photometric);
         if (page_.samplesPerPixel < page_.colourSamples())
-            refuse(graphics::ErrorCode::TiffPhotometric, {photometric});
+            refuse(graphics::ErrorCode::TiffPhotometric, photometric);
         if (page_.photometric == Photometric::Palette && depth > 16)
             refuse(graphics::ErrorCode::TiffDepth);
     }
@@ -192,14 +192,14 @@ class PageReader {
         const Entry* offsets = directory_.find(offsetsTag);
         const Entry* counts = directory_.find(countsTag);
         if (offsets == nullptr)
-            refuse(graphics::ErrorCode::TiffMissingTag, {offsetsTag});
+            refuse(graphics::ErrorCode::TiffMissingTag, offsetsTag);
         if (counts == nullptr)
-            refuse(graphics::ErrorCode::TiffMissingTag, {countsTag});
+            refuse(graphics::ErrorCode::TiffMissingTag, countsTag);
         page_.offsets = *offsets;
         page_.byteCounts = *counts;
         const std::uint64_t needed = std::uint64_t(page_.blocksPerPlane()) * std::uint64_t(page_.planes());
         if (offsets->count < needed || counts->count < needed)
-            refuse(graphics::ErrorCode::TiffBadEntry, {offsets->count < needed ? offsetsTag : countsTag});
+            refuse(graphics::ErrorCode::TiffBadEntry, offsets->count < needed ? offsetsTag : countsTag);
         // A block's decoded size must be addressable; 2^31 is far beyond any real strip or tile.
         if (std::uint64_t(page_.blockRowBytes()) * page_.blockHeight > (std::uint64_t(1) << 31))
             refuse(graphics::ErrorCode::TiffBadSize);
@@ -223,7 +223,7 @@ class PageReader {
     {
         const Entry* map = directory_.find(tag::ColorMap);
         if (map == nullptr)
-            refuse(graphics::ErrorCode::TiffMissingTag, {tag::ColorMap});
+            refuse(graphics::ErrorCode::TiffMissingTag, tag::ColorMap);
         if (map->type != 3 || map->count != 3 * (std::uint64_t(1) << page_.bitsPerSample))
             refuse(graphics::ErrorCode::TiffColourMap);
         page_.colourMap = *map;

@@ -142,14 +142,14 @@ class Reader {
             // A value outside the file, or of a type nobody can size, would
             // point into whatever we add to the file: such a file is refused.
             if (entry.typeBytes == 0 || entry.count > (std::uint64_t(1) << 60))
-                refuse(graphics::ErrorCode::TiffBadEntry, {entry.tag});
+                refuse(graphics::ErrorCode::TiffBadEntry, entry.tag);
             const std::uint64_t inlineBytes = structure_.bigTiff ? 8 : 4;
             if (entry.valueBytes() <= inlineBytes) {
                 entry.valueAt = field;
             } else {
                 const std::uint64_t valueAt = structure_.bigTiff ? order.u64(&file_[field]) : order.u32(&file_[field]);
                 if (valueAt > file_.size() || entry.valueBytes() > file_.size() - valueAt)
-                    refuse(graphics::ErrorCode::TiffBadEntry, {entry.tag});
+                    refuse(graphics::ErrorCode::TiffBadEntry, entry.tag);
                 entry.valueAt = std::size_t(valueAt);
                 if (entry.valueBytes() > 0) {
                     structure_.known.push_back({valueAt, valueAt + entry.valueBytes()});
@@ -245,7 +245,7 @@ Structure parseStructure(std::span<const std::uint8_t> file)
 std::vector<std::uint64_t> integers(std::span<const std::uint8_t> file, const ByteOrder& order, const Entry& entry)
 {
     if (!isIntegerType(entry.type))
-        refuse(graphics::ErrorCode::TiffBadEntry, {entry.tag});
+        refuse(graphics::ErrorCode::TiffBadEntry, entry.tag);
     std::vector<std::uint64_t> values(std::size_t(entry.count));
     for (std::size_t i = 0; i < values.size(); ++i)
         values[i] = order.get(&file[entry.valueAt + i * std::size_t(entry.typeBytes)], entry.typeBytes);
@@ -259,7 +259,7 @@ std::uint64_t integer(std::span<const std::uint8_t> file, const ByteOrder& order
     if (entry == nullptr)
         return absent;
     if (!isIntegerType(entry->type) || entry->count == 0)
-        refuse(graphics::ErrorCode::TiffBadEntry, {tag});
+        refuse(graphics::ErrorCode::TiffBadEntry, tag);
     return order.get(&file[entry->valueAt], entry->typeBytes);
 }
 
