@@ -419,8 +419,8 @@
     </message>
     <message>
         <location filename="../engine/graphics/ErrorText.cpp" line="80"/>
-        <source>TIFF: タグ %1 の値の種類か型が不正か、値がファイルの外にあります</source>
-        <translation>TIFF: tag %1 has a value of the wrong kind or type, or outside the file</translation>
+        <source>TIFF: タグ %1 の値の種類か型が不正か、値がファイルの外かほかのデータの上にあります</source>
+        <translation>TIFF: tag %1 has a value of the wrong kind or type, outside the file or over other data</translation>
     </message>
     <message>
         <location filename="../engine/graphics/ErrorText.cpp" line="81"/>

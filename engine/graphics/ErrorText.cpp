@@ -77,7 +77,7 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(ErrorCode::Count
     QT_TRANSLATE_NOOP("graphics::Errors", "TIFF: ディレクトリがファイルの外にあります"),
     QT_TRANSLATE_NOOP("graphics::Errors", "TIFF: ディレクトリが循環しています"),
     QT_TRANSLATE_NOOP("graphics::Errors", "TIFF: 二つのディレクトリが重なっています"),
-    QT_TRANSLATE_NOOP("graphics::Errors", "TIFF: タグ %1 の値の種類か型が不正か、値がファイルの外にあります"),
+    QT_TRANSLATE_NOOP("graphics::Errors", "TIFF: タグ %1 の値の種類か型が不正か、値がファイルの外かほかのデータの上にあります"),
     QT_TRANSLATE_NOOP("graphics::Errors", "TIFF: タグ %1 がありません"),
     QT_TRANSLATE_NOOP("graphics::Errors", "TIFF: 画像の大きさか配置があり得ない値です"),
     QT_TRANSLATE_NOOP("graphics::Errors",

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 
 namespace tiffile {
 
@@ -255,6 +256,37 @@ bool overlaps(const Range& a, const Range& b)
     return a.begin < b.end && b.begin < a.end;
 }
 
+// The values we may write (block offsets and byte counts, colour maps) share
+// no byte with another value: writing one would change the other.
+void refuseSharedWrittenValues(const Structure& structure, const std::vector<TiffPage>& pages)
+{
+    std::set<std::size_t> written; // entries, by their place
+    for (const TiffPage& page : pages) {
+        written.insert({page.offsets.at, page.byteCounts.at});
+        if (page.colourMap)
+            written.insert(page.colourMap->at);
+    }
+    std::vector<const Entry*> values;
+    values.reserve(structure.values.size());
+    for (const Entry& entry : structure.values)
+        values.push_back(&entry);
+    std::stable_sort(values.begin(), values.end(),
+                     [](const Entry* a, const Entry* b) { return a->valueAt < b->valueAt; });
+    // In order of their starts, a value overlaps an earlier one exactly when
+    // it starts before the furthest end so far.
+    std::uint64_t furthestEnd = 0;
+    std::uint64_t furthestWrittenEnd = 0;
+    for (const Entry* value : values) {
+        const bool isWritten = written.count(value->at) != 0;
+        if (value->valueAt < furthestWrittenEnd || (isWritten && value->valueAt < furthestEnd))
+            refuse(graphics::ErrorCode::TiffBadEntry, value->tag);
+        const std::uint64_t end = value->valueAt + value->valueBytes();
+        furthestEnd = std::max(furthestEnd, end);
+        if (isWritten)
+            furthestWrittenEnd = std::max(furthestWrittenEnd, end);
+    }
+}
+
 } // namespace
 
 std::string compressionName(std::uint16_t scheme)
@@ -329,6 +361,7 @@ std::vector<TiffPage> readPages(std::span<const std::uint8_t> file, const Struct
     for (std::size_t i = 1; i < data.size(); ++i)
         if (data[i].begin < data[i - 1].end)
             refuse(graphics::ErrorCode::TiffBlocksOverlap);
+    refuseSharedWrittenValues(structure, pages);
     std::vector<Range> known = structure.known;
     std::sort(known.begin(), known.end(), [](const Range& a, const Range& b) { return a.begin < b.begin; });
     // Both lists sorted: one walk finds any overlap.

@@ -80,6 +80,7 @@ class Reader {
         }
         if (structure_.images.empty())
             refuse(graphics::ErrorCode::TiffNoPicture);
+        refuseValuesOverDirectories();
         for (const auto& [begin, end] : directories_)
             structure_.known.push_back({begin, end});
         return std::move(structure_);
@@ -152,6 +153,7 @@ class Reader {
                     refuse(graphics::ErrorCode::TiffBadEntry, entry.tag);
                 entry.valueAt = std::size_t(valueAt);
                 if (entry.valueBytes() > 0) {
+                    structure_.values.push_back(entry);
                     structure_.known.push_back({valueAt, valueAt + entry.valueBytes()});
                     structure_.pointers.push_back({field, int(inlineBytes), valueAt});
                     if (entry.tag == tag::MakerNote)
@@ -179,6 +181,25 @@ class Reader {
         if (after != directories_.begin() && std::prev(after)->second > begin)
             refuse(graphics::ErrorCode::TiffDirectoriesOverlap);
         directories_.emplace(begin, end);
+    }
+
+    // A value written over a directory (or the header) would change it when
+    // the value changes, or the value when the directory's pointers move.
+    void refuseValuesOverDirectories() const
+    {
+        const std::uint64_t header = structure_.bigTiff ? 16 : 8;
+        for (const Entry& entry : structure_.values) {
+            const std::uint64_t begin = entry.valueAt;
+            const std::uint64_t end = begin + entry.valueBytes();
+            bool over = begin < header;
+            // Directories do not overlap: the last one starting before the
+            // value's end is the only one that may reach into it.
+            auto after = directories_.lower_bound(end);
+            if (after != directories_.begin() && std::prev(after)->second > begin)
+                over = true;
+            if (over)
+                refuse(graphics::ErrorCode::TiffBadEntry, entry.tag);
+        }
     }
 
     void collectPointers(const Directory& directory, std::vector<std::uint64_t>& subImages,

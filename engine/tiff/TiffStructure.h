@@ -93,6 +93,9 @@ struct Structure {
     // the values of SubIFDs, EXIF, GPS and interoperability entries. Bytes
     // may move only where every field pointing at them is one of these.
     std::vector<Pointer> pointers;
+    // Every entry whose value lies outside it, in any directory. No value
+    // overlaps a directory or the header.
+    std::vector<Entry> values;
     // Places whose content may hold offsets we cannot follow: maker notes,
     // directories of tags we do not read. Nothing there or after them moves.
     std::vector<std::uint64_t> unmovable;
@@ -102,8 +105,8 @@ bool hasTiffHeader(std::span<const std::uint8_t> bytes);
 
 // Reads the header and every directory. Throws graphics::EInvalidGraphic
 // ("TIFF: ...") for a file that is no TIFF, a directory or a value outside
-// the file, an entry of a type the format does not define, directories that
-// overlap or form a loop, no picture at all.
+// the file or over a directory, an entry of a type the format does not
+// define, directories that overlap or form a loop, no picture at all.
 Structure parseStructure(std::span<const std::uint8_t> file);
 
 // The values of an entry of an integer type (BYTE, SHORT, LONG, LONG8, IFD,

@@ -74,6 +74,30 @@ struct Refusal {
     std::string text;
 };
 
+// A 4 x 4 picture of 1-bit palette indices, its colour map outside the directory.
+TiffBytes palettePicture()
+{
+    TiffBytes t;
+    const std::uint32_t at = t.data({0x50, 0xA0, 0x50, 0xA0});
+    t.entry(256, 4, {4}).entry(257, 4, {4}).entry(258, 3, {1}).entry(259, 3, {1}).entry(262, 3, {3});
+    t.entry(273, 4, {at}).entry(277, 3, {1}).entry(278, 4, {4}).entry(279, 4, {4});
+    t.entry(320, 3, {0, 65535, 0, 65535, 0, 65535});
+    return t;
+}
+
+// Where the (first) directory ends: after its next pointer.
+std::size_t directoryEnd(const std::vector<std::uint8_t>& file)
+{
+    const std::size_t directory = file[4] | (file[5] << 8) | (file[6] << 16) | (std::size_t(file[7]) << 24);
+    return directory + 2 + 12 * std::size_t(file[directory] | (file[directory + 1] << 8)) + 4;
+}
+
+void setLong(std::uint8_t* at, std::size_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = std::uint8_t(value >> (8 * i));
+}
+
 // Reads and inverts.
 Refusal refusal(const std::vector<std::uint8_t>& file)
 {
@@ -167,6 +191,23 @@ const Hostile kHostile[] = {
                           [](std::uint8_t* entry) { entry[2] = 99; });
      },
      graphics::ErrorCode::TiffBadEntry, "305"},
+    // Found by fuzzing: a colour map over the directory's next pointer, so
+    // that inverting the map broke the chain of directories.
+    {"colour_map_over_the_directory",
+     [] {
+         const std::vector<std::uint8_t> file = palettePicture().bytes();
+         const std::size_t nextPointer = directoryEnd(file) - 4;
+         return withEntry(file, 320, [&](std::uint8_t* entry) { setLong(entry + 8, nextPointer - 4); });
+     },
+     graphics::ErrorCode::TiffBadEntry, "320"},
+    {"colour_map_shared_with_another_value",
+     [] {
+         const std::vector<std::uint8_t> file = palettePicture().entry(65000, 3, {1, 2, 3, 4, 5, 6}).bytes();
+         std::size_t map = 0;
+         withEntry(file, 320, [&](std::uint8_t* entry) { map = entry[8] | (entry[9] << 8); });
+         return withEntry(file, 65000, [&](std::uint8_t* entry) { setLong(entry + 8, map); });
+     },
+     graphics::ErrorCode::TiffBadEntry, "65000"},
     // Found by fuzzing: a predictor of three bytes, which libtiff ignores.
     {"predictor_libtiff_ignores",
      [] {
