@@ -14,7 +14,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick graphicsmagick hyperfine
   groff-base
   dpkg-dev file librsvg2-bin desktop-file-utils appstream
-  openbox xcompmgr xfwm4 libx11-dev libxcb1-dev qt6-wayland weston wl-clipboard
+  openbox xcompmgr xfwm4 libx11-dev libxcb1-dev qt6-wayland weston wl-clipboard libwayland-dev qt6-base-private-dev
 )
 missing=()
 for p in "${packages[@]}"; do

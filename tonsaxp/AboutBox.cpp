@@ -1,6 +1,11 @@
 #include "tonsaxp/AboutBox.h"
 
+#include "platform/appearance/Contrast.h"
+#include "platform/appearance/Gradient.h"
+#include "platform/qt/SystemColors.h"
 #include "platform/qt/TitleBarButtons.h"
+
+#include <QApplication>
 
 #include <QFrame>
 #include <QLabel>
@@ -18,7 +23,7 @@ namespace {
 
 constexpr QSize clientSize(252, 184);
 constexpr int pictureSize = 48;
-const char* const programPicture = ":/tonsaxp/tonsaxp.svg";
+const char* const programPictureFile = ":/tonsaxp/tonsaxp.svg";
 
 QFont formFont()
 {
@@ -37,17 +42,22 @@ QLabel* transparentLabel(QWidget* parent, const QString& text, QPoint at)
     return label;
 }
 
-QPixmap renderProgramPicture()
+} // namespace
+
+QPixmap programPicture(qreal devicePixelRatio)
 {
-    QPixmap pixmap(pictureSize, pictureSize);
+    // Drawn from the vector picture at the screen's pixels, so it stays sharp
+    // where a 48-pixel bitmap would be scaled up and blurred.
+    const int side = qRound(pictureSize * devicePixelRatio);
+    QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(QString::fromLatin1(programPicture));
+    QSvgRenderer renderer(QString::fromLatin1(programPictureFile));
     QPainter painter(&pixmap);
     renderer.render(&painter);
+    painter.end();
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }
-
-} // namespace
 
 TAboutBox::TAboutBox(QWidget* owner) : platform::FadingDialog(owner)
 {
@@ -58,9 +68,7 @@ TAboutBox::TAboutBox(QWidget* owner) : platform::FadingDialog(owner)
     setFixedSize(clientSize);
     platform::setTitleBarButtons(*this, {.systemMenu = true});
     setFont(formFont());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(palette);
+    useReadableTextColour();
 
     Bevel1 = new QFrame(this);
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -68,7 +76,7 @@ TAboutBox::TAboutBox(QWidget* owner) : platform::FadingDialog(owner)
 
     ProgramIcon = new QLabel(this);
     ProgramIcon->setGeometry(23, 15, pictureSize, pictureSize);
-    ProgramIcon->setPixmap(renderProgramPicture());
+    ProgramIcon->setPixmap(programPicture(devicePixelRatioF()));
     ProgramIcon->setAccessibleName(tr("プログラムのアイコン"));
 
     ProductName = transparentLabel(this, QStringLiteral("Tonsa for XP"), {82, 22});
@@ -101,6 +109,31 @@ void TAboutBox::FormCreate()
     Version->setText(versionText(GetFileVersion()));
     Version->adjustSize();
     FadeInEnabled = true;
+}
+
+void TAboutBox::useReadableTextColour()
+{
+    const auto [top, bottom] = platform::gradientTones(Color());
+    const QColor text = platform::readableTextColour(Qt::black, {platform::toQColor(top), platform::toQColor(bottom)},
+                                                     QApplication::palette().color(QPalette::WindowText));
+    // Set even when the inherited colour is the same, so it stays when the
+    // scheme changes; set again only when it differs (setting sends a change).
+    if (palette().isBrushSet(QPalette::Active, QPalette::WindowText) && palette().color(QPalette::WindowText) == text)
+        return;
+    QPalette own = palette();
+    own.setColor(QPalette::WindowText, text);
+    setPalette(own);
+}
+
+void TAboutBox::paintEvent(QPaintEvent* event)
+{
+    // Before the gradient and the labels on it are drawn, which take the
+    // scheme's colours at every paint too.
+    useReadableTextColour();
+    // The box may have moved to a screen of another scale since.
+    if (ProgramIcon->pixmap().devicePixelRatio() != devicePixelRatioF())
+        ProgramIcon->setPixmap(programPicture(devicePixelRatioF()));
+    platform::FadingDialog::paintEvent(event);
 }
 
 platform::version::VersionNumbers TAboutBox::GetFileVersion() const

@@ -8,6 +8,7 @@
 
 class QFrame;
 class QLabel;
+class QPixmap;
 class QPushButton;
 
 namespace tonsaxp {
@@ -26,12 +27,24 @@ class TAboutBox : public platform::FadingDialog {
     QLabel* Copyright = nullptr;
     QLabel* Comments = nullptr;
 
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
   private:
     void FormCreate();
+    // The texts are black, as the form says, unless black cannot be read on
+    // the gradient (contrast below 4.5:1: a dark scheme's button face); then
+    // they take the colour scheme's text colour. Again at every paint, so a
+    // scheme changed while the box is open shows at once.
+    void useReadableTextColour();
     // The running program's fixed product version; zeros when its file has no
     // readable version block.
     platform::version::VersionNumbers GetFileVersion() const;
 };
+
+// The program's 48 x 48 picture for a screen of devicePixelRatio device pixels
+// per pixel: 48 x ratio device pixels, drawn at that size.
+QPixmap programPicture(qreal devicePixelRatio);
 
 // "バージョン 1.4.3 Build[11]" for 1.4.3.11: plain decimal numbers.
 QString versionText(const platform::version::VersionNumbers& v);

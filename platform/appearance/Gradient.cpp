@@ -21,14 +21,18 @@ int rowComponent(int top, int bottom, long long offset, long long height)
 
 } // namespace
 
+GradientTones gradientTones(graphics::TColor base)
+{
+    return {resolveColor(highlightTone(base)), resolveColor(shadowTone(base))};
+}
+
 void PaintGradientFrame(QPainter& painter, const QRect& rect, graphics::TColor base)
 {
     const QRect area = rect; // taken by value: callers' rectangles stay untouched
     if (area.isEmpty())
         return;
     // Tones are recomputed on every paint so a changed colour scheme shows at once.
-    const graphics::TColor top = resolveColor(highlightTone(base));
-    const graphics::TColor bottom = resolveColor(shadowTone(base));
+    const auto [top, bottom] = gradientTones(base);
     const long long height = area.height();
     for (int row = 0; row < area.height(); ++row) {
         const QColor colour(rowComponent(graphics::redOf(top), graphics::redOf(bottom), row, height),

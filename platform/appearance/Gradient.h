@@ -10,6 +10,13 @@ class QPainter;
 
 namespace platform {
 
+// The two colours a gradient of base runs between, resolved now.
+struct GradientTones {
+    graphics::TColor top;
+    graphics::TColor bottom;
+};
+GradientTones gradientTones(graphics::TColor base);
+
 // Fills exactly rect (QRect(left, top, width, height)) with the gradient of base:
 // its highlight tone at the top edge down to its shadow tone at the bottom edge.
 // A system colour is resolved now, on every paint.

@@ -1,6 +1,8 @@
 #include "platform/qt/Application.h"
 
 #include "platform/qt/Accessibility.h"
+#include "platform/qt/CompositorSizes.h"
+#include "platform/qt/WindowSystem.h"
 
 #include "platform/qt/DataFiles.h"
 #include "platform/qt/Translations.h"
@@ -8,6 +10,7 @@
 
 #include <QFont>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 namespace platform {
@@ -28,6 +31,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     useFormFonts();
     installAccessibility();
+    onWayland_ = windowSystemIsWayland();
     // Japanese unless the user's locale asks for English; decided here once,
     // before any window exists, so every text of a run speaks one language.
     const text::Language wanted = text::languageFromEnvironment();
@@ -63,7 +67,16 @@ Application* Application::instance()
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
-        return QApplication::notify(receiver, event);
+        if (!onWayland_ || !receiver->isWidgetType() || !static_cast<QWidget*>(receiver)->isWindow())
+            return QApplication::notify(receiver, event);
+        // Either may be gone once the event has been delivered.
+        const QEvent::Type type = event->type();
+        const bool fromWindowSystem = event->spontaneous();
+        const QPointer<QWidget> widget(static_cast<QWidget*>(receiver));
+        const bool result = QApplication::notify(receiver, event);
+        if (widget)
+            followCompositorSizes(*widget, type, fromWindowSystem);
+        return result;
     } catch (const std::exception& error) {
         showException(error);
     } catch (...) {

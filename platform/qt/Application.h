@@ -50,6 +50,7 @@ public:
     QString title_;
     QString helpFile_;
     ErrorReporter reporter_;
+    bool onWayland_ = false;
 };
 
 // The message for a failure that carries none of its own.

@@ -51,21 +51,21 @@ bool windowManagerRunning(xcb_connection_t* connection, xcb_window_t root)
     return reply && xcb_get_property_value_length(reply.get()) == 4;
 }
 
-bool onWayland()
+} // namespace
+
+bool windowSystemIsWayland()
 {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-} // namespace
-
 bool windowOpacityShown()
 {
-    return !onWayland();
+    return !windowSystemIsWayland();
 }
 
 bool windowPlacementAllowed()
 {
-    return !onWayland();
+    return !windowSystemIsWayland();
 }
 
 void showWindowOpacity(QWidget& window, double level)

@@ -17,6 +17,9 @@ struct xcb_connection_t;
 
 namespace platform {
 
+// True when the program's windows are on a Wayland compositor.
+bool windowSystemIsWayland();
+
 // True when setting a window's opacity changes what the user sees.
 bool windowOpacityShown();
 

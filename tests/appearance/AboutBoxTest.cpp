@@ -2,6 +2,7 @@
 // and that each use makes a new box.
 
 #include "tonsaxp/AboutBox.h"
+#include "platform/appearance/Contrast.h"
 #include "platform/appearance/Tones.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/SystemColors.h"
@@ -35,6 +36,31 @@ void whenModal(std::function<void(TAboutBox*)> action)
     poll->start(5);
 }
 
+// A colour scheme as the gradient and the texts use it.
+QPalette scheme(QColor face, QColor light, QColor dark, QColor text)
+{
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Button, face);
+    palette.setColor(QPalette::Window, face);
+    palette.setColor(QPalette::Light, light); // clBtnHighlight: the gradient's top
+    palette.setColor(QPalette::Dark, dark);   // clBtnShadow: its bottom
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::ButtonText, text);
+    return palette;
+}
+
+// The colour of the label's text pixel that stands out most from the gradient
+// on the same row left of the bevel, and the ratio between them.
+double renderedContrast(const QImage& image, const QLabel& label)
+{
+    double best = 1.0;
+    const QRect area = label.geometry() & image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, platform::contrastRatio(image.pixelColor(x, y), image.pixelColor(8, y)));
+    return best;
+}
+
 bool hasVisiblePixels(const QPixmap& pixmap)
 {
     const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
@@ -57,6 +83,52 @@ class AboutBoxTest : public QObject {
         palette.setColor(QPalette::Light, QColor(255, 255, 255)); // clBtnHighlight
         palette.setColor(QPalette::Dark, QColor(128, 128, 128));  // clBtnShadow
         QApplication::setPalette(palette);
+        initial_ = palette;
+    }
+
+    void init() { QApplication::setPalette(initial_); }
+
+    // On any colour scheme the texts can be read on the gradient: black as the
+    // form says where it can, the scheme's text colour where the button face
+    // is dark. Also when the scheme changes while the box is open.
+    void textsAreReadable_data()
+    {
+        QTest::addColumn<QPalette>("opened"); // the scheme when the box is made
+        QTest::addColumn<QPalette>("shown");  // the scheme when it is drawn
+        QTest::addColumn<QColor>("text");
+        const QColor black(Qt::black);
+        const QPalette classic = scheme(QColor(0xd4, 0xd0, 0xc8), Qt::white, QColor(0x80, 0x80, 0x80), black);
+        const QPalette fusion = scheme(QColor(0xef, 0xef, 0xef), Qt::white, QColor(0x9f, 0x9f, 0x9f), black);
+        // Qt's palette under GTK_THEME=Adwaita:dark with the gtk3 platform theme.
+        const QColor adwaitaText(0xf0, 0xf0, 0xf0);
+        const QPalette adwaitaDark =
+            scheme(QColor(0x32, 0x32, 0x32), QColor(0x4b, 0x4b, 0x4b), QColor(0x21, 0x21, 0x21), adwaitaText);
+        // A light face with light text: black is still readable, so it stays.
+        const QPalette lightFaceLightText =
+            scheme(QColor(0xef, 0xef, 0xef), Qt::white, QColor(0x9f, 0x9f, 0x9f), adwaitaText);
+        QTest::newRow("classic") << classic << classic << black;
+        QTest::newRow("Fusion") << fusion << fusion << black;
+        QTest::newRow("Adwaita dark") << adwaitaDark << adwaitaDark << adwaitaText;
+        QTest::newRow("light face, light scheme text") << lightFaceLightText << lightFaceLightText << black;
+        QTest::newRow("to Adwaita dark while open") << fusion << adwaitaDark << adwaitaText;
+        QTest::newRow("back to Fusion while open") << adwaitaDark << fusion << black;
+    }
+
+    void textsAreReadable()
+    {
+        QFETCH(QPalette, opened);
+        QFETCH(QPalette, shown);
+        QFETCH(QColor, text);
+        QApplication::setPalette(opened);
+        TAboutBox box(nullptr);
+        QApplication::setPalette(shown);
+        const QImage image = box.grab().toImage();
+        for (QLabel* label : {box.ProductName, box.Version, box.Copyright, box.Comments}) {
+            QCOMPARE(label->palette().color(label->foregroundRole()), text);
+            const double contrast = renderedContrast(image, *label);
+            QVERIFY2(contrast >= platform::readableContrast,
+                     qPrintable(label->text() + QStringLiteral(": %1:1").arg(contrast, 0, 'f', 2)));
+        }
     }
 
     void showsItsTexts()
@@ -119,6 +191,20 @@ class AboutBoxTest : public QObject {
         QVERIFY(hasVisiblePixels(picture));
     }
 
+    // The picture is drawn at the screen's own scale (run under QT_SCALE_FACTOR
+    // 1.5 and 2 as well): 48 x 48 pixels on screen, 48 x scale device pixels,
+    // each drawn, none a scaled-up pixel of a 48-pixel drawing.
+    void programPictureIsDrawnAtTheScreenScale()
+    {
+        const TAboutBox box(nullptr);
+        const qreal scale = box.devicePixelRatioF();
+        const QPixmap picture = box.ProgramIcon->pixmap();
+        QCOMPARE(picture.devicePixelRatio(), scale);
+        QCOMPARE(picture.deviceIndependentSize(), QSizeF(48, 48));
+        QCOMPARE(picture.size(), QSize(qRound(48 * scale), qRound(48 * scale)));
+        QVERIFY(hasVisiblePixels(picture));
+    }
+
     // Where a label has no text, the window's gradient shows: the pixel equals
     // the one on the same row left of the bevel, where no control lies, and the
     // rows run from the button highlight down towards the button shadow.
@@ -175,6 +261,9 @@ class AboutBoxTest : public QObject {
         }
         QCOMPARE(owner.findChildren<TAboutBox*>().size(), 0);
     }
+
+  private:
+    QPalette initial_;
 };
 
 // The program's application object: it chooses the fonts the forms name.
