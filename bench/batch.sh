@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Times, side by side in one run, a durable batch over many files:
 #   - `tonsa invert --yes` in place (group commit),
 #   - "copy all, then one sync -f": the least any durable rewrite of the files costs,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Load-independent figures for comparing two builds on a shared machine:
 #   - the row kernels' CPU time (process_row_bench, median of repetitions),
 #   - instructions executed (callgrind) and CPU time (user + system, median)

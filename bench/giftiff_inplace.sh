@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Times, side by side in one run, inverting in place
 #   - a 6000 x 4000 RGB LZW TIFF (make_bench_bitmaps' gradients with noise, written by
 #     ImageMagick, which uses the horizontal predictor), and the same without the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Times, side by side in one run, rewriting a 6000 x 4000 BMP in place with
 # `tonsa invert --yes` (24-bit and its 8-bit palette version) against
 #   - a durable copy of the same file (dd ... conv=fsync: read, write, flush,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the two pictures bench/inplace.sh times: a 24-bit picture with smooth
 // gradients and noise (so nothing compresses it away), and the same picture
 // reduced to the 8-bit halftone table.

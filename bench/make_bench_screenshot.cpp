@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes a screenshot-like 24-bit picture for the PNG benchmark: a desktop with
 // a gradient, windows with title bars, flat client areas, tool bar icons, lines
 // of anti-aliased text made of a small vocabulary (so the same words recur, as
@@ -96,10 +97,12 @@ class Font {
                     for (int v = -1; v <= 1; ++v)
                         for (int u = -1; u <= 1; ++u)
                             if (x + u >= 0 && x + u < kCellWidth && y + v >= 0 && y + v < kCellHeight) {
-                                sum += ink[static_cast<std::size_t>((y + v) * kCellWidth + x + u)] * (u == 0 && v == 0 ? 4 : 1);
+                                sum += ink[static_cast<std::size_t>((y + v) * kCellWidth + x + u)] *
+                                       (u == 0 && v == 0 ? 4 : 1);
                                 n += u == 0 && v == 0 ? 4 : 1;
                             }
-                    glyph[static_cast<std::size_t>(y * kCellWidth + x)] = static_cast<std::uint8_t>(std::min(255, 2 * sum / n));
+                    glyph[static_cast<std::size_t>(y * kCellWidth + x)] =
+                        static_cast<std::uint8_t>(std::min(255, 2 * sum / n));
                 }
         }
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Decodes a PNG and compresses its pixels again with each filter rule and
 // deflate method, printing wall time, CPU time (all threads) and size per
 // choice, then what the default and --fast choose: the measurements behind

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sizes and times of inverting PNG files, side by side in one run:
 #   tonsa invert --yes (in place), tonsa invert --yes --fast,
 #   ImageMagick's and GraphicsMagick's mogrify -negate (in place), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // processBitmap per source layout on a 2000 x 1500 picture, against the
 // working copy it must agree with: what the other paths save.
 #include "engine/colour/ProcessBitmap.h"

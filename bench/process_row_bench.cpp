@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ProcessRow throughput per mode, in bytes of row per second, on one thread:
 // a single 6000-pixel row (in cache), and a whole 6000 x 4000 picture (from
 // memory). The scalar kernel is measured beside it for comparison.

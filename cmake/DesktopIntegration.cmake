@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What a desktop needs to list a program: its desktop entry, its AppStream
 # metainfo, its icon (the SVG and PNG renderings of it) and its manual page.
 

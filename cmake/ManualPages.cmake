@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Manual pages, installed the way Debian keeps them.
 
 include(GNUInstallDirs)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # One Debian package, "tonsa", of what `cmake --install` installs (the three
 # programs, their data files, desktop entries, icons, metainfo and manual
 # pages), under /usr:
@@ -47,5 +48,22 @@ if(TONSA_BUILD_GUI)
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-japanese-gothic, qt6-translations-l10n")
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
 endif()
+
+# The package's copyright (machine-readable, as Debian wants it) and its
+# changelog, compressed as Debian keeps it (gzip -9n: no name, no time stamp).
+include(GNUInstallDirs)
+find_program(TONSA_GZIP gzip REQUIRED)
+set(doc_dir "${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME}")
+configure_file("${CMAKE_SOURCE_DIR}/packaging/copyright.in" "${CMAKE_BINARY_DIR}/packaging/copyright" @ONLY)
+configure_file("${CMAKE_SOURCE_DIR}/packaging/changelog.in" "${CMAKE_BINARY_DIR}/packaging/changelog" @ONLY)
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/packaging/changelog.gz"
+  COMMAND sh -c "\"$1\" -9nc \"$2\" > \"$3\"" sh "${TONSA_GZIP}" "${CMAKE_BINARY_DIR}/packaging/changelog"
+          "${CMAKE_BINARY_DIR}/packaging/changelog.gz"
+  DEPENDS "${CMAKE_BINARY_DIR}/packaging/changelog"
+  COMMENT "Compressing the package's changelog"
+  VERBATIM)
+add_custom_target(tonsa_package_docs ALL DEPENDS "${CMAKE_BINARY_DIR}/packaging/changelog.gz")
+install(FILES "${CMAKE_BINARY_DIR}/packaging/copyright" "${CMAKE_BINARY_DIR}/packaging/changelog.gz"
+  DESTINATION "${doc_dir}")
 
 include(CPack)

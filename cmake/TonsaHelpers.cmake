@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared CMake helpers.
 
 # Makes `target`'s own folder visible to it and to what links it, under the

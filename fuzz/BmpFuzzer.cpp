@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Feeds arbitrary bytes to the BMP reader. Whatever it accepts must be a
 // consistent bitmap that the writer encodes and the reader reads back to the
 // same pixels and format, and that converts to and from 24 bits.
@@ -57,6 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(b.pixel(-1, 0) == clNone && b.pixel(b.width(), 0) == clNone);
 
     const std::vector<std::uint8_t> encoded = encodeBmp(b);
+    if (size == 0) {
+        // An empty file is an empty picture, written back as an empty file.
+        check(b.empty() && encoded.empty());
+        return 0;
+    }
     const Bitmap again = decodeBmp(encoded); // must not throw
     // A device-dependent bitmap (an empty file) is written as plain 32-bit.
     const PixelFormat expected = b.pixelFormat() == PixelFormat::Device ? PixelFormat::Bit32 : b.pixelFormat();

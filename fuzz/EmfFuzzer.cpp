@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Feeds arbitrary bytes to the enhanced metafile path: our header check, then
 // the conversion to SVG through the library. A file the header check accepts
 // must convert or be refused with our error, never crash or hang.

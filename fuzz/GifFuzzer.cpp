@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Feeds arbitrary bytes to the GIF reader. Whatever it accepts and inverts
 // must read again with the same blocks, and inverting twice must give the
 // file back byte for byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Feeds arbitrary bytes to the PNG reader. Whatever it accepts must write back
 // to a file the reader takes again with the same layout and pixels, and
 // inverting twice must give the pixels back. The chunks' CRCs are put right

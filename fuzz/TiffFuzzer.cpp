@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Feeds arbitrary bytes to the TIFF reader. Whatever it accepts and inverts
 // must write back to a file the reader takes again with the same pictures,
 // and inverting that again must give every decoded block back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Feeds arbitrary bytes to the Windows metafile reader and our record player.
 // Whatever the header check accepts must play to an SVG document without a
 // crash, a hang or memory trouble; a damaged record only ends the picture.

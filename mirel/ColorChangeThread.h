@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // TColorChangeThread: one colour-swap run away from the GUI thread. It is
 // created suspended, given its two colours, resumed once, and deletes itself

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "mirel/Form1.h"
 
 #include "mirel/ActionButton.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // TForm1, Mirel's one window: it opens, pastes, copies, undoes and saves its
 // picture, holds the two colour slots, and starts and cancels the colour-swap

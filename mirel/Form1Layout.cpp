@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TForm1's components: actions, menus, the command row and the scroll box, as
 // the window's design places them (pixels at 96 dots per inch).
 

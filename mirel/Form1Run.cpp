@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's side of a colour-swap run: starting and cancelling it, the
 // worker's four GUI-thread steps, and waiting for a run when the window goes.
 // GUI thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The image control: an area of its own size that draws its picture at the
 // picture's own size from the top-left corner, with no stretching; the rest of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The window's open and save picture dialogs with their filters and a preview
 // of the selected picture. Each starts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A part of a bitmap as an opaque QImage, for painting only what is exposed: a
 // large picture then costs a screenful per paint instead of a whole conversion

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The name Save As writes to: the chosen name with its extension replaced by
 // ".bmp", or ".bmp" appended when its file name has no ".".

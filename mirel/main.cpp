@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Mirel: exchanges two chosen colours in a picture. A picture file given as
 // the first argument is opened at start ("Open with").
 

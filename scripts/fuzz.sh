@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the libFuzzer targets (TONSA_FUZZ: the engine's own libraries with the
 # fuzzer's coverage and the sanitizers, clang 14) into build-fuzz/ and runs the
 # chosen ones one after another, each for the given seconds, seeded from the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages needed to build, run and test both programs and the tool.
 set -euo pipefail
 packages=(
@@ -13,7 +14,7 @@ packages=(
   fonts-ipafont-gothic fonts-dejavu-extra
   xvfb xauth xdotool x11-utils imagemagick graphicsmagick hyperfine
   groff-base
-  dpkg-dev file librsvg2-bin desktop-file-utils appstream
+  dpkg-dev file lintian librsvg2-bin desktop-file-utils appstream
   openbox xcompmgr xfwm4 libx11-dev libxcb1-dev qt6-wayland weston wl-clipboard libwayland-dev qt6-base-private-dev
 )
 missing=()

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build tree, installs it into this machine
-# with apt, runs the installed programs from /usr/bin in an X11 desktop session
+# SPDX-License-Identifier: GPL-2.0-or-later
+# Builds the Debian package from a build tree, checks it with lintian, installs
+# it into this machine with apt, runs the installed programs from /usr/bin in an
+# X11 desktop session
 # (TonsaXP opens a bitmap given on its command line and shows it, its help
 # opens on F1; Mirel starts with a metafile; tonsa --version), removes the
 # package again and checks that none of its files is left.
@@ -72,6 +74,13 @@ fi
 deb="${debs[0]}"
 dpkg-deb -c "$deb" >"$out/contents.txt"
 echo "$(basename "$deb"): $(grep -vc '/$' "$out/contents.txt") files"
+
+step "lintian"
+# No error or warning; the informational tags left (lintian --display-info) are
+# explained in docs/architecture.md (Packaging).
+lintian --fail-on error,warning "$deb" >"$out/lintian.log" 2>&1 ||
+  { cat "$out/lintian.log" >&2; fail "lintian found errors or warnings"; }
+grep -E '^[EW]: ' "$out/lintian.log" && fail "lintian found errors or warnings"
 
 step "installing it with apt"
 apt_get install -y -qq --no-install-recommends "$deb" >"$out/apt-install.log" 2>&1 ||

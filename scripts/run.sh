@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs what is needed, builds, and starts a program:
 #   scripts/run.sh                 TonsaXP
 #   scripts/run.sh TonsaXP FILE    TonsaXP opening FILE

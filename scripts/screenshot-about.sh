@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Starts TonsaXP on a virtual display, opens the about box from the Help menu,
 # waits for its fade-in and saves a screenshot of the whole screen:
 #   scripts/screenshot-about.sh [OUT.png]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A batch run under a virtual X display through the real confirmation box and
 # result log: makes sample files in two folders (one of them a text file named
 # .bmp), takes a shot of the first question, answers every question with Enter

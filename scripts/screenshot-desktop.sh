@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Screenshots of both programs in the desktop sessions the tests use:
 #   scripts/screenshot-desktop.sh [OUT-FOLDER]
 # X11 with openbox and xcompmgr: the about box mid-fade and at rest, the result

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Starts TonsaXP on a virtual display, asks for help with F1 and saves a
 # screenshot of the whole screen with the help window:
 #   scripts/screenshot-help.sh [OUT.png] [menu]

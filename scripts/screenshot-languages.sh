@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Screenshots of both programs in Japanese (C locale) and in English (en_US), on
 # the X11 desktop session the tests use (openbox + xcompmgr):
 #   scripts/screenshot-languages.sh [OUT-FOLDER]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Starts Mirel on a virtual display, opens an enhanced metafile through the open
 # dialog and saves a screenshot of the whole screen:
 #   scripts/screenshot-mirel.sh [FILE.emf] [OUT.png] [DISPLAY]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Starts TonsaXP under a virtual X display with an optional picture, takes a
 # screenshot of the whole screen and prints the window's caption.
 #   scripts/screenshot-tonsaxp.sh [PICTURE.bmp] [OUT.png]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs what is needed, builds everything and runs every test:
 #   1. the full build (programs, tool, tests) with CTest;
 #   2. the Debian package of that build, installed, run from /usr/bin and removed

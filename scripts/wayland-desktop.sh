@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs COMMAND inside a headless Wayland session (weston with software
 # rendering) with QT_QPA_PLATFORM=wayland, WAYLAND_DISPLAY and a private
 # XDG_RUNTIME_DIR set. The session is stopped when COMMAND ends; its exit status

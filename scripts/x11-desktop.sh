@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs COMMAND inside an X11 desktop session like the ones people use: Xvfb with
 # the openbox window manager and the xcompmgr compositor, or with XFCE's xfwm4
 # and its own compositor. The session is stopped when COMMAND ends; its exit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What a screen reader hears as a widget's name, and whether it is Japanese.
 

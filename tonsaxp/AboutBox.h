@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The about box: the program's picture, name, the product version read from
 // the program's own file, a copyright line and a description, over the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The main window's commands, each declared once: the window's member that holds
 // it, its caption, hint, shortcut, glyph, help number and type, category,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The run over many bitmap files with the current operation, each overwritten in
 // place after a confirmation, reported in the result log window. GUI thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two colour slots: the colour dialog and picking a colour from the shown
 // picture with the mouse.
 

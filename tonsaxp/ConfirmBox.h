@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The warning box that asks before each file of a batch run is overwritten:
 // buttons Yes, No, Abort and Yes to all, Enter answers Yes, Esc answers No,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tonsaxp/CustomDrawToolBar.h"
 
 #include "engine/graphics/Color.h"

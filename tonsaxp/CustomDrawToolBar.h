@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A tool bar whose background its owner draws (ToolBar1CustomDraw): the owner
 // paints the client rectangle inside the 1-pixel border, then the buttons draw

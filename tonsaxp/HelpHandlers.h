@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The main window's help: the help command, the handler through which every help
 // request of the program passes, where the help file is looked for, and F1 on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A command's hint: the short part (tool tip) before the first "|" and the long
 // part (status bar) after it, further "|" included. A hint without "|" is both.

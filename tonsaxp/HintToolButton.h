@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A tool bar button that shows a hint's short part as its tool tip and its long
 // part in the status bar: its own hint when it has one, else its action's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Runs an update whenever the event loop has run out of events and is about to
 // wait, and before a key press is matched against shortcuts, so that what a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The main window's 23 glyphs of 16 x 16 (ImageList1), and which glyph shows
 // which colour operation.

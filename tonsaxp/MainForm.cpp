@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's document: start-up, the shown picture and its file, open,
 // save, paste, copy, drops, processing, modes, availability and the backdrop.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The main window of TonsaXP: the shown picture, its file, the processing mode,
 // the two colour slots with picking from the picture, and the commands on them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's form: its components with their placement and settings,
 // its actions, menus and tool bar, and which handler each event runs.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A surface that its owner paints (PaintBox1): each paint calls the owner's
 // handler with a painter over the whole box. Children (the picture) lie above it.

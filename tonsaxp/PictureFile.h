@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Reading and writing the shown picture's file. The reader is chosen by the
 // name's extension: this program reads Windows bitmaps only, so any other

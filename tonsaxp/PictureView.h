@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The picture control (Image1): holds the shown bitmap, sizes itself to it and
 // draws it unscaled at its top-left corner, so a mouse position in it is a

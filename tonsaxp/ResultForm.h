@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The modal window that reports a batch run: a heading, then one rich-text line
 // per folder and per handled file in three styles, above an OK button. Filled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TonsaXP: shows one bitmap with its pixel format and recolours it.
 
 #include "platform/qt/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How long the main window takes to open and show a large picture, and to run
 // each command on it. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/gui/bench_tonsaxp_window

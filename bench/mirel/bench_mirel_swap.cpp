@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How fast Mirel's worker exchanges two colours, and how soon a cancel gives the
 // window back. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/mirel/bench_mirel_swap

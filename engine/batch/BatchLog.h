@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The texts of a batch run: log lines, the confirmation question and its answers.
 // Shared by TonsaXP's batch run and the tonsa command-line tool. UTF-8, in the

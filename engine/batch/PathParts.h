@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Parts of a path (UTF-8): the folder part runs up to and including the last
 // "/", the file-name part follows it, the extension runs from the last "." of the

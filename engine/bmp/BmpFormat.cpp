@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/bmp/BmpFormat.h"
 
 #include "engine/bmp/ChangedPixels.h"
@@ -59,7 +60,7 @@ std::unique_ptr<fileformat::PictureFile> open(int fd, const std::string& path)
 const fileformat::FileFormat& format()
 {
     static const fileformat::FileFormat kBmp{
-        "BMP", &recognises, &describe, &open, &loadBitmap, &graphics::saveBmpFile,
+        "BMP", &recognises, &describe, &open, nullptr, &loadBitmap, &graphics::saveBmpFile,
     };
     return kBmp;
 }

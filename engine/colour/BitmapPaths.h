@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The ways processBitmap takes, by layout; used by ProcessBitmap.cpp only. The
 // working copy defines the result; each other path gives the same bytes for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A rule made ready for pixels whose colour channels have `depth` bits (1 to
 // 16), held as numbers: red, green and blue, or one grey value. Formats whose

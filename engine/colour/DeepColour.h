@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A colour with 16 bits per channel, as the command line gives it ("RRGGBB" or
 // "RRRRGGGGBBBB"): exact on 16-bit pictures, and on 8-bit ones when every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Exchange over rows of 8-bit channels and over channels of any depth. The
 // vector kernel compares 16 pixels per step with both colours and writes only
 // steps that hold one; the pixels after the last full step go through the

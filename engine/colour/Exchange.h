@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Exchange: a pixel of colour 1 becomes colour 2, else a pixel of colour 2
 // becomes colour 1 (colour 1 is tested first); every other pixel stays. With a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Grayscale and inverted grayscale over rows of 8-bit channels. The vector
 // kernel averages 16 pixels per step; the pixels after the last full step go
 // through the scalar kernel, so both always agree.

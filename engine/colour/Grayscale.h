@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Grayscale: every colour channel becomes the plain average of red, green and
 // blue, truncated (no luminance weighting); the inverted grayscale stores the

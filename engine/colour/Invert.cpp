@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Invert over rows of 8-bit channels: 255 - v is the byte's complement, and
 // three-byte pixels are bytes in a row whatever pixel they belong to, so the
 // vector kernel needs no shuffles.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Invert: every colour channel becomes its top level minus itself (255 - v at
 // 8 bits). Alpha is no colour channel and never changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The four colour operations and everything each one is known by, in one table
 // that the rules' dispatch, the labels, the command-line tool and the windows

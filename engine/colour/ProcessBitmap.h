@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A rule over a whole bitmap, as if a 24-bit working copy were made,
 // ProcessRow run over every row and the copy drawn back: the bitmap keeps its

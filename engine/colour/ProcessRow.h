@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A rule over one 24-bit row (3 bytes per pixel: blue, green, red), with the
 // fastest row kernel the processor runs. Only the first 3 * width bytes are

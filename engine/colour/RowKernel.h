@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The shape of an operation's kernels over rows of 8-bit channels.
 

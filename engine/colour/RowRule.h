@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A rule made ready for rows of 8-bit channels: the operation's row kernel (the
 // fastest the processor runs) and the exchange's colours in the rows' byte order.

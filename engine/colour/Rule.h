@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What a recolouring does to every pixel: one of the four operations and, for
 // the exchange, its two colours and how near a pixel must be to one of them.

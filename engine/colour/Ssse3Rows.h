@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the SSSE3 kernels share: 16 pixels (48 bytes, three vectors) per step,
 // their three channels gathered into vectors of their own with byte shuffles and

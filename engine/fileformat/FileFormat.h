@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // One file format as the registry (engine/formats) knows it, and a picture
 // file of that format held for recolouring. Each format's folder (engine/bmp,
@@ -15,8 +16,15 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fileformat {
+
+// A library that a format's reader or writer runs on, as `tonsa --version` names it.
+struct Library {
+    std::string name;
+    std::string version; // the one in use (for libraries without a way to ask: the one built against)
+};
 
 // What `tonsa info` says of a file.
 struct Description {
@@ -76,6 +84,9 @@ struct FileFormat {
     // for a file the reader refuses (its cause() says why, where the reader
     // knows), the file layer's errors for one it cannot read.
     std::unique_ptr<PictureFile> (*open)(int fd, const std::string& path);
+
+    // The libraries the format runs on; null for none (a codec of our own).
+    std::vector<Library> (*libraries)();
 
     // Formats the windows read and write as a graphics::Bitmap (BMP); null for others.
     graphics::Bitmap (*loadBitmap)(const std::string& path);

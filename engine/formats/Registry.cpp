@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/formats/Formats.h"
 
 #include "engine/bmp/BmpFormat.h"
@@ -7,6 +8,7 @@
 #include "engine/png/PngFormat.h"
 #include "engine/tiff/TiffFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -25,6 +27,21 @@ std::span<const fileformat::FileFormat* const> all()
         &gif::format(),
     };
     return kFormats;
+}
+
+std::vector<fileformat::Library> libraries()
+{
+    std::vector<fileformat::Library> all;
+    for (const fileformat::FileFormat* format : formats::all()) {
+        if (format->libraries == nullptr)
+            continue;
+        for (fileformat::Library& library : format->libraries()) {
+            const auto same = [&](const fileformat::Library& l) { return l.name == library.name; };
+            if (std::find_if(all.begin(), all.end(), same) == all.end())
+                all.push_back(std::move(library));
+        }
+    }
+    return all;
 }
 
 const fileformat::FileFormat* recognise(std::span<const std::uint8_t> head)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A GIF file held for recolouring. Its blocks are read here, not by giflib,
 // because the file is written back byte for byte: every frame, colour table,

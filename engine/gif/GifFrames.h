@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The pixels of a GIF frame, decoded by giflib from the frame's own image
 // data (fed to it as a small file of its own, so that nothing else of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The colour operations on a GIF: each colour table's entries go through the
 // rule at 8 bits per channel (the global table once, for every frame that uses

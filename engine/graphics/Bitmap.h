@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // An in-memory bitmap in one of the PixelFormat layouts. Rows are held top-down
 // (row 0 is the top row) and padded to a multiple of 4 bytes, each row in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Windows BMP files: reading (OS/2 v1/v2, Windows 40/52/56/108/124-byte headers,
 // 1/4/8/16/24/32 bits, RLE4/RLE8, bit fields, top-down rows) and writing a bitmap

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What a bitmap keeps of the BMP file it was read from, so that writing it back
 // changes the pixel values and nothing else the file says: header version,

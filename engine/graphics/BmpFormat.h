@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Field sizes and codes of the BMP file format, and little-endian access.
 

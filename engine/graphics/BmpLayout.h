@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The checked description of a BMP file: everything needed to allocate the
 // bitmap and to find its pixel data, read from the headers alone.

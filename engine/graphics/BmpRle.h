@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Expanding the run-length encodings of BMP files (RLE4, RLE8 and OS/2's RLE24).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/graphics/BmpRleEncoder.h"
 
 #include <algorithm>
@@ -58,8 +59,8 @@ class StreamPixels {
     // A hole: a pixel the file left unwritten that still reads as such.
     bool isHole(int r, int x) const
     {
-        return skipped_ != nullptr && (*skipped_)[std::size_t(height() - 1 - r) * std::size_t(width()) + std::size_t(x)] &&
-               value(r, x) == 0;
+        return skipped_ != nullptr &&
+               (*skipped_)[std::size_t(height() - 1 - r) * std::size_t(width()) + std::size_t(x)] && value(r, x) == 0;
     }
 
   private:
@@ -155,7 +156,10 @@ struct SkipPlan {
     int up = 0;
 };
 
-int stepsFor(int distance) { return (distance + kMaxCount - 1) / kMaxCount; }
+int stepsFor(int distance)
+{
+    return (distance + kMaxCount - 1) / kMaxCount;
+}
 
 SkipPlan planSkip(int r, int x, int r2, int x2)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Encoding a bitmap's rows as RLE4, RLE8 or OS/2 RLE24, for writing back a file
 // that came compressed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // One colour channel of a bit-field pixel: reading it as 0..255 (a 5-bit 31
 // reads 255) and storing 0..255 into it with rounding to the nearest level.

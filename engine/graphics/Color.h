@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Colour values as the programs store them: an explicit colour is 0x00BBGGRR
 // (red in the low byte); a system colour is 0xFF000000 plus a system colour index

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A check of a file's embedded ICC colour profile. Pixels are shown as sRGB,
 // without colour management, so a profile that gives the stored values another

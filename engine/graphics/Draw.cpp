@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/graphics/Draw.h"
 
 #include "engine/graphics/RowDecoder.h"

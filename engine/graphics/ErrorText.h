@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The engine's failures and warnings as codes, and the one table of their
 // texts. A text is Japanese in the source and translated like every other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Failures of the engine. Each carries a code (ErrorText.h): what() is the text
 // a window shows (UTF-8, in the language of the process; the standard error

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Thin, checked wrappers over POSIX file calls used by the codec and by safe
 // file replacement. They report failure by return value (errno set) so that

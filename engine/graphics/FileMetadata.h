@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What a replacing file takes over from the file it replaces besides the
 // content: owner and group, extended attributes (ACLs among them), the inode

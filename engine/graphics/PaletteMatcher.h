@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Finds the palette entry nearest to a colour by RGB distance (squared
 // differences summed; the first entry wins a tie; an empty palette gives 0).

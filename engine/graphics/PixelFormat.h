@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // How a bitmap stores its pixels. The ordinals are fixed: labels, logs and
 // tests name formats by them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Zeroed memory for pixel data. Large blocks come from their own mapping on
 // 2 MiB boundaries with transparent huge pages requested: touching a fresh

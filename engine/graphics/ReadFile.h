@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Reading files that are pictures: only regular files are read, so that a
 // named pipe, a device or a socket given as a picture is refused at once

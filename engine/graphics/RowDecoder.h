@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Reads a run of pixels of one bitmap row as B, G, R bytes (the layout of a
 // 24-bit row), whatever the bitmap's own layout.

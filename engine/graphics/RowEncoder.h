@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Stores B, G, R bytes into a run of pixels of one bitmap row in the bitmap's
 // own layout: the nearest palette entry for 1/2/4/8 bits, channels rounded to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Replacing a file without ever leaving a partial one under its name, without
 // losing another writer's content, and without being led elsewhere by links.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Bookkeeping of the temporary files that safe replacement writes: their names,
 // their removal when the program is ended by SIGINT, SIGTERM or SIGHUP, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A packed device-independent bitmap (as metafile records carry it) made into a
 // BMP file by putting the file header in front, for an SVG image.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // An enhanced metafile as SVG, through libemf2svg, with our root element (see
 // SvgRoot.h) mapping the metafile's frame onto its size in pixels.

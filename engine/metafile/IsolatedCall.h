@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Runs a piece of work in a child process of its own, so that a library that
 // crashes or loops on a hostile file takes down only that child: libemf2svg

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Bounds-checked little-endian reads for the metafile headers and records.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A metafile held as its file's bytes, with the size in screen pixels that its
 // own header gives it (the frame of an enhanced metafile, the placeable header's

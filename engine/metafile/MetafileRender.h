@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A metafile drawn at its own size on white, without anti-aliasing.
 

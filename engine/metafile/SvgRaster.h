@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Draws an SVG document with librsvg into a new bitmap of the given size, white
 // wherever the document paints nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The root element every metafile's SVG gets: the picture's size in pixels, the
 // part of the drawing's coordinates that fills it (stretched, as the old player

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A small builder for the SVG our metafile player writes: numbers and colours in
 // one spelling, elements made of a tag and attributes in the order they are set,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The numbers a Windows metafile speaks in: record functions, pen, brush and hatch
 // styles, text alignment, text-out options, modes, raster operations, character

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The drawing state a Windows metafile changes as it plays: selected objects,
 // colours, modes, the logical window and the current position.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/metafile/WmfHeader.h"
 
 #include "engine/metafile/LittleEndian.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The placeable header in front of a Windows metafile and the standard header
 // after it. The placeable header's box and units per inch size the picture; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Where a Windows metafile's logical coordinates land in the drawing: the
 // placeable box's units counted from 0, through the logical window that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The Windows metafile record player: walks the records, decodes each one's
 // parameters, keeps the device context (objects, saved states, the logical window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // One record of a Windows metafile: its parameters as 16-bit words. Reading past
 // the record's end throws ShortRecord, so a damaged record is skipped whole.

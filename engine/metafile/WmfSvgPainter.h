@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The SVG side of the Windows metafile player: shapes, text and bitmaps given in
 // the drawing's coordinates become SVG elements, styled by the device context's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Text of a Windows metafile: bytes in the code page of the font's character set,
 // made into UTF-8 fit for an XML text node.

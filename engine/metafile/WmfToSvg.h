@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A Windows metafile as SVG, read by our own player of the drawing records: the
 // packaged libwmf refuses files that the old platform played, so the records

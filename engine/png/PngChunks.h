@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The chunk stream of a PNG file: where each chunk lies, checked (lengths,
 // CRCs, order), so that a file can be written back chunk for chunk with only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/png/PngDeflate.h"
 
 #include <isa-l/igzip_lib.h>
@@ -36,7 +37,8 @@ graphics::PixelBytes deflateWithZlib(int level, int strategy, std::span<const st
         z.avail_in = piece;
         left -= piece;
         const bool end = left == 0;
-        z.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size() - std::size_t(z.next_out - out.data()), 1u << 30));
+        z.avail_out =
+            static_cast<uInt>(std::min<std::size_t>(out.size() - std::size_t(z.next_out - out.data()), 1u << 30));
         const int result = deflate(&z, !end ? Z_NO_FLUSH : (last ? Z_FINISH : Z_SYNC_FLUSH));
         if (result == Z_STREAM_ERROR || z.avail_in != 0 || (end && last && result != Z_STREAM_END))
             throw std::bad_alloc();
@@ -111,7 +113,7 @@ graphics::PixelBytes deflateWhole(std::span<const std::uint8_t> data, int level)
     if (compressor == nullptr)
         throw std::bad_alloc();
     const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> guard(compressor,
-                                                                                       libdeflate_free_compressor);
+                                                                                         libdeflate_free_compressor);
     graphics::PixelBytes out(libdeflate_deflate_compress_bound(compressor, data.size()));
     const std::size_t size = libdeflate_deflate_compress(compressor, data.data(), data.size(), out.data(), out.size());
     if (size == 0)

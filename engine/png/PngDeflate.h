@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Deflating filtered rows: the ways of compressing a segment of the image
 // data, each a run of raw deflate blocks that ends on a byte boundary, so that

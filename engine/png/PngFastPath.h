@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Non-interlaced image data decoded without libpng's row-at-a-time machinery:
 // the IDAT chunks inflated where they lie by ISA-L (its inflate was 30 % faster

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The five row filters of PNG (none, sub, up, average, Paeth): applying them
 // when encoding, undoing them when decoding. bpp: whole bytes per pixel (1 for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/png/PngFormat.h"
 
 #include "engine/png/PngChunks.h"
@@ -5,8 +6,15 @@
 #include "engine/png/PngProcess.h"
 #include "engine/graphics/Errors.h"
 
-#include <cerrno>
+#include <isa-l.h>
+#include <libdeflate.h>
+#include <png.h>
+#include <zlib.h>
+
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
 
 namespace png {
 
@@ -50,12 +58,24 @@ std::unique_ptr<fileformat::PictureFile> open(int fd, const std::string& path)
     return std::make_unique<PngFile>(loadPngFile(fd, path));
 }
 
+std::vector<fileformat::Library> libraries()
+{
+    // libdeflate and ISA-L have no call that says their version: the headers'
+    // are the ones built against.
+    const std::string isal = std::to_string(ISAL_MAJOR_VERSION) + "." + std::to_string(ISAL_MINOR_VERSION) + "." +
+                             std::to_string(ISAL_PATCH_VERSION);
+    return {{"libpng", png_get_libpng_ver(nullptr)},
+            {"zlib", zlibVersion()},
+            {"libdeflate", LIBDEFLATE_VERSION_STRING},
+            {"ISA-L", isal}};
+}
+
 } // namespace
 
 const fileformat::FileFormat& format()
 {
     static const fileformat::FileFormat kPng{
-        "PNG", &hasPngSignature, &describe, &open, nullptr, nullptr,
+        "PNG", &hasPngSignature, &describe, &open, &libraries, nullptr, nullptr,
     };
     return kPng;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A PNG file held for recolouring: its original bytes and chunks, and its
 // pixels decoded. Saving writes every chunk back as it was, except the image

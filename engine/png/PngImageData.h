@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Encoding a picture's pixels as the zlib stream of its image data.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The picture a PNG header (IHDR) describes: size, colour type, bit depth,
 // interlacing; and how its rows are laid out in memory (as in the file, one

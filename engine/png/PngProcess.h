@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The four colour operations on a PNG picture of any layout. Colour channels
 // change, alpha never does:

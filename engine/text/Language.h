@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The language the programs speak: Japanese, as they always have, unless the
 // user's locale asks for English.

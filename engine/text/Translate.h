@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Texts users read, in the language the process speaks. The Japanese text is
 // the source and the key; the English texts come from translations/tonsa_en.ts,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The English translations compiled in from translations/tonsa_en.ts.
 

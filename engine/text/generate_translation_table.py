@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes the C++ table of English translations from a Qt .ts file.
 
 The .ts file is the one place translations are kept (edited with Qt Linguist,

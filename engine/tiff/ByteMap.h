@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Applying a change of every byte value (a one-to-one table, such as 255 - v
 // for inverting) to compressed image data without decoding it, so that the

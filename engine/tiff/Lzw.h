@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // TIFF's LZW, written here for speed: libtiff's encoder took 0.93 s of a
 // 1.25 s invert of a 72 MB picture, as it does in every program that writes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // libtiff, for what it does best: decoding a strip or tile of any of its
 // compressions, and encoding one again with the same compression settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A TIFF file refused, with the reason (graphics::ErrorCode::Tiff...).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A TIFF file held for recolouring: its bytes, its directories and pictures,
 // and the strips or tiles encoded anew. Saving writes every byte back where it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // One picture of a TIFF file (a page, or a picture a page holds in its
 // SubIFDs) as its directory describes it: size, samples, compression, and its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The colour operations on every picture of a TIFF file. Colour samples
 // change; extra samples (alpha) never do. Min-is-white pictures are taken as

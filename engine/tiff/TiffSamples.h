@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // One sample of a decoded row as libtiff gives it: below 8 bits packed most
 // significant first, 8 bits a byte, 16 bits in this machine's byte order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The container of a TIFF file as it lies on disk: byte order, classic or
 // BigTIFF, and every directory that describes a picture (the pages of the

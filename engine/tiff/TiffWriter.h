@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Writing a TIFF file back with new image data for some of its strips or
 // tiles, every other byte kept.

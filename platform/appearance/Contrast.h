@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Whether a text colour can be read on a background: the contrast ratio of two
 // colours by their relative luminance (sRGB), 1:1 for equal colours up to 21:1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // One step of a fade towards a limit, never past it. Plain C++.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Base of TonsaXP's modal dialogs (the about box and the batch result window):
 // a gradient background of the window's colour, and whole-window opacity that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The vertical two-tone gradient painted behind the tool bar, the picture
 // backdrop and the fading dialogs. GUI thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // RGB <-> hue, luminance, saturation on the 0..240 scale of the Windows shell's
 // colour functions, which the highlight and shadow tones are defined against.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The lighter and darker tones of a base colour that a gradient runs between.
 // GUI thread (system colours resolve through the application palette).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/clipboard/Clipboard.h"
 #include "platform/clipboard/ClipboardMetafile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A bitmap on the system clipboard: whether one is offered, taking it as a
 // device-dependent bitmap, putting one there. GUI thread only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Metafile pictures on the clipboard, beside bitmaps: which picture the clipboard
 // offers first, in the order it lists its formats, and a metafile's bytes. An

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The colour dialog: starts at a given colour and gives the chosen one on OK.
 // Custom colours the user defines stay for the rest of the run once a dialog

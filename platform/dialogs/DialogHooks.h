@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Where the dialogs of this folder are shown. A program always shows them
 // modally; a test installs a hook that gets the fully prepared dialog, fills it

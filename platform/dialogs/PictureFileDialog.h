@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The picture file dialogs: open one picture, choose several, or save, each
 // with a preview of the selected file. All of them list Windows bitmaps only and

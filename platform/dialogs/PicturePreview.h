@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The preview beside the programs' open dialogs: the selected bitmap, metafile
 // or icon fitted into a small box (never enlarged), with its size below. Files

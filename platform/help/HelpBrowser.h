@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A text browser that reads qthelp:// pages and their style sheets and images
 // from a help file. GUI thread only.

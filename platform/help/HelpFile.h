@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // One Qt help file (.qch), opened read-only through a help engine whose collection
 // lives in a temporary folder of its own: the program's folder may not be writable.

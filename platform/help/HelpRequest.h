@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // One request to the help system: which kind of help, what was asked for and in
 // which help file. Kept as a value so that tests can compare what was asked.

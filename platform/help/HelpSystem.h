@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The application's help system: context help by number, keyword help through the
 // help file's keyword index and topic help by page name. Every request goes to one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Our help window: the help file's contents and keyword index beside a browser
 // that shows its pages. It opens the help file a request names (again only when

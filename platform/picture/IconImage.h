@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Windows icon files (.ico) read through Qt's icon reader. GUI thread only.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The picture: nothing, or one graphic (a bitmap, a metafile or an icon). It
 // loads from a file by the file's extension or from the clipboard, and gives its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Parts of a path as the picture layer and the programs read them: the folder
 // ends at the last "/", the file name follows it, the extension runs from the last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What screen readers (at-spi, through Qt's accessibility interfaces) are told
 // where Qt's own interfaces say too little or too much. GUI thread only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The application object: its title, its standard error box and the program's
 // own path. Any exception that leaves an event handler is caught here, in the

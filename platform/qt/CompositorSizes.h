@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Top-level windows take the sizes a Wayland compositor gives them. The
 // protocol requires a maximised window to take exactly the size the compositor

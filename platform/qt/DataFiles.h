@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Where the programs' data files (help files, translations) lie: beside the
 // program in a build tree, or under <prefix>/share/tonsa when installed with

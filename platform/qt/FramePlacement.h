@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Places top-level windows by their outer frame (title bar and borders
 // included), as the programs' forms give Left, Top, Width and Height.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // System colours (0xFF0000nn) resolve through the application's QPalette, so a
 // test can set a known palette and the programs follow the desktop's scheme.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The title-bar buttons of a dialog window, as its form's border icons name
 // them, told to an X11 window manager through the Motif hints

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Which texts the programs show: their own Japanese source texts, or the
 // English translation built from translations/tonsa_en.ts. Qt's own dialogs

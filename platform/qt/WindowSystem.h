@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the desktop's window system lets a program do with its own windows, and
 // sending window changes to it at once. GUI thread only.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # tonsa_embed_version(target [FILE_VERSION a.b.c.d] [PRODUCT_VERSION a.b.c.d]
 #                     [STRINGS key value ...])
 # Compiles a version block into target, in the section that

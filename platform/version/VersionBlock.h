@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Byte layout of the version block that the build places in a section of the
 // executable (TonsaVersion.cmake), modelled on a Windows version resource: a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Reading the version block back from a program file. Plain C++ (libelf);
 // every failure gives "no block" rather than an exception.

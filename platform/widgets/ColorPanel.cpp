@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/widgets/ColorPanel.h"
 
 #include "platform/qt/SystemColors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A colour slot's panel: filled with its colour inside a lowered bevel; a
 // click, or Space or Enter while it has the keyboard focus, asks its owner to

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Desktop sessions for looking at and testing windows as users see them; source
 # it, do not run it. Every function gives up with a message after a bounded wait
 # instead of hanging, and records the process ids it started in session_pids so

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared by the screenshot scripts; source it, do not run it.
 
 # Starts Xvfb on DISPLAY-NAME (":95") unless a server already answers there, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The about box: its texts, transparent labels over the gradient, how it closes
 // and that each use makes a new box.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/appearance/Gradient.h"
 #include "platform/appearance/Tones.h"
 #include "platform/qt/SystemColors.h"

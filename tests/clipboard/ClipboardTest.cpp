@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A bitmap through the system clipboard: what is offered, what comes back, and
 // the watch that remembers whether a bitmap is there.
 

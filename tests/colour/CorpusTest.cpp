@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Real pictures of every layout: processBitmap's choice of path gives the same
 // bytes as the working-copy path, and a second invert restores 24-bit pixels.
 #include "engine/colour/Operation.h"

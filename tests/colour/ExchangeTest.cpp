@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The exchange over whole bitmaps, as Mirel's worker runs it: exact matches
 // only, colour 1 tested first, the unused fourth byte of 32-bit pixels kept.
 

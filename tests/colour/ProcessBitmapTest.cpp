@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Colour operations over whole bitmaps: the rules that callers see, and the
 // result of every layout held against the defining working copy on the same input.
 #include "engine/colour/ProcessBitmap.h"

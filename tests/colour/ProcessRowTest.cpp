@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The per-pixel colour rules, held against a reference written straight from
 // the rules, for every kernel the processor can run.
 #include "engine/colour/ProcessRow.h"

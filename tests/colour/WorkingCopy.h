@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The defining result of a rule over a bitmap, for holding processBitmap
 // against: a 24-bit working copy, the rule on every row, the copy drawn back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opens TonsaXP's dialogs on a real desktop session the way the commands do, and
 // closes them itself after a while, so that a script can watch the windows from
 // outside (their opacity, frames and title-bar buttons):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reads what an X server holds about the windows of a desktop session, from
 // outside the programs under test:
 //   desktop_watch [--display D] owner SELECTION

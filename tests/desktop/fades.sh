@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Fades as the X server sees them under openbox and xcompmgr: every step of
 # the about box's and the result log's fade-in and fade-out reaches the server
 # as it is taken, the fade-in ends fully opaque and the fade-out ends hidden.

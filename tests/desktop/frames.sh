@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Frames under openbox: the main window's Left/Top/Width/Height are its outer
 # frame's; the dialogs keep their client sizes, are centred on the main window
 # frames counted, and carry only the title-bar buttons their forms name; the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared by the desktop tests; source it. Reads windows from outside the
 # programs through the X server, and fails loudly (never waits forever).
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Maximising on an X11 desktop, asked for as a task bar or a title-bar double
 # click asks (a _NET_WM_STATE message to the window manager): the main windows
 # of both programs maximise at the first try, stay so once the program and the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The clipboard on Wayland (weston with a seat): what TonsaXP and Mirel copy,
 # wl-paste sees as image types and reads back as the picture; what wl-copy
 # offers as an image they paste, and copy again unchanged.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Both programs on a headless Wayland compositor: started with a file on the
 # command line they open it and show it (the screen changes), the about box
 # opens and closes, and nothing is written to stderr (Wayland forbids placing

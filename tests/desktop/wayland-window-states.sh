@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Weston's requests to change a window's state (maximise, full screen,
 # minimise), from its own keys and from the buttons Qt draws in title bars on
 # Wayland, end neither program and make neither write to stderr, for every kind

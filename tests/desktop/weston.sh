@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared by the desktop tests on weston; source it after lib.sh. Follows what
 # happens between the programs and the compositor through weston's own log of
 # every Wayland message (weston-debug's "proto" stream; weston runs with

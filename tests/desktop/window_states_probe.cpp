@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Asks weston to maximise, make full screen and minimise each kind of TonsaXP
 // window, as a user does: with weston's own keys (a request that starts in the
 // compositor) and through the window's state, which is what the buttons Qt

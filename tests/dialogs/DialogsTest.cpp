@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture dialogs and the colour dialog, answered through the hooks instead
 // of being shown: their settings, the names they give back and what cancel keeps.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The format registry: what a file is, by its first bytes, and each format's
 // entry doing the rest (describe, open, process, write) through one interface.
 #include "engine/formats/Formats.h"

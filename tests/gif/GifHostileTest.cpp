@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Damaged and hostile GIF files: each is refused with its reason, before any
 // colour table changes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // GIF files made at test time by ImageMagick and giflib's gifbuild: the
 // pixels after each operation are ImageMagick's after its own, every byte but
 // the colour tables' stays as it was, and inverting twice gives the file back.

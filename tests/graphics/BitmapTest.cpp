@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bitmap itself: layouts it accepts, resizing, changing format.
 
 #include "engine/graphics/Bitmap.h"

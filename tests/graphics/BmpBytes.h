@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Builds small BMP files byte by byte, so that each test states the one field
 // it is about and takes sensible values for the rest.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading BMP files: header checks before allocation, classification of the
 // pixel layouts, palettes, offsets, RLE streams and file access errors.
 

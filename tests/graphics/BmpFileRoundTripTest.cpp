@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Rewriting a BMP file after a colour run changes its pixel values and nothing
 // else the file says: every BMP Suite file of g/ and q/ that loads, inverted
 // once and saved, keeps every byte outside its pixel data (a compressed one:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The RLE encoder writes the shortest stream for the pixels: re-encoding every
 // RLE file of the BMP Suite without a pixel change gives a stream no longer
 // than the file's own (pixels it left unwritten stay unwritten), and on random

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Load, save, load again keeps pixels and pixel format, for every layout the
 // reader produces; a file read from disk is written in its own header version,
 // compression and row order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The BMP Suite: good files load pixel-exact and classified; questionable files
 // load correctly or are refused; bad files are refused or read safely.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Runs a test body in a forked child, so that what it changes about the process
 // (user, alarms, signals) or a hang cannot reach the test runner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The BMP Suite's list of files and their acceptable reference renderings.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing between layouts: the nearest palette entry, rounding into bit
 // fields, clipping, and the table-driven paths agreeing with single pixels.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The life of a replaced file around the write itself: read-only targets
 // refused for everyone, extended attributes and ACLs carried over, hard links
 // counted, temporary files removed when a signal ends the program and, when a

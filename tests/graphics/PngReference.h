@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Reads a reference PNG into 16-bit-per-channel RGBA, whatever its type, so
 // that decoded bitmaps can be compared with it.

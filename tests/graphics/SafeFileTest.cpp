@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Replacing files safely: permission bits and owner kept, links kept, refused
 // targets untouched, a write that fails midway leaves the old file whole, and
 // no temporary file is left behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The English help file beside the Japanese one: every context number opens the
 // page of the same name in both, it holds every page the Japanese file holds,
 // its pages link only to its own pages, and neither its pages nor its contents

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built help file: every help number the program can ask for, its keywords
 // and topics open real pages, its pages link only to pages it holds, and a file
 // that is missing or broken is reported instead of shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's help: the help command, the help event handler's command
 // table and the help-file path rule, observed through the requests they make.
 

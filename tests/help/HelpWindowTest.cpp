@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Our help window as the help system drives it: made on first use and reused,
 // showing the asked-for page, the keyword index for an unknown keyword, and a
 // help file it cannot open reported in its own page area.

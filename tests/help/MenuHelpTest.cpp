@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // F1 on a highlighted menu entry: which help number it asks for and which help
 // commands reach the handler, in the main menu and in the run button's menu.
 

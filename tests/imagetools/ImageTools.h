@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Running the tools users have (ImageMagick, tiffcp, gifbuild, exiftool) on
 // pictures made at test time, and holding our operations against

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What `cmake --install` lays out, as a package installs it: the programs alone
 # in bin, the help file and translations under share/tonsa, a manual page per
 # program, desktop entries that desktop-file-validate accepts, AppStream
 # metainfo that appstreamcli accepts (each naming its desktop entry and
-# program), and each entry's icon as SVG and as PNG in every size.
+# program), each entry's icon as SVG and as PNG in every size, and the
+# licence (copyright file, changelog, the metainfo's project licence).
 #   installed_layout_test.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -85,7 +87,20 @@ for entry in "${entries[@]}"; do
   grep -q "<id>$id</id>" "$metainfo" || fail "$id.metainfo.xml does not have the id $id"
   grep -q "<launchable type=\"desktop-id\">$name</launchable>" "$metainfo" || fail "$id.metainfo.xml does not launch $name"
   grep -q "<binary>$exec_program</binary>" "$metainfo" || fail "$id.metainfo.xml does not provide $exec_program"
+  grep -q "<project_license>GPL-2.0-or-later</project_license>" "$metainfo" ||
+    fail "$id.metainfo.xml does not name the project's licence"
 done
+
+# The licence as Debian reads it: a machine-readable copyright file, and the changelog.
+copyright="$prefix/share/doc/tonsa/copyright"
+if [[ -s "$copyright" ]]; then
+  head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "share/doc/tonsa/copyright is not in the machine-readable format"
+  grep -qx 'License: GPL-2.0-or-later' "$copyright" || fail "share/doc/tonsa/copyright does not give GPL-2.0-or-later"
+else
+  fail "no share/doc/tonsa/copyright"
+fi
+gzip -t "$prefix/share/doc/tonsa/changelog.gz" 2>/dev/null || fail "no share/doc/tonsa/changelog.gz"
 
 # The whole tree as a software centre reads it (metainfo against desktop entries).
 appstreamcli validate-tree --no-net "$prefix" >"$log" 2>&1 ||

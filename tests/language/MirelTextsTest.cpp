@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Mirel in the language the user's locale asks for: with an English locale no
 // menu, command, button, screen-reader name, dialog filter or message holds a
 // Japanese character; with the C, POSIX, an unset or a Japanese locale they are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Every text a window shows a user: captions, menus, actions with their tool
 // tips and status texts, labels, buttons, tabs, place-holders, list and tree

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TonsaXP in the language the user's locale asks for: with an English locale no
 // window, menu, action, hint, button, label, help page or message of the program
 // holds a Japanese character; with the C, POSIX, an unset or a Japanese locale

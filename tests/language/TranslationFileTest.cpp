@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The English translation file as lupdate would refresh it from today's
 // sources: every Japanese source text has a finished English translation, which
 // holds no Japanese and keeps what the program relies on (placeholders, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loading the translations the chosen language needs: English loads the
 // programs' English texts and none of Qt's Japanese ones; Japanese loads Qt's
 // Japanese texts; a missing English file leaves everything Japanese and says so

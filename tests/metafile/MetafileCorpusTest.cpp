@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Real metafiles written by other programs: each good one opens at its frame's
 // size; each damaged one opens or is refused with the invalid-metafile message.
 // None may crash or hang.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Metafiles read from disk: the header is checked on the first bytes before
 // the file is read whole, so hostile files (a huge file of zeros, a link to a
 // device) are refused at once with little memory; and the library that

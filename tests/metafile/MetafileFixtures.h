@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Small metafiles made in the tests: a builder for each kind that writes the
 // headers and the drawing records the tests need. Both draw on a 100 x 50 pixel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sizes from the metafiles' own headers, and headers that are refused.
 
 #include "engine/metafile/Metafile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Metafiles drawn at their own size on white, with exact colours and no
 // anti-aliasing: every pixel is one of the colours the metafile uses.
 

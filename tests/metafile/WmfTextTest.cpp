@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Metafile text bytes in the font's code page, made safe for XML.
 
 #include "engine/metafile/WmfText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the window and worker tests share: answering dialogs, reading the error
 // box, running commands through the event dispatch, and watching the worker's

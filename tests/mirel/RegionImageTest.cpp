@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Painting converts only the exposed part of the shown picture.
 
 #include "mirel/RegionImage.h"

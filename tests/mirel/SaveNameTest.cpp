@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Save As names: the extension after the last "/" becomes ".bmp".
 
 #include "mirel/SaveName.h"

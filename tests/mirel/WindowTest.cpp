@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Mirel's window: start-up, open, paste, copy, undo, Save As and the colour
 // slots, with the messages of the standard error box.
 

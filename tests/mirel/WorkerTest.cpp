@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The colour-swap worker as the window runs it: results, stops at every point of
 // its life, the availability of commands in each state, and closing mid-run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture: loading by extension with the user's messages, giving its graphic
 // as a bitmap, and taking the first picture the clipboard lists.
 

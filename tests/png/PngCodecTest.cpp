@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Crafted pictures of every layout, size class, filter and interlacing: read
 // back as written, written again as libpng reads them, chunks kept in place.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Real PNG files written by others: each one loads (with libpng's pixels) or is
 // refused with a message; inverting twice gives every pixel and every chunk back.
 

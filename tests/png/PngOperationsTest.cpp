@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Each operation against its definition on crafted pixels of every layout;
 // palettes, transparency, 16-bit colours and the tolerance at its edges.
 

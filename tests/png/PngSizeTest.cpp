@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Never bigger than it came: every PNG of the corpus, inverted and written by
 // us, is at most 1 % larger than the larger of the file itself and what
 // ImageMagick writes for the same inversion (`convert FILE -negate OUT`, run

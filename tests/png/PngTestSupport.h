@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Small PNG files written for the tests through libpng itself, and libpng's
 // own reading of a file's rows to hold our decoder against.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Converting bitmaps to QImage for showing and the clipboard: every layout must
 // show the colours Bitmap::pixel() reads, whatever the row packing.
 

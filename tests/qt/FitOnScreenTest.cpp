@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where a form's outer frame lands on a screen's available area: the form's
 // own position while the whole frame fits, else moved just enough to fit.
 #include "platform/qt/FramePlacement.h"

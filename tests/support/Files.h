@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Whole files in one call. Both throw std::runtime_error naming the path.
 

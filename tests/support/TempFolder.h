@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A fresh empty folder under the system's temporary folder, removed with its
 // content (read-only entries included) when the object goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every text the engine shows users, in both languages: Japanese byte for byte
 // as it has always been, English with no Japanese character left in it.
 #include "tests/text/JapaneseText.h"

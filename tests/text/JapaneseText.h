@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Finds Japanese writing in UTF-8 text: kana, CJK ideographs, Japanese
 // punctuation and full-width forms.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lookup itself: what is not translated stays Japanese, and a path put
 // into a message is taken as it is.
 #include "engine/text/Translate.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Checks that every text of the engine and the tool has an English translation.
 
 Runs lupdate over the given source folders into a scratch .ts file, then finds

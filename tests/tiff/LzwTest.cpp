@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Our LZW against libtiff's: the same bytes encoded, the same bytes decoded,
 // on data that fills the table, trips the ratio check, or barely starts.
 

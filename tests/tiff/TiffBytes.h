@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Small TIFF files put together byte by byte for the tests, so that a test
 // decides exactly what lies where.

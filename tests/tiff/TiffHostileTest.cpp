@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Files made to hurt: each is refused with its reason before any pixel
 // memory is taken or any long work starts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every TIFF layout we write back, made at test time by ImageMagick, tiffcp
 // and exiftool: the pixels after each operation are ImageMagick's after its
 // own, every byte outside the image data stays as it was, and inverting twice

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where new image data goes: into the old blocks' space in their order, the
 // directories after the data moving with its end, or, where something we
 // cannot follow lies after it, to the end of the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Runs of the tool that a test ends from outside (signals, SIGKILL), and what
 // they work on.

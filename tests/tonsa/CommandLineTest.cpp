@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tool's manners in scripts: where the files come from, quiet runs, odd
 // names, version and exit codes. The built tool over temporary folders.
 #include "Fixtures.h"
@@ -5,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -215,13 +219,54 @@ TEST(EscapedNames, ControlCharactersInFolderAndFileNamesAreShownEscapedEverywher
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one message, one line";
 }
 
-TEST(VersionAndExitCodes, VersionNamesTheToolAndItsLibrariesAndHelpListsTheExitCodes)
+// The shared libraries the built tool asks the loader for (readelf -d).
+std::vector<std::string> neededLibraries()
+{
+    std::vector<std::string> needed;
+    FILE* pipe = ::popen("readelf -d '" TONSA_TOOL "'", "r");
+    if (pipe == nullptr)
+        return needed;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        const std::string text = line;
+        const std::size_t open = text.find("Shared library: [");
+        if (text.find("(NEEDED)") != std::string::npos && open != std::string::npos)
+            needed.push_back(text.substr(open + 17, text.find(']', open) - open - 17));
+    }
+    ::pclose(pipe);
+    return needed;
+}
+
+TEST(VersionAndExitCodes, VersionNamesTheToolItsLicenceAndEveryLibraryAndHelpListsTheExitCodes)
 {
     const ToolResult version = runTool({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.substr(0, version.out.find('\n') + 1), "tonsa 1.4.3.11\n");
-    for (const char* library : {"\nengine 1.4.3.11", "\nCLI11 ", "\nGNU C library "})
-        EXPECT_NE(version.out.find(library), std::string::npos) << library;
+    for (const char* line : {"\nLicense GPL-2.0-or-later", "\nengine 1.4.3.11 (BMP, PNG;", "\nCLI11 "})
+        EXPECT_NE(version.out.find(line), std::string::npos) << line;
+    // Each library the tool links is named: a new one needs its line (and a row here).
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"libpng16.", "\nlibpng 1."},
+        {"libz.", "\nzlib 1."},
+        {"libdeflate.", "\nlibdeflate 1."},
+        {"libisal.", "\nISA-L 2."},
+        {"libstdc++.", "\nGNU C++ library "},
+        {"libgcc_s.", "libgcc_s"},
+        {"libc.", "\nGNU C library 2."},
+        {"libm.", "\nGNU C library 2."},
+        // The sanitizers' runtimes of the sanitizer build: no part of the tool as shipped.
+        {"libasan.", ""},
+        {"libubsan.", ""}};
+    const std::vector<std::string> needed = neededLibraries();
+    EXPECT_GE(needed.size(), 4u) << "readelf found too little";
+    for (const std::string& library : needed) {
+        const auto row = std::find_if(names.begin(), names.end(),
+                                      [&](const auto& n) { return library.rfind(n.first, 0) == 0; });
+        ASSERT_NE(row, names.end()) << library << " is linked but --version does not name it";
+        if (!row->second.empty()) {
+            EXPECT_NE(version.out.find(row->second), std::string::npos) << library << ": " << version.out;
+        }
+    }
     EXPECT_EQ(version.out.back(), '\n');
     EXPECT_EQ(version.out.find("\n\n"), std::string::npos);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tool under the ways people take: output folders holding links, two runs
 // on one file, one file under several names, debris of killed runs, empty and
 // odd files, bytes around the pixels, lists that are no lists, and messages

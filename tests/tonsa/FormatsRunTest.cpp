@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built tool on PNG files and on the options beyond BMP's rules: the
 // format recognised by content and kept, --palette, --tolerance, 16-bit colours.
 #include "Fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built tool on TIFF and GIF files made by ImageMagick: found by content
 // in a folder, described by info, processed in place and back exactly,
 // refused with the reason and left untouched.

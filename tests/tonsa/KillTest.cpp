@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A batch killed at random moments (SIGKILL: no handler runs) leaves every file
 // with its old or its new content, never a mix, and the next run removes the
 // temporary files the killed one left.

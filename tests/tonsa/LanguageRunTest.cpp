@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built tool in the user's language: Japanese log texts unless the locale
 // asks for English, and then no Japanese character anywhere it prints.
 #include "Fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tool's own pieces: colour arguments, answers, counting, run checks.
 #include "Fixtures.h"
 

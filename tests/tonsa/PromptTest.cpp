@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The question before each in-place file, answered on a pseudo-terminal.
 #include "Fixtures.h"
 #include "ToolRunner.h"

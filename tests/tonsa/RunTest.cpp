@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built tool over temporary folders, with no terminal attached.
 #include "Fixtures.h"
 #include "ToolRunner.h"

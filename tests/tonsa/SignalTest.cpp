@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A run ended by SIGINT, SIGTERM or SIGHUP at a random moment removes every
 // temporary file it made, creates none after the signal, leaves each file
 // with its old or its new content, and ends with the signal's status.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The bash completion offers the commands, each command's options, folders
 # after --output and files elsewhere.
 #   completion_test.sh COMPLETION_FILE

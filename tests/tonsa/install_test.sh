@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # `cmake --install` puts the tool, its manual page (compressed, as Debian keeps
 # them) and its bash completion in place, and the manual page renders without
 # warnings.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The manual page's recipe for spreading a very long list over several
 # machines with GNU parallel, run on this machine alone with two jobs ("2/:"
 # is two job slots on the local machine): 300 files in two folders, names

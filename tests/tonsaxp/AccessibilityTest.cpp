@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a screen reader (at-spi, through Qt's accessibility interfaces) finds in
 // TonsaXP: the colour slots are buttons it can press and the keyboard can
 // reach, the run button can be pressed as well as opened, and every name is

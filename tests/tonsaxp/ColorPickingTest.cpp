@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two colour slots: the colour dialog and the pick mode that takes a colour
 // from the picture with the mouse, driven by sequences of commands and mouse events.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shown picture and its file: start-up with a command line, open through the
 // dialog, drops, paste, copy, save, and what caption, format label and command
 // availability each state gives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the window's form gives the user: hints in tool tips and the status bar,
 // menus and their help numbers, the tool bar, glyphs, the backdrop with the
 // picture's shadow and the tool bar's gradient.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The four direct commands and the run button on the shown picture, and the
 // processing mode that the mode entries choose.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the main window tests share: the application with a readable error box,
 // small bitmap files, answering the file dialogs and reading the window's state.

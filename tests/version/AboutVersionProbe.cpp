@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Prints the version text of an about box made in this program, which reads
 // this program's own file: the tests build it with and without a version block.
 

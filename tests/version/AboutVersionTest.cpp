@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The about box's version text as a built program shows it.
 
 #include <QProcess>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built TonsaXP program carries its version block.
 
 #include "platform/version/VersionInfo.h"

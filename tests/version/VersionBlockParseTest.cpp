@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The block's byte layout read from memory: what is accepted and what is refused.
 
 #include "platform/version/VersionInfo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading the version block back from program files built with and without one,
 // and from files that hold no readable block.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The processing commands: the batch run of TonsaXP for the command line.
 

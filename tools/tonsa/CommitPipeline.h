@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The run's machinery behind the main thread: worker threads process files
 // into temporary files, in whatever order they finish; a committer thread takes

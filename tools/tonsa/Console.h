@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The tool's output: the run's log on stdout (coloured on a terminal), messages
 // on stderr, and a progress bar on stderr for long runs on a terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The stderr text of a file that failed: the engine's message (the one the
 // windows show) and what the system or the budget says about the cause.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // One file of a run: read once, processed, written once into a temporary file
 // beside its target (or, in a dry run, compared). Runs on a worker thread;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Putting a group of results in place at once. Each result is a temporary file
 // beside its target; the group is made durable with one sync per file system

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Where the files of a run come from: the command line, a list file or
 // standard input (one name a line, or NUL-separated), and folders walked

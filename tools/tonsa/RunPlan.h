@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Checks made before a run writes anything: where each result goes, and whether
 // the run can go ahead at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tonsa: recolours BMP, PNG, TIFF and GIF files from the command line with the
 // engine and the log texts of TonsaXP's batch run.
 #include "tools/tonsa/BatchCommand.h"

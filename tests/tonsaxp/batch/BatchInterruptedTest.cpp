@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A run killed at random moments, and killed in the middle of each of its
 // writes in turn: every file must then be either as it was or fully processed,
 // never cut short or gone.

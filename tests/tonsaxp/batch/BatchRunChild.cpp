@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A batch run in a process of its own over the .bmp files of the given folders,
 // in name order. Plainly it answers "yes to all" and shows no window, so a test
 // can kill it at any moment; with --real-dialogs it asks through the real box

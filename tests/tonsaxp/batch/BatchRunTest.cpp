@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run over real files in a temporary folder, with the confirmation answered
 // from a script and the log read back from the window's text view.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the batch tests share: a stand-in for the main window, scripted answers
 // for the confirmation box, small bitmap files, and the log read back from the

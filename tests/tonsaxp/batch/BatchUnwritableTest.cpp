@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A read-only file answered Yes ends the run with the writer's error: the files
 // before it stay processed, the later ones are not asked about, the log window
 // never appears and is released.

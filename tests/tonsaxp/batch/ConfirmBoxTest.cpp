@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The confirmation box of a batch run, driven by keys and clicks, and a whole
 // run through the real box and log window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Preloaded into the child batch run: counts the writes that land in files of
 // one folder and, on the chosen one, writes half of it and kills the process,
 // so the run dies in the very middle of writing a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Acts on modal windows as they come up, one action per window, so a test can
 // answer a box that exec() is waiting in.

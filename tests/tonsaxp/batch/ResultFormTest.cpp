@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The result log window: its layout, the three line styles read back from the
 // text view, and how it closes.
 
