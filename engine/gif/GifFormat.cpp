@@ -4,6 +4,8 @@
 #include "engine/gif/GifFile.h"
 #include "engine/gif/GifProcess.h"
 
+#include <gif_lib.h>
+
 namespace gif {
 
 namespace {
@@ -43,12 +45,19 @@ std::unique_ptr<fileformat::PictureFile> open(int fd, const std::string& path)
     return std::make_unique<GifPicture>(loadGifFile(fd, path));
 }
 
+std::vector<fileformat::Library> libraries()
+{
+    // giflib has no call that says its version: the header's is the one built against.
+    return {{"giflib", std::to_string(GIFLIB_MAJOR) + "." + std::to_string(GIFLIB_MINOR) + "." +
+                           std::to_string(GIFLIB_RELEASE)}};
+}
+
 } // namespace
 
 const fileformat::FileFormat& format()
 {
     static const fileformat::FileFormat kGif{
-        "GIF", &hasGifSignature, &describe, &open, nullptr, nullptr,
+        "GIF", &hasGifSignature, &describe, &open, &libraries, nullptr, nullptr,
     };
     return kGif;
 }

@@ -4,6 +4,10 @@
 #include "engine/tiff/TiffImage.h"
 #include "engine/tiff/TiffProcess.h"
 
+#include <tiffio.h>
+
+#include <string_view>
+
 namespace tiffile {
 
 namespace {
@@ -50,12 +54,21 @@ std::unique_ptr<fileformat::PictureFile> open(int fd, const std::string& path)
     return std::make_unique<TiffFile>(loadTiffFile(fd, path));
 }
 
+std::vector<fileformat::Library> libraries()
+{
+    // "LIBTIFF, Version 4.5.0\nCopyright ...": the number after "Version ".
+    const std::string_view text = TIFFGetVersion();
+    const std::size_t at = text.find("Version ");
+    const std::string_view rest = at == std::string_view::npos ? text : text.substr(at + 8);
+    return {{"libtiff", std::string(rest.substr(0, rest.find('\n')))}};
+}
+
 } // namespace
 
 const fileformat::FileFormat& format()
 {
     static const fileformat::FileFormat kTiff{
-        "TIFF", &hasTiffHeader, &describe, &open, nullptr, nullptr,
+        "TIFF", &hasTiffHeader, &describe, &open, &libraries, nullptr, nullptr,
     };
     return kTiff;
 }
