@@ -6,6 +6,9 @@
 #   - the same, then removing the originals: what any in-place rewrite must also
 #     do, since it frees the old files' blocks (costly where the file system is
 #     mounted with online discard: every freed extent waits for the device),
+#   - the durable replace of every file: copy all into a staging folder, one
+#     sync -f, mv -f each over its original (freeing the old blocks), one
+#     sync -f of the folder: the least any durable in-place batch does,
 #   - ImageMagick's and GraphicsMagick's `mogrify -negate` (which sync nothing),
 # on 300 files of 640 x 480 24-bit (0.9 MB each) and on 3,000 files of 100 KB
 # (24-bit, 200 x 170). Every run starts from fresh copies, flushed to disk first.
@@ -46,11 +49,13 @@ for set in "300 640 480" "3000 200 170"; do
   source="$work/$name/source"
   target="$work/$name/target"
   copy="$work/$name/copy"
-  prepare="rm -rf '$target' '$copy' && cp -r '$source' '$target' && sync"
+  stage="$work/$name/stage"
+  prepare="rm -rf '$target' '$copy' '$stage' && cp -r '$source' '$target' && sync"
   commands=(
     "tonsa invert --yes" "'$tonsa' invert --yes -q -r '$target'"
     "copy all + sync -f" "cp -r '$target' '$copy' && sync -f '$copy'"
     "copy all + sync -f + remove originals" "cp -r '$target' '$copy' && sync -f '$copy' && rm -rf '$target' && sync -f '$copy'"
+    "durable replace" "mkdir '$stage' && cp '$target'/*.bmp '$stage'/ && sync -f '$stage' && mv -f '$stage'/*.bmp '$target'/ && sync -f '$target'"
     "ImageMagick mogrify -negate" "mogrify -negate '$target'/*.bmp"
     "GraphicsMagick mogrify -negate" "gm mogrify -negate '$target'/*.bmp"
   )
@@ -68,8 +73,11 @@ tonsa = data["tonsa invert --yes"]["median"]
 copy = data["copy all + sync -f"]["median"]
 print(f"medians: tonsa {tonsa:.3f} s, copy + sync {copy:.3f} s")
 floor = data["copy all + sync -f + remove originals"]["median"]
+replace = data["durable replace"]["median"]
 print(f"tonsa / (copy all + sync -f): {tonsa / copy:.2f}x (target <= 1.5)")
 print(f"tonsa / (copy all + sync -f + remove originals): {tonsa / floor:.2f}x")
+print(f"tonsa / durable replace: {tonsa / replace:.2f}x (durable replace {replace:.3f} s; "
+      f"target <= 1.15, and <= 1.05 at the median of repeated runs)")
 for name in ("ImageMagick mogrify -negate", "GraphicsMagick mogrify -negate"):
     print(f"{name} / tonsa: {data[name]['median'] / tonsa:.1f}x (target >= 4)")
 PY

@@ -56,7 +56,7 @@ int main(int argc, char** argv)
         DeflateMethod method;
     } rows[] = {
         {"adaptive, run-length", FilterRule::Adaptive, DeflateMethod::RunLength},
-        {"adaptive, huffman only", FilterRule::Adaptive, DeflateMethod::HuffmanOnly},
+        {"adaptive, literals", FilterRule::Adaptive, DeflateMethod::Literals},
         {"adaptive, matching", FilterRule::Adaptive, DeflateMethod::Matching},
         {"adaptive, igzip 1", FilterRule::Adaptive, DeflateMethod::Fast},
         {"paeth, run-length", FilterRule::Paeth, DeflateMethod::RunLength},

@@ -35,6 +35,12 @@
     </message>
     <message>
         <location filename="../engine/batch/BatchLog.cpp" line="60"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="58"/>
+        <source>変更なし:</source>
+        <translation>Unchanged:</translation>
+    </message>
+    <message>
+        <location filename="../engine/batch/BatchLog.cpp" line="64"/>
         <source>現在の設定で画像処理し、上書きします.</source>
         <translation>The picture will be processed with the current settings and overwritten.</translation>
     </message>

@@ -54,6 +54,11 @@ LogLine failureLine(std::string_view name)
                                     unsupportedFormatText()})};
 }
 
+LogLine unchangedLine(std::string_view name)
+{
+    return {LineStyle::Plain, join({text::translate("batch::BatchLog", "変更なし:"), "\t", name})};
+}
+
 std::string confirmationText(std::string_view name)
 {
     // Line feed first, then carriage return: the order the question has always used.

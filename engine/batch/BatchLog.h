@@ -24,6 +24,8 @@ LogLine folderLine(std::string_view folder);                       // "フォル
 LogLine doneLine(colour::Operation operation, std::string_view name); // ModeLabel "処理しました:" TAB name
 LogLine formatChangeLine(std::string_view name, std::uint8_t before, std::uint8_t after);
 LogLine failureLine(std::string_view name); // "処理できませんでした:" TAB name TAB "未サポートフォーマット"
+// A file the operation left as it was, not written (tonsa's log only): "変更なし:" TAB name.
+LogLine unchangedLine(std::string_view name);
 
 // What a file that is no picture the run can read is called: "未サポートフォーマット".
 std::string_view unsupportedFormatText();

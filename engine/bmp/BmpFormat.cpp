@@ -14,9 +14,9 @@ class BmpFile : public fileformat::PictureFile {
   public:
     explicit BmpFile(graphics::Bitmap bitmap) : bitmap_(std::move(bitmap)) {}
 
-    void process(const colour::Rule& rule, bool paletteOnly) override
+    bool process(const colour::Rule& rule, bool paletteOnly) override
     {
-        colour::processBitmap(bitmap_, rule, {paletteOnly, {}});
+        return colour::processBitmapPass(bitmap_, rule, {paletteOnly, {}}).changed;
     }
     std::unique_ptr<PictureFile> copy() const override { return std::make_unique<BmpFile>(bitmap_); }
     std::uint64_t changedPixels(const PictureFile& before) const override

@@ -2,9 +2,12 @@
 #include "engine/colour/BitmapPaths.h"
 
 #include "engine/graphics/Draw.h"
+#include "engine/graphics/RowEncoder.h"
 
 #include <array>
 #include <cstddef>
+#include <cstring>
+#include <vector>
 
 namespace colour::paths {
 
@@ -49,50 +52,76 @@ bool takesRowsInPlace(const Bitmap& bitmap)
     return bitmap.bitsPerPixel() == 24 || (bitmap.bitsPerPixel() == 32 && bitmap.masks() == graphics::kMasks888);
 }
 
-bool rowsInPlace(Bitmap& bitmap, const Rule& rule, const StopRequest& stop)
+BitmapPass rowsInPlace(Bitmap& bitmap, const Rule& rule, const StopRequest& stop)
 {
     const RowRule rowRule(rule, bitmap.bitsPerPixel() == 32 ? RowLayout::Bgrx : RowLayout::Bgr);
     const auto width = static_cast<std::size_t>(bitmap.width());
+    WatchedRowRule watched(rowRule, width * static_cast<std::size_t>(bitmap.bitsPerPixel() / 8));
     for (int y = 0; y < bitmap.height(); ++y) {
-        rowRule.apply(bitmap.row(y).data(), width);
+        watched.apply(bitmap.row(y).data(), width);
         if (stopped(stop))
-            return false;
+            return {false, watched.changed()};
     }
-    return true;
+    return {true, watched.changed()};
 }
 
-bool indexed(Bitmap& bitmap, const RowRule& rule, const StopRequest& stop)
+BitmapPass indexed(Bitmap& bitmap, const RowRule& rule, const StopRequest& stop)
 {
     const int bpp = bitmap.bitsPerPixel();
     const int shift = 8 - bpp; // the first pixel of a byte sits in its high bits
     Bitmap probe = probeLike(bitmap);
     std::uint8_t& probeByte = probe.row(0)[0];
     std::array<std::uint8_t, 256> indexMap{};
+    // Whether a pixel of this index shows another colour afterwards: drawing
+    // may move it to an earlier entry of the same colour, which is no change.
+    std::array<bool, 256> recoloured{};
+    bool anyRecoloured = false;
     for (unsigned index = 0; index < (1u << bpp); ++index) {
         probeByte = static_cast<std::uint8_t>(index << shift);
-        graphics::setPixel(probe, 0, 0, transformed(probe.pixel(0, 0), rule));
+        const TColor before = probe.pixel(0, 0);
+        graphics::setPixel(probe, 0, 0, transformed(before, rule));
         indexMap[index] = static_cast<std::uint8_t>(probeByte >> shift);
+        recoloured[index] = probe.pixel(0, 0) != before;
+        anyRecoloured = anyRecoloured || recoloured[index];
     }
 
+    // Pixels are looked at only until the first that changes colour.
+    bool changed = false;
     const std::size_t width = static_cast<std::size_t>(bitmap.width());
     if (bpp == 8) {
         for (int y = 0; y < bitmap.height(); ++y) {
             std::uint8_t* row = bitmap.row(y).data();
+            if (anyRecoloured && !changed)
+                for (std::size_t x = 0; x < width && !changed; ++x)
+                    changed = recoloured[row[x]];
             for (std::size_t x = 0; x < width; ++x)
                 row[x] = indexMap[row[x]];
             if (stopped(stop))
-                return false;
+                return {false, changed};
         }
-        return true;
+        return {true, changed};
     }
     const std::array<std::uint8_t, 256> table = byteTable(indexMap, bpp);
     const std::size_t perByte = static_cast<std::size_t>(8 / bpp);
     const std::size_t fullBytes = width / perByte;
     const std::size_t rest = width % perByte; // pixels in a last, partly used byte
+    const unsigned indexMask = (1u << bpp) - 1u;
+    // Whether a byte's pixels, its first `pixels` of them, include one that changes colour.
+    const auto byteRecoloured = [&](std::uint8_t byte, std::size_t pixels) {
+        for (std::size_t i = 0; i < pixels; ++i)
+            if (recoloured[(byte >> (8 - bpp * static_cast<int>(i + 1))) & indexMask])
+                return true;
+        return false;
+    };
     // Bits of the last byte beyond the width are not pixels and keep their values.
     const auto unused = static_cast<std::uint8_t>((1u << (8 - rest * static_cast<std::size_t>(bpp))) - 1u);
     for (int y = 0; y < bitmap.height(); ++y) {
         std::uint8_t* row = bitmap.row(y).data();
+        if (anyRecoloured && !changed) {
+            for (std::size_t i = 0; i < fullBytes && !changed; ++i)
+                changed = table[row[i]] != row[i] && byteRecoloured(row[i], perByte);
+            changed = changed || (rest != 0 && byteRecoloured(row[fullBytes], rest));
+        }
         for (std::size_t i = 0; i < fullBytes; ++i)
             row[i] = table[row[i]];
         if (rest != 0) {
@@ -100,12 +129,12 @@ bool indexed(Bitmap& bitmap, const RowRule& rule, const StopRequest& stop)
             last = static_cast<std::uint8_t>((table[last] & ~unused) | (last & unused));
         }
         if (stopped(stop))
-            return false;
+            return {false, changed};
     }
-    return true;
+    return {true, changed};
 }
 
-bool throughWorkingCopy(Bitmap& bitmap, const RowRule& rule, const StopRequest& stop)
+BitmapPass throughWorkingCopy(Bitmap& bitmap, const RowRule& rule, const StopRequest& stop)
 {
     Bitmap work(bitmap.width(), bitmap.height(), PixelFormat::Bit24);
     graphics::draw(work, bitmap, 0, 0);
@@ -113,10 +142,23 @@ bool throughWorkingCopy(Bitmap& bitmap, const RowRule& rule, const StopRequest& 
     for (int y = 0; y < work.height(); ++y) {
         rule.apply(work.row(y).data(), width);
         if (stopped(stop))
-            return false;
+            return {false, false};
     }
-    graphics::draw(bitmap, work, 0, 0);
-    return true;
+    // Drawn back as draw() does, a row at a time, so that each stored row can
+    // be compared with what it held while it is in the cache: a colour the
+    // rule changed may still round to the value the pixel had.
+    graphics::RowEncoder encoder(bitmap, true);
+    const std::size_t used = width * static_cast<std::size_t>(bitmap.bitsPerPixel() / 8);
+    std::vector<std::uint8_t> before(used);
+    bool changed = false;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        std::uint8_t* row = bitmap.row(y).data();
+        if (!changed)
+            std::memcpy(before.data(), row, used);
+        encoder.encode(y, 0, bitmap.width(), work.row(y).data());
+        changed = changed || std::memcmp(before.data(), row, used) != 0;
+    }
+    return {true, changed};
 }
 
 } // namespace colour::paths

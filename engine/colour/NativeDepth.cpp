@@ -46,22 +46,27 @@ bool takesNativeDepth(const Bitmap& bitmap)
     return std::popcount(m.red) != 8 || std::popcount(m.green) != 8 || std::popcount(m.blue) != 8;
 }
 
-bool nativeDepth(Bitmap& bitmap, const Rule& rule, const StopRequest& stop)
+BitmapPass nativeDepth(Bitmap& bitmap, const Rule& rule, const StopRequest& stop)
 {
     const BitMasks& m = bitmap.masks();
     const std::uint32_t colourBits = m.red | m.green | m.blue;
     const std::size_t bytes = static_cast<std::size_t>(bitmap.bitsPerPixel() / 8);
     const std::size_t width = static_cast<std::size_t>(bitmap.width());
 
+    bool changed = false;
     if (rule.operation == Operation::Invert) {
         for (int y = 0; y < bitmap.height(); ++y) {
             std::uint8_t* p = bitmap.row(y).data();
-            for (std::size_t x = 0; x < width; ++x, p += bytes)
-                storePixel(p, bytes, invert::bitFields(loadPixel(p, bytes), colourBits));
+            for (std::size_t x = 0; x < width; ++x, p += bytes) {
+                const std::uint32_t v = loadPixel(p, bytes);
+                const std::uint32_t inverted = invert::bitFields(v, colourBits);
+                changed = changed || inverted != v;
+                storePixel(p, bytes, inverted);
+            }
             if (stopped(stop))
-                return false;
+                return {false, changed};
         }
-        return true;
+        return {true, changed};
     }
 
     // The other rules decide on the colour as the 24-bit working copy sees it;
@@ -85,13 +90,16 @@ bool nativeDepth(Bitmap& bitmap, const Rule& rule, const StopRequest& stop)
             if (std::memcmp(out, &seen[3 * x], 3) == 0)
                 continue;
             std::uint8_t* p = row + x * bytes;
-            const std::uint32_t kept = loadPixel(p, bytes) & ~colourBits; // alpha and unused bits
-            storePixel(p, bytes, kept | blue.fromByte(out[0]) | green.fromByte(out[1]) | red.fromByte(out[2]));
+            const std::uint32_t v = loadPixel(p, bytes);
+            const std::uint32_t kept = v & ~colourBits; // alpha and unused bits
+            const std::uint32_t stored = kept | blue.fromByte(out[0]) | green.fromByte(out[1]) | red.fromByte(out[2]);
+            changed = changed || stored != v;
+            storePixel(p, bytes, stored);
         }
         if (stopped(stop))
-            return false;
+            return {false, changed};
     }
-    return true;
+    return {true, changed};
 }
 
 } // namespace colour::paths

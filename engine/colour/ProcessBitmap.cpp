@@ -13,7 +13,8 @@ namespace colour {
 namespace {
 
 // The palette's entries as one 24-bit row, through the rule, and back.
-void processPalette(graphics::Bitmap& bitmap, const RowRule& rule)
+// Whether an entry changed.
+bool processPalette(graphics::Bitmap& bitmap, const RowRule& rule)
 {
     std::vector<graphics::PaletteEntry> palette = bitmap.palette();
     std::vector<std::uint8_t> row;
@@ -23,22 +24,23 @@ void processPalette(graphics::Bitmap& bitmap, const RowRule& rule)
     rule.apply(row.data(), palette.size());
     for (std::size_t i = 0; i < palette.size(); ++i)
         palette[i] = {row[3 * i], row[3 * i + 1], row[3 * i + 2]};
+    const bool changed = palette != bitmap.palette();
     bitmap.setPalette(std::move(palette));
+    return changed;
 }
 
 } // namespace
 
-bool processBitmap(graphics::Bitmap& bitmap, const Rule& rule, const BitmapOptions& options)
+BitmapPass processBitmapPass(graphics::Bitmap& bitmap, const Rule& rule, const BitmapOptions& options)
 {
     const RowRule rowRule(rule); // refuses colours a bitmap cannot hold before anything changes
     if (options.paletteOnly) {
         if (bitmap.bitsPerPixel() > 8)
             throw ERefused({graphics::ErrorCode::NoPalette, {}});
-        processPalette(bitmap, rowRule);
-        return true;
+        return {true, processPalette(bitmap, rowRule)};
     }
     if (bitmap.empty())
-        return true;
+        return {true, false};
     const paths::StopRequest& stop = options.stopRequested;
     if (paths::takesRowsInPlace(bitmap))
         return paths::rowsInPlace(bitmap, rule, stop);

@@ -23,9 +23,25 @@ struct BitmapOptions {
     std::function<bool()> stopRequested;
 };
 
-// Returns false when stopped. Throws ERefused, before any pixel changes, for
-// an exchange whose colours are not 8-bit colours; other failures (no memory
-// for the working copy) leave the bitmap unchanged and propagate.
-bool processBitmap(graphics::Bitmap& bitmap, const Rule& rule, const BitmapOptions& options = {});
+// What one pass over a bitmap did.
+struct BitmapPass {
+    bool finished = true; // false: stopped
+    // Whether a pixel's colour or a table entry differs from before (so far,
+    // when stopped). Found as the pixels are processed, not by comparing
+    // afterwards. A palette picture may get other indices of the same colours
+    // (duplicate entries: drawing takes the first) without counting as changed.
+    bool changed = false;
+};
+
+// Throws ERefused, before any pixel changes, for an exchange whose colours are
+// not 8-bit colours; other failures (no memory for the working copy) leave the
+// bitmap unchanged and propagate.
+BitmapPass processBitmapPass(graphics::Bitmap& bitmap, const Rule& rule, const BitmapOptions& options = {});
+
+// processBitmapPass for callers that only ask whether it finished: false when stopped.
+inline bool processBitmap(graphics::Bitmap& bitmap, const Rule& rule, const BitmapOptions& options = {})
+{
+    return processBitmapPass(bitmap, rule, options).finished;
+}
 
 } // namespace colour

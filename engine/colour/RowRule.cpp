@@ -3,6 +3,8 @@
 
 #include "engine/colour/Refused.h"
 
+#include <cstring>
+
 namespace colour {
 
 namespace {
@@ -36,6 +38,17 @@ RowRule::RowRule(const Rule& rule, RowLayout layout)
     const std::uint32_t c2 = packed(rule.color2);
     const bool redFirst = layout == RowLayout::Rgb;
     colours_ = {redFirst ? c1 : blueFirst(c1), redFirst ? c2 : blueFirst(c2), rule.tolerance};
+}
+
+void WatchedRowRule::apply(std::uint8_t* row, std::size_t pixels)
+{
+    if (changed_) {
+        rule_.apply(row, pixels);
+        return;
+    }
+    std::memcpy(before_.data(), row, before_.size());
+    rule_.apply(row, pixels);
+    changed_ = std::memcmp(before_.data(), row, before_.size()) != 0;
 }
 
 } // namespace colour

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace colour {
 
@@ -36,6 +37,25 @@ class RowRule {
   private:
     RowKernel kernel_;
     RowColours colours_;
+};
+
+// A RowRule over the rows of one picture that also tells whether any row came
+// out different. Until the first change each row is copied to a buffer of one
+// row and compared after the rule while both are still in the cache, so
+// knowing costs no second pass over the picture; after it, rows are only
+// processed.
+class WatchedRowRule {
+  public:
+    WatchedRowRule(const RowRule& rule, std::size_t rowBytes) : rule_(rule), before_(rowBytes) {}
+
+    // rowBytes bytes of row hold its `pixels` pixels.
+    void apply(std::uint8_t* row, std::size_t pixels);
+    bool changed() const { return changed_; }
+
+  private:
+    const RowRule& rule_;
+    std::vector<std::uint8_t> before_;
+    bool changed_ = false;
 };
 
 } // namespace colour

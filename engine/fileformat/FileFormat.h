@@ -47,7 +47,11 @@ class PictureFile {
 
     // The rule on every pixel; with paletteOnly on the palette's entries, every
     // index kept (a picture without a palette is refused with colour::ERefused).
-    virtual void process(const colour::Rule& rule, bool paletteOnly) = 0;
+    // Returns whether anything the file would hold differs: a pixel's colour or
+    // transparency, a palette entry, a transparent colour. Found while the
+    // pixels are processed (no second pass over them, no copy). A picture for
+    // which it returns false need not be written: its file already says it.
+    virtual bool process(const colour::Rule& rule, bool paletteOnly) = 0;
 
     // A copy to process beside this one (a dry run).
     virtual std::unique_ptr<PictureFile> copy() const = 0;

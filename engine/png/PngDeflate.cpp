@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/png/PngDeflate.h"
 
+#include "engine/png/LiteralDeflate.h"
+
 #include <isa-l/igzip_lib.h>
 #include <libdeflate.h>
 #include <zlib.h>
@@ -95,8 +97,8 @@ graphics::PixelBytes deflateSegment(DeflateMethod method, std::span<const std::u
     switch (method) {
     case DeflateMethod::RunLength:
         return deflateWithZlib(1, Z_RLE, data, {}, last);
-    case DeflateMethod::HuffmanOnly:
-        return deflateWithZlib(1, Z_HUFFMAN_ONLY, data, {}, last);
+    case DeflateMethod::Literals:
+        return deflateLiterals(data, last);
     case DeflateMethod::Matching:
         return deflateWithZlib(6, Z_DEFAULT_STRATEGY, data, dictionary, last);
     case DeflateMethod::Fast:

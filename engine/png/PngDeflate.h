@@ -4,12 +4,14 @@
 // data, each a run of raw deflate blocks that ends on a byte boundary, so that
 // segments compressed on different threads join into one zlib stream.
 //
-// Three libraries, each for what it does best here (measured on 6000 x 4000
-// pictures, docs/architecture.md "engine/png"):
-//   zlib      run-length matching, Huffman coding only, and lazy matching with
-//             a preset dictionary: the sizes of ImageMagick's output or better
-//             on photographs and screenshots, and streams that can stop on a
-//             byte boundary and go on in another thread;
+// Three libraries and one coder of our own, each for what it does best here
+// (measured on 6000 x 4000 pictures, docs/architecture.md "engine/png"):
+//   ours      Huffman-coded bytes and long runs (LiteralDeflate.h): noisy
+//             photographs, at several times zlib's Huffman-only speed;
+//   zlib      run-length matching and lazy matching with a preset dictionary:
+//             the sizes of ImageMagick's output or better on photographs and
+//             screenshots, and streams that can stop on a byte boundary and go
+//             on in another thread;
 //   ISA-L     igzip level 1 for --fast: three times zlib's fastest speed;
 //   libdeflate level 12 for small pictures compressed whole: the smallest
 //             stream of the three, too slow for large ones.
@@ -23,7 +25,7 @@ namespace png {
 
 enum class DeflateMethod {
     RunLength,   // zlib Z_RLE: photographs with flat areas
-    HuffmanOnly, // zlib Z_HUFFMAN_ONLY: noisy photographs
+    Literals,    // ours: Huffman-coded bytes and runs, noisy photographs
     Matching,    // zlib level 6: screenshots, drawings, text
     Fast,        // ISA-L level 1
     Strongest,   // zlib level 9: tiny pictures, beside libdeflate

@@ -84,6 +84,7 @@ EncodedPng::EncodedPng(const PngImage& image, const EncodeOptions& options)
     }
 
     pieces_.push_back(file.first(kSignature.size()));
+    const bool criticalChanged = image.pixelsChanged || image.paletteChanged;
     bool dataWritten = false;
     for (const Chunk& chunk : image.chunks.chunks) {
         if (chunk.is("IDAT")) {
@@ -94,9 +95,9 @@ EncodedPng::EncodedPng(const PngImage& image, const EncodeOptions& options)
             pieces_.push_back(palette_);
         } else if (chunk.is("tRNS") && !transparency_.empty()) {
             pieces_.push_back(transparency_);
-        } else if (chunk.ancillary() && !chunk.safeToCopy() && !isKnownChunk(chunk.typeName())) {
+        } else if (criticalChanged && chunk.ancillary() && !chunk.safeToCopy() && !isKnownChunk(chunk.typeName())) {
             // Unknown and marked as depending on the image data: the format
-            // says to drop it once the pixels change.
+            // says to drop it once the image data or the palette change.
         } else {
             pieces_.push_back(chunk.whole(file));
         }

@@ -24,7 +24,10 @@ class PngFile : public fileformat::PictureFile {
   public:
     explicit PngFile(PngImage image) : image_(std::move(image)) {}
 
-    void process(const colour::Rule& rule, bool paletteOnly) override { processPng(image_, rule, paletteOnly); }
+    bool process(const colour::Rule& rule, bool paletteOnly) override
+    {
+        return processPng(image_, rule, paletteOnly);
+    }
     std::unique_ptr<PictureFile> copy() const override { return std::make_unique<PngFile>(image_); }
     std::uint64_t changedPixels(const PictureFile& before) const override
     {

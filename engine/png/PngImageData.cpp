@@ -183,7 +183,7 @@ class SegmentWork {
                 s.adler = adler32_z(1, filtered.data(), length);
                 previousBytes(s.first, filter, dictionary);
                 const std::span<const std::uint8_t> data(filtered.data(), length);
-                s.compressed = deflateSegment(methodFor(data), data, dictionary, s.last);
+                s.compressed = deflateSegment(method_, data, dictionary, s.last);
             } catch (...) {
                 s.failure = std::current_exception();
             }
@@ -191,26 +191,6 @@ class SegmentWork {
     }
 
   private:
-    // Huffman coding alone spends a bit at least on every byte: a segment with
-    // long runs (a flat area the sample missed: a tenth of its 16-byte blocks
-    // one byte repeated) takes run-length matching.
-    DeflateMethod methodFor(std::span<const std::uint8_t> data) const
-    {
-        if (method_ != DeflateMethod::HuffmanOnly)
-            return method_;
-        std::size_t flatBlocks = 0;
-        const std::size_t blocks = data.size() / 16;
-        for (std::size_t b = 0; b < blocks; ++b) {
-            std::uint64_t first = 0;
-            std::uint64_t second = 0;
-            std::memcpy(&first, data.data() + 16 * b, 8);
-            std::memcpy(&second, data.data() + 16 * b + 8, 8);
-            const std::uint64_t repeated = 0x0101010101010101ull * (first & 0xFF);
-            flatBlocks += (first == repeated) & (second == repeated);
-        }
-        return flatBlocks * 10 > blocks ? DeflateMethod::RunLength : method_;
-    }
-
     // The filtered bytes just before row `first` (the last 32 KiB), filtered
     // again here, for methods that look back.
     void previousBytes(std::size_t first, RowFilter& filter, std::vector<std::uint8_t>& out) const
@@ -350,15 +330,15 @@ std::uint64_t inputImageDataBytes(const PngImage& image)
 // The deflate method for a large picture. How far the input compressed tells
 // drawings (a few percent of their filtered size: long matches pay) from
 // photographs; for those a sample of rows, four bands spread over the picture,
-// decides between Huffman coding alone (noise; the fastest), run-length
-// matching (flat areas) and, for what lies between, lazy matching, each
-// chosen only where it is clearly smaller than the faster ones.
+// decides between Huffman-coded bytes and long runs (noise; the fastest),
+// run-length matching (flat areas) and, for what lies between, lazy matching,
+// each chosen only where it is clearly smaller than the faster ones.
 DeflateMethod chooseMethod(const PngImage& image, const ImageRows& rows, FilterRule rule)
 {
     const double ratio = double(inputImageDataBytes(image)) / double(std::max<std::size_t>(1, rows.filteredBytes()));
     if (ratio < 0.1)
         return DeflateMethod::Matching;
-    std::vector<DeflateMethod> candidates{DeflateMethod::HuffmanOnly, DeflateMethod::RunLength};
+    std::vector<DeflateMethod> candidates{DeflateMethod::Literals, DeflateMethod::RunLength};
     if (ratio < 0.3)
         candidates.push_back(DeflateMethod::Matching);
     std::vector<std::size_t> sizes(candidates.size(), 0);

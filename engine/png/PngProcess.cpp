@@ -18,18 +18,24 @@ using colour::Rule;
 namespace {
 
 // RGB 8-bit rows without a transparent key take the row kernels of the bitmaps.
-bool processRgb8Rows(PngImage& image, const Rule& rule)
+bool takesRgb8Rows(const PngImage& image, const Rule& rule)
 {
-    if (image.layout.colourType != ColourType::Rgb || image.layout.bitDepth != 8 || image.transparentKey ||
-        !colour::fitsEightBits(rule))
-        return false;
-    const colour::RowRule rowRule(rule, colour::RowLayout::Rgb);
-    for (std::uint32_t y = 0; y < image.layout.height; ++y)
-        rowRule.apply(image.row(y), image.layout.width);
-    return true;
+    return image.layout.colourType == ColourType::Rgb && image.layout.bitDepth == 8 && !image.transparentKey &&
+           colour::fitsEightBits(rule);
 }
 
-void processPixels(PngImage& image, const ChannelRule& rule)
+// Whether a pixel changed.
+bool processRgb8Rows(PngImage& image, const Rule& rule)
+{
+    const colour::RowRule rowRule(rule, colour::RowLayout::Rgb);
+    colour::WatchedRowRule watched(rowRule, image.layout.rowBytes());
+    for (std::uint32_t y = 0; y < image.layout.height; ++y)
+        watched.apply(image.row(y), image.layout.width);
+    return watched.changed();
+}
+
+// Whether a pixel changed (the key is marked by keyChanged).
+bool processPixels(PngImage& image, const ChannelRule& rule)
 {
     const PngLayout& layout = image.layout;
     const int n = layout.colourChannels();
@@ -45,6 +51,7 @@ void processPixels(PngImage& image, const ChannelRule& rule)
     const auto sameAs = [n](const unsigned* ch, const std::array<unsigned, 3>& key) {
         return ch[0] == key[0] && (n == 1 || (ch[1] == key[1] && ch[2] == key[2]));
     };
+    bool changed = false;
     for (std::uint32_t y = 0; y < layout.height; ++y) {
         std::uint8_t* row = image.row(y);
         for (std::size_t x = 0; x < layout.width; ++x) {
@@ -53,9 +60,13 @@ void processPixels(PngImage& image, const ChannelRule& rule)
             for (int i = 0; i < n; ++i)
                 ch[i] = sampleAt(row, first + std::size_t(i), depth);
             const bool wasKey = image.transparentKey && sameAs(ch, oldKey);
+            const std::array<unsigned, 3> before{ch[0], n == 3 ? ch[1] : 0u, n == 3 ? ch[2] : 0u};
             rule.apply(ch, n);
             if (image.transparentKey && !wasKey && sameAs(ch, newKey))
                 throw ERefused({graphics::ErrorCode::TransparentKeyHit, {}});
+            if (sameAs(ch, before))
+                continue;
+            changed = true;
             for (int i = 0; i < n; ++i)
                 setSampleAt(row, first + std::size_t(i), depth, ch[i]);
         }
@@ -67,6 +78,7 @@ void processPixels(PngImage& image, const ChannelRule& rule)
             (*image.transparentKey)[1] = (*image.transparentKey)[2] = (*image.transparentKey)[0];
         image.keyChanged = true;
     }
+    return changed;
 }
 
 void processPaletteEntries(PngImage& image, const ChannelRule& rule)
@@ -84,8 +96,9 @@ void processPaletteEntries(PngImage& image, const ChannelRule& rule)
 }
 
 // Each index to the entry nearest its colour's result, among the entries of
-// its own transparency; an entry whose colour stays keeps its index.
-void remapIndices(PngImage& image, const ChannelRule& wideRule)
+// its own transparency; an index whose colour stays, or whose nearest entry
+// has its own colour, keeps its index. Whether a pixel's index changed.
+bool remapIndices(PngImage& image, const ChannelRule& wideRule)
 {
     const std::size_t count = image.palette.size();
     std::array<unsigned, 256> map{};
@@ -113,34 +126,47 @@ void remapIndices(PngImage& image, const ChannelRule& wideRule)
                 map[i] = static_cast<unsigned>(j);
             }
         }
+        if (image.palette[map[i]] == e) // a duplicate of its own entry
+            map[i] = static_cast<unsigned>(i);
     }
+    bool identity = true;
+    for (std::size_t i = 0; i < count; ++i)
+        identity = identity && map[i] == i;
+    if (identity)
+        return false;
     const int depth = image.layout.bitDepth;
+    bool changed = false;
     for (std::uint32_t y = 0; y < image.layout.height; ++y) {
         std::uint8_t* row = image.row(y);
-        for (std::size_t x = 0; x < image.layout.width; ++x)
-            setSampleAt(row, x, depth, map[sampleAt(row, x, depth)]);
+        for (std::size_t x = 0; x < image.layout.width; ++x) {
+            const unsigned index = sampleAt(row, x, depth);
+            if (map[index] == index)
+                continue;
+            changed = true;
+            setSampleAt(row, x, depth, map[index]);
+        }
     }
+    return changed;
 }
 
 } // namespace
 
-void processPng(PngImage& image, const Rule& rule, bool paletteOnly)
+bool processPng(PngImage& image, const Rule& rule, bool paletteOnly)
 {
     const bool palette = image.layout.colourType == ColourType::Palette;
     if (paletteOnly && !palette)
         throw ERefused({graphics::ErrorCode::NoPalette, {}});
-    if (palette && paletteOnly) {
+    bool pixels = false;
+    if (palette && paletteOnly)
         processPaletteEntries(image, ChannelRule(rule, 8));
-        return;
-    }
-    image.pixelsChanged = true;
-    if (palette) {
-        remapIndices(image, ChannelRule(rule, 16));
-        return;
-    }
-    if (processRgb8Rows(image, rule))
-        return;
-    processPixels(image, ChannelRule(rule, image.layout.bitDepth));
+    else if (palette)
+        pixels = remapIndices(image, ChannelRule(rule, 16));
+    else if (takesRgb8Rows(image, rule))
+        pixels = processRgb8Rows(image, rule);
+    else
+        pixels = processPixels(image, ChannelRule(rule, image.layout.bitDepth));
+    image.pixelsChanged = image.pixelsChanged || pixels;
+    return pixels || image.paletteChanged || image.keyChanged;
 }
 
 std::uint64_t countChangedPixels(const PngImage& before, const PngImage& after)

@@ -20,10 +20,12 @@
 namespace png {
 
 // paletteOnly: palette pictures only; the entries change and every index stays
-// (other pictures are refused). Throws colour::ERefused (picture unchanged in
-// meaning, possibly partly processed in memory) when the result cannot be
-// stored exactly.
-void processPng(PngImage& image, const colour::Rule& rule, bool paletteOnly = false);
+// (other pictures are refused). Returns whether anything the file holds
+// changed: a pixel (pixelsChanged), the palette or the transparent key; found
+// while processing, not by comparing afterwards. Throws colour::ERefused
+// (picture unchanged in meaning, possibly partly processed in memory) when the
+// result cannot be stored exactly.
+bool processPng(PngImage& image, const colour::Rule& rule, bool paletteOnly = false);
 
 // Pixels whose colour or alpha differs between two pictures of one layout.
 std::uint64_t countChangedPixels(const PngImage& before, const PngImage& after);

@@ -52,4 +52,27 @@ TEST(CorpusPictures, EveryPathAgreesWithTheWorkingCopy)
     }
 }
 
+// The pass's report of a change against a comparison afterwards, on real
+// files of every layout, with rules that change everything, some or nothing.
+TEST(CorpusPictures, ThePassSaysWhetherAnyColourOrEntryChanged)
+{
+    const std::vector<std::string> files = goodSuiteFiles();
+    ASSERT_FALSE(files.empty()) << "no pictures under " << TONSA_CORPUS_DIR;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const Bitmap source = graphics::loadBmpFile(file);
+        const Rule absent = windowRule(Operation::Exchange, 0x123456, 0x654321);
+        for (const Rule& rule : {absent, windowRule(Operation::Exchange, source.pixel(0, 0), 0x00FF00),
+                                 Rule{Operation::Invert}, Rule{Operation::Gray}}) {
+            Bitmap after = source;
+            const colour::BitmapPass pass = colour::processBitmapPass(after, rule);
+            EXPECT_EQ(pass.changed, colour::testing::aColourOrEntryDiffers(source, after))
+                << "mode " << colour::modeOf(rule.operation);
+            if (rule == absent) {
+                EXPECT_FALSE(pass.changed);
+            }
+        }
+    }
+}
+
 } // namespace

@@ -56,6 +56,7 @@ std::vector<PaletteEntry> randomPalette(std::size_t n, std::uint32_t seed)
     return p;
 }
 
+using colour::testing::aColourOrEntryDiffers;
 using colour::testing::copyLosesBits;
 using colour::testing::throughWorkingCopy;
 
@@ -266,6 +267,31 @@ TEST_P(EverySource, KeepsSizeFormatAndTable)
     EXPECT_EQ(b.bitsPerPixel(), source.bitsPerPixel());
     EXPECT_EQ(b.masks(), source.masks());
     EXPECT_EQ(b.palette(), source.palette());
+}
+
+TEST_P(EverySource, ThePassSaysWhetherAColourOrAnEntryChanged)
+{
+    const Bitmap source = GetParam().make();
+    std::vector<Rule> rules(std::begin(kCases), std::end(kCases));
+    rules.push_back(windowRule(Operation::Exchange, 0x010203, 0x040506)); // colours no source holds
+    const bool palette = source.bitsPerPixel() <= 8;
+    int unchanged = 0;
+    for (const bool paletteOnly : {false, true}) {
+        if (paletteOnly && !palette)
+            continue;
+        for (const Rule& rule : rules) {
+            Bitmap b = source;
+            const BitmapPass pass = processBitmapPass(b, rule, {paletteOnly, {}});
+            EXPECT_TRUE(pass.finished);
+            EXPECT_EQ(pass.changed, aColourOrEntryDiffers(source, b))
+                << "mode " << modeNumber(rule) << (paletteOnly ? " palette only" : "");
+            unchanged += pass.changed ? 0 : 1;
+            if (rule.operation == Operation::Invert) {
+                EXPECT_TRUE(pass.changed);
+            }
+        }
+    }
+    EXPECT_GE(unchanged, 2) << "the absent colours and the exchange of a colour with itself";
 }
 
 TEST(ProcessBitmap, EmptyBitmapsAreLeftAlone)

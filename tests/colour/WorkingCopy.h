@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The defining result of a rule over a bitmap, for holding processBitmap
-// against: a 24-bit working copy, the rule on every row, the copy drawn back.
+// against: a 24-bit working copy, the rule on every row, the copy drawn back;
+// and whether a pass changed anything.
 
 #include "engine/colour/ProcessRow.h"
 #include "engine/colour/Rule.h"
@@ -36,6 +37,19 @@ inline bool copyLosesBits(const graphics::Bitmap& b)
     if (b.bitsPerPixel() == 16 && (m == graphics::kMasks555 || m == graphics::kMasks565))
         return false;
     return std::popcount(m.red) != 8 || std::popcount(m.green) != 8 || std::popcount(m.blue) != 8;
+}
+
+// What a pass is to report as a change, found the slow way: a pixel's colour
+// or a table entry differs between the bitmap and its copy from before.
+inline bool aColourOrEntryDiffers(const graphics::Bitmap& before, const graphics::Bitmap& after)
+{
+    if (before.palette() != after.palette())
+        return true;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                return true;
+    return false;
 }
 
 } // namespace colour::testing

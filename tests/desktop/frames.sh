@@ -19,6 +19,30 @@ expect_centred_on_main() {
   expect_equal "$what top" "$2" "$(($6 + ($8 - $4) / 2))"
 }
 
+# True when the window's outer frame is centred on the main window's.
+is_centred_on_main() {
+  local outer main
+  outer="$(outer_geometry_now "$1")" && main="$(outer_geometry_now "$2")" || return 1
+  set -- $outer $main
+  [ "$1" = "$(($5 + ($7 - $3) / 2))" ] && [ "$2" = "$(($6 + ($8 - $4) / 2))" ]
+}
+
+# True when the window's outer frame starts at LEFT TOP.
+frame_starts_at() {
+  local outer
+  outer="$(outer_geometry_now "$1")" || return 1
+  set -- $outer "$2" "$3"
+  [ "$1" = "$5" ] && [ "$2" = "$6" ]
+}
+
+# Waits until the program and the window manager have settled a window where
+# the checks after it expect it (the program places a dialog once more when
+# the window manager's real frame arrives); when that never happens, the
+# checks name what is wrong.
+settle() {
+  (wait_for "$@") >/dev/null 2>&1 || true
+}
+
 # What the program asks for (the Motif hints: functions and decorations) and
 # what the window manager grants (_NET_WM_ALLOWED_ACTIONS). openbox keeps the
 # minimise and close buttons whatever the hints say, so those two are checked
@@ -62,7 +86,7 @@ wait "$program" 2>/dev/null
 program=$!
 about="$(window_titled "$program" "バージョン情報")" || fail "the about box did not appear"
 main="$(window_titled "$program" "Tonsa for XP")"
-sleep 0.5
+settle 10 "the about box centred on the main window" is_centred_on_main "$about" "$main"
 about_outer="$(outer_geometry "$about")"
 expect_equal "about box client size" "$(client_geometry "$about" | cut -d' ' -f3-)" "252 184"
 expect_centred_on_main "about box" "$about_outer" "$(outer_geometry "$main")"
@@ -76,12 +100,13 @@ chmod u+w "$work/one.bmp" # the corpus is read-only, and a batch run writes the 
 program=$!
 box="$(window_titled "$program" "警告")" || fail "the confirmation box did not appear"
 main="$(window_titled "$program" "Tonsa for XP")"
-sleep 0.5
+set -- $(outer_geometry "$box")
+settle 10 "the confirmation box in its place" frame_starts_at "$box" "$(((screen_width - $3) / 2))" "$((111 + 561 / 2))"
 set -- $(outer_geometry "$box")
 expect_equal "confirmation box top (main Top + Height / 2)" "$2" "$((111 + 561 / 2))"
 expect_equal "confirmation box left (centred on the screen)" "$1" "$(((screen_width - $3) / 2))"
 log="$(window_titled "$program" "連続処理結果")" || fail "the result log did not appear"
-sleep 0.5
+settle 10 "the result log centred on the main window" is_centred_on_main "$log" "$main"
 expect_equal "result log client size" "$(client_geometry "$log" | cut -d' ' -f3-)" "428 288"
 expect_centred_on_main "result log" "$(outer_geometry "$log")" "$(outer_geometry "$main")"
 expect_buttons "result log" "$log" no

@@ -23,18 +23,36 @@ expect_quiet() {
   echo "ok: $what wrote nothing to stderr"
 }
 
+# The picture has 190 strongly green pixels, which neither the desktop nor the
+# programs' own windows have.
+# Counted as green > 70 %, red and blue < 30 %: each condition a thresholded
+# channel, all three together their minimum (a per-pixel -fx takes seconds).
+green_pixels() {
+  convert "$1" -alpha off \
+    \( -clone 0 -channel G -separate +channel -threshold 70% \) \
+    \( -clone 0 -channel R -separate +channel -negate -threshold 70% \) \
+    \( -clone 0 -channel B -separate +channel -negate -threshold 70% \) \
+    -delete 0 -evaluate-sequence min -format '%[fx:round(mean*w*h)]' info:
+}
+
+# True when a new screenshot (kept as NAME.png) shows the picture, or when the
+# program has ended (nothing more will come).
+shows_picture() {
+  kill -0 "$program" 2>/dev/null || return 0
+  screenshot "$work/$1.png"
+  [ "$(green_pixels "$work/$1.png")" -ge 150 ]
+}
+
 screenshot "$work/empty.png"
 for name in TonsaXP Mirel; do
   "$TONSA_BIN/$name" "$work/picture.bmp" 2>"$work/$name.err" &
   program=$!
-  sleep 3
+  # Waits until the screen shows the picture (or the program has ended).
+  (wait_for 30 "$name to show the picture" shows_picture "$name") >/dev/null 2>&1
   kill -0 "$program" 2>/dev/null || fail "$name ended on its own"
-  screenshot "$work/$name.png"
   kill "$program"
   wait "$program" 2>/dev/null
-  # The picture is on the screen: it has 190 strongly green pixels, which
-  # neither the desktop nor the programs' own windows have.
-  greens="$(convert "$work/$name.png" -fx 'g>0.7&&r<0.3&&b<0.3' -format '%[fx:round(mean*w*h)]' info:)"
+  greens="$(green_pixels "$work/$name.png")"
   [ "$greens" -ge 150 ] || {
     cp "$work/$name.png" "/tmp/wayland-$name.png"
     fail "$name does not show the picture ($greens green pixels; screen saved as /tmp/wayland-$name.png)"

@@ -4,11 +4,14 @@
 
 #include "engine/graphics/Errors.h"
 #include "engine/png/PngChunks.h"
+#include "engine/png/PngDeflate.h"
 #include "engine/png/PngImage.h"
+#include "engine/png/PngImageData.h"
 #include "tests/png/PngTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <random>
 
@@ -64,7 +67,8 @@ TEST(PngCodec, EveryLayoutSizeFilterAndInterlacingReadsAndWritesTheSamePixels)
     struct Size {
         std::uint32_t width, height;
     };
-    // 600 rows: encoded in more than one band.
+    // Up to 600 rows: compressed whole, as small pictures are (segments over
+    // threads: the large-picture tests below).
     const Size sizes[] = {{1, 1}, {7, 5}, {33, 600}};
     const int filters[] = {-1, PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH};
     std::uint32_t seed = 1;
@@ -83,6 +87,78 @@ TEST(PngCodec, EveryLayoutSizeFilterAndInterlacingReadsAndWritesTheSamePixels)
                     const std::vector<std::uint8_t> written = png::EncodedPng(image).bytes();
                     ASSERT_EQ(pngtest::libpngRows(written), spec.rows) << label;
                 }
+}
+
+// Pictures large enough to be compressed in several segments on several
+// threads: noise (no byte predicts another) and a photograph-like one (smooth,
+// a little noise, flat areas that cross segment and block boundaries).
+pngtest::PngSpec largePicture(bool photoLike)
+{
+    constexpr std::uint32_t kWidth = 1200;
+    constexpr std::uint32_t kHeight = 1000;
+    pngtest::PngSpec spec = randomPicture({ColourType::Rgb, 8}, kWidth, kHeight, false, 99);
+    if (photoLike) {
+        std::mt19937 random(5);
+        for (std::uint32_t y = 0; y < kHeight; ++y)
+            for (std::uint32_t x = 0; x < kWidth * 3; ++x) {
+                const bool flat = (y / 100) % 3 == 1 && x < kWidth * 2;
+                spec.rows[std::size_t(y) * kWidth * 3 + x] =
+                    flat ? std::uint8_t(200) : static_cast<std::uint8_t>((x / 3 + y) / 9 + random() % 3);
+            }
+    }
+    return spec;
+}
+
+std::vector<std::uint8_t> inflatedImageData(const png::CompressedImageData& data, std::size_t expected)
+{
+    std::vector<std::uint8_t> stream;
+    for (const std::span<const std::uint8_t>& piece : data.pieces)
+        stream.insert(stream.end(), piece.begin(), piece.end());
+    std::vector<std::uint8_t> out(expected + 1);
+    uLongf length = static_cast<uLongf>(out.size());
+    // uncompress checks the zlib framing and the Adler-32 of the joined segments.
+    EXPECT_EQ(uncompress(out.data(), &length, stream.data(), static_cast<uLong>(stream.size())), Z_OK);
+    out.resize(length);
+    return out;
+}
+
+// Each way of deflating, with the rows unfiltered so that the expected stream
+// is known: the segments join into one zlib stream of exactly those bytes.
+TEST(PngCodec, EveryDeflateMethodInSegmentsInflatesToTheRows)
+{
+    using png::DeflateMethod;
+    for (const bool photoLike : {false, true}) {
+        const pngtest::PngSpec spec = largePicture(photoLike);
+        const png::PngImage image = png::decodePng(pngtest::writePng(spec));
+        const std::size_t rowBytes = spec.layout.rowBytes();
+        std::vector<std::uint8_t> expected;
+        for (std::uint32_t y = 0; y < spec.layout.height; ++y) {
+            expected.push_back(0); // filter type None
+            expected.insert(expected.end(), spec.rows.begin() + std::ptrdiff_t(y * rowBytes),
+                            spec.rows.begin() + std::ptrdiff_t((y + 1) * rowBytes));
+        }
+        for (const DeflateMethod method : {DeflateMethod::RunLength, DeflateMethod::Literals, DeflateMethod::Matching,
+                                           DeflateMethod::Fast, DeflateMethod::Strongest}) {
+            const png::CompressedImageData data = png::compressImageDataWith(image, png::FilterRule::None, method);
+            ASSERT_EQ(inflatedImageData(data, expected.size()), expected)
+                << (photoLike ? "photograph-like" : "noise") << ", method " << int(method);
+        }
+    }
+}
+
+// The default choice of filters and method for large pictures, read back by libpng.
+TEST(PngCodec, LargePicturesAreWrittenAsLibpngReadsThem)
+{
+    for (const bool photoLike : {false, true}) {
+        const pngtest::PngSpec spec = largePicture(photoLike);
+        png::PngImage image = png::decodePng(pngtest::writePng(spec));
+        image.pixelsChanged = true;
+        for (const bool fast : {false, true}) {
+            const std::vector<std::uint8_t> written = png::EncodedPng(image, {.fast = fast}).bytes();
+            ASSERT_EQ(pngtest::libpngRows(written), spec.rows) << (photoLike ? "photograph-like" : "noise")
+                                                               << (fast ? ", --fast" : "");
+        }
+    }
 }
 
 TEST(PngCodec, ChunksStayInPlaceAndUnknownOnesUnsafeToCopyAreLeftOut)

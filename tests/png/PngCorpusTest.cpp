@@ -4,6 +4,7 @@
 
 #include "engine/graphics/Errors.h"
 #include "engine/colour/Operation.h"
+#include "engine/colour/Refused.h"
 #include "engine/png/PngChunks.h"
 #include "engine/png/PngImage.h"
 #include "engine/png/PngProcess.h"
@@ -75,6 +76,54 @@ TEST(PngCorpus, InvertingTwiceGivesBackEveryPixelAndChunk)
         }
         EXPECT_EQ(pngtest::chunksBesidesImageData(result), expected) << path;
     }
+}
+
+// What processing reports against a comparison afterwards, for rules that
+// change everything, some or nothing; a picture that did not change is
+// written back as the very bytes it came from.
+TEST(PngCorpus, ProcessingSaysWhetherAnythingChanged)
+{
+    using colour::Operation;
+    const colour::Rule absent{Operation::Exchange, {colour::deepOf(0x123456)}, {colour::deepOf(0x654321)}, 0};
+    const colour::Rule rules[] = {absent,
+                                  {Operation::Exchange, {colour::deepOf(0xFFFFFF)}, {colour::deepOf(0)}, 0},
+                                  {Operation::Invert},
+                                  {Operation::Gray}};
+    int unchanged = 0;
+    for (const std::string& path : pngtest::corpusPngFiles()) {
+        const std::vector<std::uint8_t> original = pngtest::readFile(path);
+        png::PngImage source;
+        try {
+            source = png::decodePng(original);
+        } catch (const graphics::EInvalidGraphic&) {
+            continue;
+        }
+        const bool palette = source.layout.colourType == ColourType::Palette;
+        for (const bool paletteOnly : {false, true}) {
+            if (paletteOnly && !palette)
+                continue;
+            for (const colour::Rule& rule : rules) {
+                SCOPED_TRACE(path + " mode " + std::to_string(colour::modeOf(rule.operation)) +
+                             (paletteOnly ? " palette only" : ""));
+                png::PngImage image = source;
+                bool changed = false;
+                try {
+                    changed = png::processPng(image, rule, paletteOnly);
+                } catch (const colour::ERefused&) {
+                    continue; // gray merging a colour into the transparent key
+                }
+                const bool pixels = pixelsOf(image) != pixelsOf(source);
+                EXPECT_EQ(image.pixelsChanged, pixels);
+                EXPECT_EQ(changed, pixels || image.palette != source.palette ||
+                                       image.transparentKey != source.transparentKey);
+                if (!changed) {
+                    ++unchanged;
+                    EXPECT_TRUE(png::EncodedPng(image).bytes() == original);
+                }
+            }
+        }
+    }
+    EXPECT_GT(unchanged, 300) << "most pictures hold neither colour of the absent exchange";
 }
 
 TEST(PngCorpus, OneInversionChangesEveryColourAndKeepsEveryAlpha)

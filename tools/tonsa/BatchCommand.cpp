@@ -75,6 +75,8 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
     std::size_t printed = 0;  // entries whose lines are out
     std::size_t finished = 0; // submitted files whose outcome is out
     std::size_t toProcess = 0;
+    std::size_t failures = 0;
+    std::size_t unchanged = 0; // counted apart from the files processed
     bool failed = false;
     const auto tick = [&] {
         if (!asking)
@@ -88,6 +90,8 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
         const FileOutcome outcome = pipeline.take(i, tick);
         ++finished;
         failed = failed || outcome.failed;
+        failures += outcome.failed ? 1 : 0;
+        unchanged += outcome.unchanged && !outcome.failed ? 1 : 0;
         if (outcome.line)
             console.log(*outcome.line);
         for (const std::string& warning : outcome.warnings)
@@ -137,6 +141,10 @@ int runBatch(const Options& options, Console& console, std::istream& answers, st
     }
     printUpTo(count);
     console.endProgress();
+    if (unchanged != 0)
+        console.note(std::to_string(unchanged) + (unchanged == 1 ? " file" : " files") + " unchanged, " +
+                     (options.outputDir ? "written as they were" : "left as they were") + "; " +
+                     std::to_string(finished - unchanged - failures) + " processed");
     return failed ? 1 : 0;
 }
 

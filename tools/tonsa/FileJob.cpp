@@ -98,10 +98,21 @@ void processFile(const fileformat::FileFormat& format, const FileJob& job, JobFi
         return;
     }
     const std::optional<std::uint8_t> before = picture->pixelFormat();
-    picture->process(job.rule, job.paletteOnly);
+    const bool changed = picture->process(job.rule, job.paletteOnly);
+    if (!changed) {
+        outcome.unchanged = true;
+        outcome.line = batch::unchangedLine(name);
+        // In place there is nothing to write: the file keeps its content,
+        // times and inode (the lock goes with the target). Another folder
+        // still gets its copy.
+        if (job.inPlace)
+            return;
+    }
     graphics::TempFile temp(std::move(*files.target));
     const std::uint64_t bytes = picture->writeTo(temp, job.write);
     stage(std::move(temp), bytes, outcome);
+    if (!changed)
+        return;
     const std::optional<std::uint8_t> after = picture->pixelFormat();
     outcome.line = before == after ? batch::doneLine(job.rule.operation, name)
                                    : batch::formatChangeLine(name, before.value_or(0), after.value_or(0));

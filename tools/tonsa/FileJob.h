@@ -32,6 +32,7 @@ struct FileOutcome {
     std::optional<std::string> message; // for stderr: a file that could not be read or written
     std::vector<std::string> warnings;  // for stderr: written, but not all as it was (links, owner, flags)
     bool failed = false;
+    bool unchanged = false; // the operation changed nothing; in place, nothing was written
     // The new content, written but neither durable nor in place yet; removed
     // unless committed.
     std::optional<graphics::TempFile> staged;
