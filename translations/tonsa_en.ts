@@ -34,13 +34,12 @@
         <translation>Could not process:</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="60"/>
-        <location filename="../engine/batch/BatchLog.cpp" line="58"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="59"/>
         <source>変更なし:</source>
         <translation>Unchanged:</translation>
     </message>
     <message>
-        <location filename="../engine/batch/BatchLog.cpp" line="64"/>
+        <location filename="../engine/batch/BatchLog.cpp" line="65"/>
         <source>現在の設定で画像処理し、上書きします.</source>
         <translation>The picture will be processed with the current settings and overwritten.</translation>
     </message>

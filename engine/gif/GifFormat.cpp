@@ -16,7 +16,7 @@ class GifPicture : public fileformat::PictureFile {
 
     // A GIF's pixels are its tables' entries: with or without paletteOnly the
     // tables change and no index does.
-    void process(const colour::Rule& rule, bool) override { processGif(file_, rule); }
+    bool process(const colour::Rule& rule, bool) override { return processGif(file_, rule); }
     std::unique_ptr<PictureFile> copy() const override { return std::make_unique<GifPicture>(file_); }
     std::uint64_t changedPixels(const PictureFile& before) const override
     {

@@ -16,9 +16,11 @@ class TiffFile : public fileformat::PictureFile {
   public:
     explicit TiffFile(TiffImage image) : image_(std::move(image)) {}
 
-    void process(const colour::Rule& rule, bool paletteOnly) override
+    bool process(const colour::Rule& rule, bool paletteOnly) override
     {
-        changedPixels_ = processTiff(image_, rule, paletteOnly).changedPixels;
+        const ProcessResult result = processTiff(image_, rule, paletteOnly);
+        changedPixels_ = result.changedPixels;
+        return result.changed;
     }
     std::unique_ptr<PictureFile> copy() const override { return std::make_unique<TiffFile>(*this); }
     std::uint64_t changedPixels(const PictureFile& before) const override
