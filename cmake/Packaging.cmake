@@ -39,10 +39,14 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # The libraries the programs link, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Metafile text is drawn with the free fonts that have the metrics of the
+# Windows fonts it names (engine/metafile/FontRules.conf).
+set(tonsa_metafile_fonts "fonts-liberation2, fonts-urw-base35, fonts-crosextra-carlito, fonts-crosextra-caladea")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${tonsa_metafile_fonts}")
 if(TONSA_BUILD_GUI)
   # What dpkg-shlibdeps cannot see because it is loaded at run time: the help
   # engine's SQLite driver. (Qt's X11 and offscreen plugins come with libqt6gui6.)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, ${tonsa_metafile_fonts}")
   # Japanese text needs a CJK font; Qt's own dialogs take their texts from Qt's
   # translations; Wayland sessions need Qt's Wayland plugin.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-japanese-gothic, qt6-translations-l10n")

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     try {
         const Metafile wmf = Metafile::fromBytes(std::vector<std::uint8_t>(data, data + size), MetafileKind::Windows);
-        const std::string svg = wmfToSvg(wmf);
+        const std::string svg = wmfToSvg(wmf, wmf.width(), wmf.height());
         if (svg.empty())
             std::abort(); // an accepted file always gives a document
     } catch (const graphics::GraphicsError&) {

@@ -90,7 +90,7 @@ for target in "${targets[@]}"; do
     echo "$target: FOUND A FAULT (see $build/logs/$target.log, $build/artifacts/$target/)" >&2
     tail -n 60 "$build/logs/$target.log" >&2
   fi
-  # The last block is the run's own (the EMF target's child processes print theirs when a library fault ends them).
+  # The last block is the run's own.
   grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' \
     "$build/logs/$target.log" | tail -n 4 || true
 done

@@ -6,13 +6,14 @@ packages=(
   build-essential cmake ninja-build pkg-config mold python3
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n
   libgl-dev libxkbcommon-dev
-  libemf2svg-dev libwmf-dev librsvg2-dev libcairo2-dev fonts-urw-base35
+  librsvg2-dev libcairo2-dev libfontconfig-dev libfreetype-dev
+  fonts-urw-base35 fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libdeflate-dev libisal-dev
   libgif-dev giflib-tools libtiff-dev libtiff-tools libimage-exiftool-perl parallel
   libelf-dev
   clang-14 libclang-rt-14-dev
   fonts-ipafont-gothic fonts-dejavu-extra
-  xvfb xauth xdotool x11-utils imagemagick graphicsmagick hyperfine
+  xvfb xauth xdotool x11-utils imagemagick libmagickcore-6.q16-6-extra graphicsmagick hyperfine
   groff-base
   dpkg-dev file lintian librsvg2-bin desktop-file-utils appstream
   openbox xcompmgr xfwm4 libx11-dev libxcb1-dev qt6-wayland weston wl-clipboard libwayland-dev qt6-base-private-dev

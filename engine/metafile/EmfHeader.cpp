@@ -35,6 +35,8 @@ EmfHeader readEmfHeader(std::span<const std::uint8_t> bytes)
     h.deviceHeightMm = readI32(bytes, 84);
     if (h.deviceWidth <= 0 || h.deviceHeight <= 0 || h.deviceWidthMm <= 0 || h.deviceHeightMm <= 0)
         throwInvalidMetafile();
+    h.handles = readU16(bytes, 56);
+    h.headerSize = headerSize;
     return h;
 }
 

@@ -21,6 +21,8 @@ struct EmfHeader {
     std::int32_t deviceHeight = 0;
     std::int32_t deviceWidthMm = 0; // reference device, millimetres
     std::int32_t deviceHeightMm = 0;
+    std::uint16_t handles = 0; // entries of the object table, index 0 included
+    std::uint32_t headerSize = 0;
 };
 
 // Reads and checks the header record. Throws EInvalidGraphic (invalid metafile).

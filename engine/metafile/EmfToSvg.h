@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// An enhanced metafile as SVG, through libemf2svg, with our root element (see
-// SvgRoot.h) mapping the metafile's frame onto its size in pixels.
+// An enhanced metafile as SVG, played by our own record player (EmfPlayer.h),
+// with our root element (see SvgRoot.h) mapping the picture frame onto the
+// metafile's size in pixels.
 
 #include "engine/metafile/Metafile.h"
 
@@ -9,7 +10,9 @@
 
 namespace metafile {
 
-// Throws EInvalidGraphic (invalid metafile) when libemf2svg refuses the file.
-std::string emfToSvg(const Metafile& emf);
+// Throws EInvalidGraphic (invalid metafile) when the header is not valid.
+// A damaged record ends or is skipped; what came before it is kept.
+// width, height: the picture's size in pixels.
+std::string emfToSvg(const Metafile& emf, int width, int height);
 
 } // namespace metafile

@@ -66,7 +66,7 @@ Metafile Metafile::loadFile(const std::string& path, MetafileKind kind)
         if (kind == MetafileKind::Enhanced)
             (void)readEmfHeader(head);
         else
-            (void)readWmfHeader(head);
+            checkWmfStart(head);
     };
     return fromBytes(graphics::readCheckedFile(path, kHeadBytes, checkHead, kMaxFileBytes), kind);
 }

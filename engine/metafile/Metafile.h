@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A metafile held as its file's bytes, with the size in screen pixels that its
-// own header gives it (the frame of an enhanced metafile, the placeable header's
-// box of a Windows metafile), at 96 pixels per inch.
+// own header gives it (the frame of an enhanced metafile; the placeable
+// header's box of a Windows metafile, or the window its records set up), at 96
+// pixels per inch.
 
 #include <cstdint>
 #include <string>

@@ -7,14 +7,20 @@
 
 namespace metafile {
 
-std::string metafileToSvg(const Metafile& metafile)
+std::string metafileToSvg(const Metafile& metafile, int width, int height)
 {
-    return metafile.kind() == MetafileKind::Enhanced ? emfToSvg(metafile) : wmfToSvg(metafile);
+    return metafile.kind() == MetafileKind::Enhanced ? emfToSvg(metafile, width, height)
+                                                     : wmfToSvg(metafile, width, height);
+}
+
+graphics::Bitmap renderMetafile(const Metafile& metafile, int width, int height)
+{
+    return rasterizeSvg(metafileToSvg(metafile, width, height), width, height);
 }
 
 graphics::Bitmap renderMetafile(const Metafile& metafile)
 {
-    return rasterizeSvg(metafileToSvg(metafile), metafile.width(), metafile.height());
+    return renderMetafile(metafile, metafile.width(), metafile.height());
 }
 
 } // namespace metafile

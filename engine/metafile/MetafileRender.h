@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// A metafile drawn at its own size on white, without anti-aliasing.
+// A metafile drawn on white, without anti-aliasing.
 
 #include "engine/graphics/Bitmap.h"
 #include "engine/metafile/Metafile.h"
@@ -9,12 +9,16 @@
 
 namespace metafile {
 
-// The metafile's SVG, sized and hinted (see SvgRoot.h).
-std::string metafileToSvg(const Metafile& metafile);
+// The metafile's SVG for a picture of width x height pixels (its frame
+// stretched onto them; characters and bitmaps on those pixels), sized and
+// hinted (see SvgRoot.h).
+std::string metafileToSvg(const Metafile& metafile, int width, int height);
 
-// A device-dependent bitmap of the metafile's width and height, white where it
-// paints nothing. Throws EInvalidGraphic (invalid metafile) for a file the
-// libraries refuse.
+// A device-dependent bitmap of width x height (by default the metafile's own
+// size), white where it paints nothing. Throws EInvalidGraphic (invalid
+// metafile) for a file that cannot be drawn, EOutOfResources for a size too
+// large to draw.
+graphics::Bitmap renderMetafile(const Metafile& metafile, int width, int height);
 graphics::Bitmap renderMetafile(const Metafile& metafile);
 
 } // namespace metafile

@@ -12,6 +12,13 @@ std::string svgNumber(double value)
     return text;
 }
 
+std::string svgPrecise(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
 std::string svgColor(graphics::TColor color)
 {
     char text[8];
@@ -72,17 +79,36 @@ SvgDocument::SvgDocument(const std::string& rootTag)
 {
 }
 
-void SvgDocument::add(const std::string& element)
+std::pair<std::string, bool> SvgDocument::idFor(const std::string& key, const char* prefix)
 {
+    const auto [it, added] = ids_.try_emplace(key);
+    if (added)
+        it->second = newId(prefix);
+    return {it->second, added};
+}
+
+void SvgDocument::add(const std::string& element, const std::string& groupStyle)
+{
+    if (full())
+        return;
     // Elements go out after the definitions they refer to.
     out_ += pendingDefinitions_;
     pendingDefinitions_.clear();
+    if (groupStyle != openGroupStyle_) {
+        if (!openGroupStyle_.empty())
+            out_ += "</g>\n";
+        if (!groupStyle.empty())
+            out_ += "<g style=\"" + groupStyle + "\">\n";
+        openGroupStyle_ = groupStyle;
+    }
     out_ += element;
     out_ += '\n';
 }
 
 std::string SvgDocument::finish()
 {
+    if (!openGroupStyle_.empty())
+        out_ += "</g>\n";
     out_ += "</svg>\n";
     return std::move(out_);
 }

@@ -11,10 +11,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace metafile {
 
 std::string svgNumber(double value);          // three decimals
+std::string svgPrecise(double value);         // nine significant digits (scale factors)
 std::string svgColor(graphics::TColor color); // "#rrggbb"
 std::string base64(std::span<const std::uint8_t> bytes);
 
@@ -64,15 +67,34 @@ class SvgDocument {
     // The XML declaration and the root element.
     explicit SvgDocument(const std::string& rootTag);
 
+    // Beyond this the drawing is passed over: a hostile file cannot make a
+    // document that takes more memory and time than any real picture.
+    static constexpr std::size_t kMaxBytes = std::size_t(256) << 20;
+    bool full() const { return out_.size() + pendingDefinitions_.size() > kMaxBytes; }
+
     // A definition goes out just before the next element.
-    void define(const std::string& definition) { pendingDefinitions_ += definition; }
-    // One element on a line of its own.
-    void add(const std::string& element);
+    void define(const std::string& definition)
+    {
+        if (!full())
+            pendingDefinitions_ += definition;
+    }
+    // A name for a definition, not given before in this document.
+    std::string newId(const char* prefix) { return prefix + std::to_string(nextId_++); }
+    // The name of the definition whose content is `key`; a new one (second:
+    // true) the first time, so that a definition the drawing repeats goes out once.
+    std::pair<std::string, bool> idFor(const std::string& key, const char* prefix);
+    // One element on a line of its own. Consecutive elements of the same
+    // group style (a blend mode) share one group: blending each alone would
+    // composite the whole picture once per element.
+    void add(const std::string& element, const std::string& groupStyle = {});
     std::string finish();
 
   private:
     std::string out_;
     std::string pendingDefinitions_;
+    int nextId_ = 0;
+    std::unordered_map<std::string, std::string> ids_;
+    std::string openGroupStyle_;
 };
 
 } // namespace metafile

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// The placeable header in front of a Windows metafile and the standard header
-// after it. The placeable header's box and units per inch size the picture; a
-// metafile without one has no size of its own and is refused, as the old
-// platform refused it.
+// Where a Windows metafile's picture lies: the box and units per inch of the
+// placeable header in front of it, or, for a metafile without one, the window
+// its own records set up (SetWindowOrg/SetWindowExt in the mapping mode they
+// choose), at 96 pixels per inch for the modes that count in pixels. A file
+// that gives neither has no size and is refused.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,18 +13,24 @@
 namespace metafile {
 
 struct WmfHeader {
-    std::int16_t left = 0; // box, in the metafile's logical units
-    std::int16_t top = 0;
-    std::int16_t right = 0;
-    std::int16_t bottom = 0;
-    std::uint16_t unitsPerInch = 0;
+    bool placeable = false;
+    std::int32_t left = 0; // box, in the metafile's logical units; left <= right, top <= bottom
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    std::uint32_t unitsPerInch = 0;
     std::size_t firstRecord = 0; // byte offset of the first record
 };
 
 inline constexpr std::size_t kPlaceableHeaderSize = 22;
 inline constexpr std::size_t kStandardHeaderSize = 18;
 
-// Reads and checks both headers. Throws EInvalidGraphic (invalid metafile).
+// Reads and checks the headers and, without a placeable header, the records
+// that set the window. Throws EInvalidGraphic (invalid metafile).
 WmfHeader readWmfHeader(std::span<const std::uint8_t> bytes);
+
+// Checks only what the first bytes of a file can show: a placeable header or a
+// standard header. Throws EInvalidGraphic (invalid metafile).
+void checkWmfStart(std::span<const std::uint8_t> head);
 
 } // namespace metafile

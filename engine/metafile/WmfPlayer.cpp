@@ -2,53 +2,58 @@
 #include "engine/metafile/WmfPlayer.h"
 
 #include "engine/metafile/DibFile.h"
+#include "engine/metafile/GdiBitmaps.h"
+#include "engine/metafile/GdiTextOut.h"
 #include "engine/metafile/LittleEndian.h"
 #include "engine/metafile/SvgRoot.h"
 #include "engine/metafile/WmfConstants.h"
-#include "engine/metafile/WmfText.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-#include <tuple>
 
 namespace metafile {
 
 namespace {
 
-constexpr double kDefaultFontPixels = 12;
-constexpr std::size_t kObjectCountOffset = kPlaceableHeaderSize + 10; // in the standard header
-constexpr std::uint8_t kShiftJis = wmf::kCharsetShiftJis;
+constexpr std::size_t kObjectCountWord = 5; // in the standard header
+constexpr std::size_t kMaxObjects = 65535;
 
 graphics::TColor colorOf(std::uint32_t colorRef)
 {
     return colorRef & 0x00FFFFFF;
 }
 
+// The output's pixels in the box's units.
+PixelGrid gridOf(int width, int height, double boxWidth, double boxHeight)
+{
+    PixelGrid g;
+    g.width = width > 0 && boxWidth > 0 ? boxWidth / width : 1;
+    g.height = height > 0 && boxHeight > 0 ? boxHeight / height : g.width;
+    return g;
+}
+
 } // namespace
 
-WmfPlayer::WmfPlayer(const Metafile& wmf, const WmfHeader& header)
+WmfPlayer::WmfPlayer(const Metafile& wmf, const WmfHeader& header, int width, int height)
     : wmf_(wmf), header_(header), boxWidth_(double(header.right) - header.left),
       boxHeight_(double(header.bottom) - header.top),
-      document_(svgRootTag(wmf.width(), wmf.height(), ViewBox{0, 0, boxWidth_, boxHeight_}))
+      document_(svgRootTag(width, height, ViewBox{0, 0, boxWidth_, boxHeight_})),
+      grid_(gridOf(width, height, boxWidth_, boxHeight_)), pixel_(grid_.mean()), painter_(document_, dc_, grid_),
+      shapes_(dc_, painter_)
 {
-    const double pixelX = wmf.width() > 0 ? boxWidth_ / wmf.width() : 1;
-    const double pixelY = wmf.height() > 0 ? boxHeight_ / wmf.height() : 1;
-    dc_.windowX = header.left;
-    dc_.windowY = header.top;
-    dc_.windowWidth = boxWidth_ != 0 ? boxWidth_ : 1;
-    dc_.windowHeight = boxHeight_ != 0 ? boxHeight_ : 1;
-    map_.emplace(dc_, boxWidth_, boxHeight_, pixelX, pixelY);
-    painter_.emplace(document_, dc_, *map_);
+    dc_.windowOrigin = {double(header.left), double(header.top)};
+    dc_.windowExtent = {boxWidth_ != 0 ? boxWidth_ : 1, boxHeight_ != 0 ? boxHeight_ : 1};
+    updateTransform();
     const auto& b = wmf.bytes();
-    objects_.resize(kObjectCountOffset + 2 <= b.size() ? readU16(b, kObjectCountOffset) : 0);
+    const std::size_t countAt = header.firstRecord - kStandardHeaderSize + 2 * kObjectCountWord;
+    objects_.resize(countAt + 2 <= b.size() ? readU16(b, countAt) : 0);
 }
 
 std::string WmfPlayer::play()
 {
     const auto& bytes = wmf_.bytes();
     std::size_t at = header_.firstRecord;
-    while (at + 6 <= bytes.size()) {
+    while (at + 6 <= bytes.size() && !document_.full()) {
         const std::uint32_t sizeWords = readU32(bytes, at);
         const std::uint16_t function = readU16(bytes, at + 4);
         if (function == wmf::kEof || sizeWords < 3 || sizeWords > (bytes.size() - at) / 2)
@@ -57,91 +62,184 @@ std::string WmfPlayer::play()
         try {
             playRecord(WmfRecord(function, params));
         } catch (const ShortRecord&) {
-            // A record too short for its kind draws nothing; playing goes on.
+            // A record too short for its kind draws nothing; playing goes on. One
+            // that creates an object still takes its slot, so that the objects
+            // after it keep the numbers the writer gave them.
+            if (wmf::createsObject(function))
+                addObject(GdiOtherObject{});
         }
         at += std::size_t(sizeWords) * 2;
     }
     return document_.finish();
 }
 
+// The window maps onto the picture's box: the placeable header's, or the one the
+// records set up in a file without it.
+void WmfPlayer::updateTransform()
+{
+    const double sx = boxWidth_ / dc_.windowExtent.x;
+    const double sy = boxHeight_ / dc_.windowExtent.y;
+    dc_.toDrawing = {sx, 0, 0, sy, -dc_.windowOrigin.x * sx, -dc_.windowOrigin.y * sy};
+}
+
 void WmfPlayer::playRecord(const WmfRecord& r)
 {
-    const WmfMapping& map = *map_;
-    WmfSvgPainter& painter = *painter_;
+    if (!playState(r) && !playObject(r) && !playClip(r))
+        playDrawing(r);
+}
+
+bool WmfPlayer::playState(const WmfRecord& r)
+{
     switch (r.function()) {
     case wmf::kSaveDc:
         saved_.push_back(dc_);
-        break;
+        return true;
     case wmf::kRestoreDc:
-        restoreDc(r.i16(0));
-        break;
+        restoreSavedState(saved_, dc_, r.i16(0));
+        return true;
     case wmf::kSetBkMode:
         dc_.backMode = r.u16(0);
-        break;
+        return true;
     case wmf::kSetPolyFillMode:
         dc_.polyFillMode = r.u16(0);
-        break;
+        return true;
+    case wmf::kSetRop2:
+        dc_.mixMode = r.u16(0);
+        return true;
     case wmf::kSetTextAlign:
         dc_.textAlign = r.u16(0);
-        break;
+        return true;
+    case wmf::kSetTextCharExtra:
+        dc_.textCharExtra = r.i16(0);
+        return true;
     case wmf::kSetBkColor:
         dc_.backColor = colorOf(r.u32(0));
-        break;
+        return true;
     case wmf::kSetTextColor:
         dc_.textColor = colorOf(r.u32(0));
-        break;
+        return true;
+    case wmf::kSetMapMode:
+        dc_.mapMode = r.u16(0);
+        return true;
     case wmf::kSetWindowOrg:
-        dc_.windowY = r.i16(0);
-        dc_.windowX = r.i16(1);
-        break;
+        dc_.windowOrigin = {double(r.i16(1)), double(r.i16(0))};
+        updateTransform();
+        return true;
     case wmf::kSetWindowExt:
         setWindowExtent(r.i16(1), r.i16(0));
-        break;
+        return true;
     case wmf::kOffsetWindowOrg:
-        dc_.windowY += r.i16(0);
-        dc_.windowX += r.i16(1);
-        break;
+        dc_.windowOrigin = {dc_.windowOrigin.x + r.i16(1), dc_.windowOrigin.y + r.i16(0)};
+        updateTransform();
+        return true;
     case wmf::kScaleWindowExt:
         if (r.i16(0) != 0 && r.i16(2) != 0)
-            setWindowExtent(dc_.windowWidth * r.i16(3) / r.i16(2), dc_.windowHeight * r.i16(1) / r.i16(0));
-        break;
+            setWindowExtent(dc_.windowExtent.x * r.i16(3) / r.i16(2), dc_.windowExtent.y * r.i16(1) / r.i16(0));
+        return true;
+    case wmf::kMoveTo:
+        dc_.position = {double(r.i16(1)), double(r.i16(0))};
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool WmfPlayer::playObject(const WmfRecord& r)
+{
+    switch (r.function()) {
     case wmf::kCreatePenIndirect:
-        addObject(WmfPen{r.u16(0), double(std::abs(r.i16(1))), colorOf(r.u32(3))});
-        break;
+        addObject(GdiPen{r.u16(0), double(std::abs(r.i16(1))), colorOf(r.u32(3)), {}});
+        return true;
     case wmf::kCreateBrushIndirect:
-        addObject(WmfBrush{r.u16(0), colorOf(r.u32(1)), r.u16(3)});
-        break;
+        addObject(GdiBrush{r.u16(0), colorOf(r.u32(1)), r.u16(3), nullptr});
+        return true;
+    case wmf::kDibCreatePatternBrush: {
+        std::optional<DibPicture> picture = packedDibPicture(r.rest(2));
+        std::shared_ptr<GdiPattern> pattern;
+        if (picture) {
+            pattern = std::make_shared<GdiPattern>();
+            pattern->monochrome = picture->monochrome && r.u16(0) == gdi::kBrushPattern;
+            pattern->picture = std::move(*picture);
+        }
+        addObject(GdiBrush{gdi::kBrushDibPatternPt, graphics::clBlack, 0, pattern});
+        return true;
+    }
     case wmf::kCreateFontIndirect:
         addObject(readFont(r));
-        break;
+        return true;
+    case wmf::kCreateRegion:
+        addObject(readRegion(r));
+        return true;
     case wmf::kCreatePalette:
     case wmf::kCreatePatternBrush:
-    case wmf::kDibCreatePatternBrush:
-    case wmf::kCreateRegion:
-        addObject(WmfOtherObject{});
-        break;
+        addObject(GdiOtherObject{});
+        return true;
     case wmf::kSelectObject:
         selectObject(r.u16(0));
-        break;
+        return true;
     case wmf::kDeleteObject:
         if (r.u16(0) < objects_.size())
             objects_[r.u16(0)].reset();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool WmfPlayer::playClip(const WmfRecord& r)
+{
+    switch (r.function()) {
+    case wmf::kIntersectClipRect: {
+        const DrawingPoint a = dc_.toDrawing.apply(r.i16(3), r.i16(2));
+        const DrawingPoint b = dc_.toDrawing.apply(r.i16(1), r.i16(0));
+        dc_.clip.intersectBox({a.x, a.y, b.x, b.y});
+        return true;
+    }
+    case wmf::kExcludeClipRect: {
+        const DrawingPoint a = dc_.toDrawing.apply(r.i16(3), r.i16(2));
+        const DrawingPoint b = dc_.toDrawing.apply(r.i16(1), r.i16(0));
+        dc_.clip.excludeBox({a.x, a.y, b.x, b.y}, everything());
+        return true;
+    }
+    case wmf::kOffsetClipRgn: {
+        const DrawingPoint d = dc_.toDrawing.applyLinear(r.i16(1), r.i16(0));
+        dc_.clip.offset(d.x, d.y);
+        return true;
+    }
+    case wmf::kSelectClipRegion: {
+        // No region (or not one) resets the clipping area.
+        const GdiObject* o = object(r.u16(0));
+        const auto* region = o != nullptr ? std::get_if<GdiRegion>(o) : nullptr;
+        if (region == nullptr)
+            dc_.clip.reset();
+        else
+            dc_.clip.combineBoxes(gdi::kRegionCopy, regionBoxes(*region), everything());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void WmfPlayer::playDrawing(const WmfRecord& r)
+{
+    switch (r.function()) {
+    case wmf::kLineTo: {
+        DrawingPath line;
+        line.moveTo(shapes_.linePoint(dc_.position.x, dc_.position.y));
+        line.lineTo(shapes_.linePoint(r.i16(1), r.i16(0)));
+        painter_.stroke(line);
+        dc_.position = {double(r.i16(1)), double(r.i16(0))};
         break;
-    case wmf::kMoveTo:
-        dc_.positionY = r.i16(0);
-        dc_.positionX = r.i16(1);
-        break;
-    case wmf::kLineTo:
-        lineTo(r.i16(1), r.i16(0));
-        break;
+    }
     case wmf::kRectangle:
-        painter.rectangle(shapeBox(r.i16(3), r.i16(2), r.i16(1), r.i16(0)), 0, 0);
+        painter_.fillAndStroke(shapes_.rectangle(r.i16(3), r.i16(2), r.i16(1), r.i16(0)));
         break;
     case wmf::kRoundRect:
-        painter.rectangle(shapeBox(r.i16(5), r.i16(4), r.i16(3), r.i16(2)), r.i16(1), r.i16(0));
+        painter_.fillAndStroke(shapes_.roundRect(r.i16(5), r.i16(4), r.i16(3), r.i16(2), r.i16(1), r.i16(0)));
         break;
     case wmf::kEllipse:
-        painter.ellipse(shapeBox(r.i16(3), r.i16(2), r.i16(1), r.i16(0)));
+        painter_.fillAndStroke(shapes_.ellipse(r.i16(3), r.i16(2), r.i16(1), r.i16(0)));
         break;
     case wmf::kPolygon:
     case wmf::kPolyline:
@@ -155,60 +253,50 @@ void WmfPlayer::playRecord(const WmfRecord& r)
     case wmf::kChord:
         arc(r);
         break;
-    case wmf::kSetPixel:
-        painter.fillRect(map.mapX(r.i16(3)), map.mapY(r.i16(2)), std::abs(map.pixelX()), std::abs(map.pixelY()),
-                         colorOf(r.u32(0)));
-        break;
-    case wmf::kPatBlt:
-        patBlt(r.u32(0), r.i16(2), r.i16(3), r.i16(4), r.i16(5));
-        break;
-    case wmf::kTextOut: {
-        const std::size_t count = r.u16(0);
-        const std::size_t words = (count + 1) / 2;
-        text(r.i16(2 + words), r.i16(1 + words), r.bytes(1, count), {});
+    case wmf::kSetPixel: {
+        const DrawingPoint p = dc_.toDrawing.apply(r.i16(3), r.i16(2));
+        DrawingPath dot;
+        dot.box({p.x, p.y, p.x + grid_.width, p.y + grid_.height});
+        painter_.fillWith(dot, colorOf(r.u32(0)));
         break;
     }
+    case wmf::kPatBlt:
+        patBlt(r.u32(0), r.i16(5), r.i16(4), r.i16(3), r.i16(2));
+        break;
+    case wmf::kFillRegion:
+    case wmf::kPaintRegion:
+    case wmf::kFrameRegion:
+    case wmf::kInvertRegion:
+        fillRegion(r);
+        break;
+    case wmf::kTextOut:
+        textOut(r);
+        break;
     case wmf::kExtTextOut:
         extTextOut(r);
         break;
     case wmf::kDibBitBlt:
     case wmf::kDibStretchBlt:
     case wmf::kStretchDib:
+    case wmf::kSetDibToDev:
         bitmap(r);
         break;
     default:
-        break; // records without a picture of their own
+        break; // records without a picture of their own (palettes, escapes)
     }
 }
 
 void WmfPlayer::setWindowExtent(double width, double height)
 {
-    dc_.windowWidth = width != 0 ? width : dc_.windowWidth;
-    dc_.windowHeight = height != 0 ? height : dc_.windowHeight;
+    dc_.windowExtent = {width != 0 ? width : dc_.windowExtent.x, height != 0 ? height : dc_.windowExtent.y};
+    updateTransform();
 }
 
-void WmfPlayer::restoreDc(int which)
+GdiFont WmfPlayer::readFont(const WmfRecord& r) const
 {
-    // Negative: so many levels back; positive: that saved level counted from 1.
-    std::size_t keep = 0;
-    if (which < 0) {
-        const std::size_t back = std::size_t(-which);
-        if (back > saved_.size())
-            return;
-        keep = saved_.size() - back;
-    } else if (which > 0 && std::size_t(which) <= saved_.size()) {
-        keep = std::size_t(which) - 1;
-    } else {
-        return;
-    }
-    dc_ = saved_[keep];
-    saved_.resize(keep);
-}
-
-WmfFont WmfPlayer::readFont(const WmfRecord& r) const
-{
-    WmfFont f;
+    GdiFont f;
     f.height = r.i16(0);
+    f.width = r.i16(1);
     f.escapement = r.i16(2);
     f.weight = r.i16(4);
     const auto flags = r.bytes(5, 8);
@@ -220,12 +308,51 @@ WmfFont WmfPlayer::readFont(const WmfRecord& r) const
     const auto face = r.rest(9);
     const auto end = std::find(face.begin(), face.begin() + std::min<std::ptrdiff_t>(32, face.size()), 0);
     // Face names are in the system's code page; a Japanese system's is Shift-JIS.
-    f.face =
-        textToXml(face.first(static_cast<std::size_t>(end - face.begin())), f.charset == 0 ? kShiftJis : f.charset);
+    const std::uint8_t nameCharset = f.charset == gdi::kCharsetAnsi || f.charset == gdi::kCharsetDefault ||
+                                             f.charset == gdi::kCharsetSymbol
+                                         ? gdi::kCharsetShiftJis
+                                         : f.charset;
+    f.face = textToXml(face.first(static_cast<std::size_t>(end - face.begin())), nameCharset);
     return f;
 }
 
-void WmfPlayer::addObject(WmfObject object)
+// Scans of boxes: each scan a band from its top to its bottom with pairs of
+// left and right edges.
+GdiRegion WmfPlayer::readRegion(const WmfRecord& r) const
+{
+    GdiRegion region;
+    if (r.words() == 4) {
+        // Some writers give a region as a bare rectangle, in the order of the
+        // rectangle records (bottom, right, top, left).
+        region.boxes = {double(r.i16(3)), double(r.i16(2)), double(r.i16(1)), double(r.i16(0))};
+        return region;
+    }
+    // The object count is four bytes as the format describes it; some writers
+    // give two, and their region size (in bytes) then stands where the count
+    // would end. The size tells the layouts apart.
+    const bool shortCount = r.u16(3) == 2 * r.words();
+    const std::size_t scanCountWord = shortCount ? 4 : 5;
+    const std::size_t boundsWord = scanCountWord + 2;
+    const std::size_t scans = r.u16(scanCountWord);
+    std::size_t word = boundsWord + 4;
+    for (std::size_t s = 0; s < scans && word + 3 <= r.words(); ++s) {
+        const std::size_t edges = r.u16(word);
+        const double top = r.i16(word + 1);
+        const double bottom = r.i16(word + 2);
+        for (std::size_t e = 0; e + 1 < edges && word + 4 + e < r.words(); e += 2) {
+            const double left = r.i16(word + 3 + e);
+            const double right = r.i16(word + 4 + e);
+            region.boxes.insert(region.boxes.end(), {left, top, right, bottom});
+        }
+        word += 3 + edges + 1; // the edge count is repeated after the edges
+    }
+    if (region.boxes.empty()) // no scans: the bounding box
+        region.boxes = {double(r.i16(boundsWord)), double(r.i16(boundsWord + 1)), double(r.i16(boundsWord + 2)),
+                        double(r.i16(boundsWord + 3))};
+    return region;
+}
+
+void WmfPlayer::addObject(GdiObject object)
 {
     for (auto& slot : objects_) {
         if (!slot) {
@@ -233,177 +360,168 @@ void WmfPlayer::addObject(WmfObject object)
             return;
         }
     }
-    objects_.push_back(std::move(object));
+    if (objects_.size() < kMaxObjects)
+        objects_.push_back(std::move(object));
+}
+
+const GdiObject* WmfPlayer::object(std::uint16_t index) const
+{
+    return index < objects_.size() && objects_[index] ? &*objects_[index] : nullptr;
 }
 
 void WmfPlayer::selectObject(std::uint16_t index)
 {
-    if (index >= objects_.size() || !objects_[index])
+    const GdiObject* o = object(index);
+    if (o == nullptr)
         return;
-    const WmfObject& object = *objects_[index];
-    if (const auto* pen = std::get_if<WmfPen>(&object))
+    if (const auto* pen = std::get_if<GdiPen>(o))
         dc_.pen = *pen;
-    else if (const auto* brush = std::get_if<WmfBrush>(&object))
+    else if (const auto* brush = std::get_if<GdiBrush>(o))
         dc_.brush = *brush;
-    else if (const auto* font = std::get_if<WmfFont>(&object))
+    else if (const auto* font = std::get_if<GdiFont>(o))
         dc_.font = *font;
+    else if (const auto* region = std::get_if<GdiRegion>(o))
+        dc_.clip.combineBoxes(gdi::kRegionCopy, regionBoxes(*region), everything());
 }
 
-// A box given by two logical corners, normalised, inset by half the pen so that
-// the outline lies inside the box as the old device drew it.
-DrawingBox WmfPlayer::shapeBox(double left, double top, double right, double bottom) const
+DrawingBox WmfPlayer::everything() const
 {
-    const WmfMapping& map = *map_;
-    return painter_->insideOutline({map.mapX(left), map.mapY(top), map.mapX(right), map.mapY(bottom)});
+    // Wide of the picture on every side, so that nothing drawn falls outside.
+    return {-boxWidth_, -boxHeight_, 2 * boxWidth_, 2 * boxHeight_};
+}
+
+// The page of a Windows metafile keeps its axes: a region stays boxes.
+std::vector<DrawingBox> WmfPlayer::regionBoxes(const GdiRegion& region) const
+{
+    std::vector<DrawingBox> boxes;
+    for (std::size_t i = 0; i + 3 < region.boxes.size(); i += 4) {
+        const DrawingPoint a = dc_.toDrawing.apply(region.boxes[i], region.boxes[i + 1]);
+        const DrawingPoint b = dc_.toDrawing.apply(region.boxes[i + 2], region.boxes[i + 3]);
+        boxes.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+    }
+    return boxes;
+}
+
+DrawingPath WmfPlayer::regionOutline(const GdiRegion& region) const
+{
+    DrawingPath outline;
+    for (const DrawingBox& b : regionBoxes(region))
+        outline.box(b);
+    return outline;
 }
 
 std::vector<DrawingPoint> WmfPlayer::points(const WmfRecord& r, std::size_t firstWord, std::size_t count) const
 {
     std::vector<DrawingPoint> list;
     for (std::size_t i = 0; i < count; ++i)
-        list.emplace_back(map_->lineX(r.i16(firstWord + 2 * i)), map_->lineY(r.i16(firstWord + 2 * i + 1)));
+        list.push_back(shapes_.linePoint(r.i16(firstWord + 2 * i), r.i16(firstWord + 2 * i + 1)));
     return list;
-}
-
-void WmfPlayer::lineTo(double x, double y)
-{
-    const WmfMapping& map = *map_;
-    painter_->line(map.lineX(dc_.positionX), map.lineY(dc_.positionY), map.lineX(x), map.lineY(y));
-    dc_.positionX = x;
-    dc_.positionY = y;
 }
 
 void WmfPlayer::poly(const WmfRecord& r, bool closed)
 {
-    const std::vector<DrawingPoint> list = points(r, 1, r.u16(0));
+    DrawingPath path;
+    path.polygon(points(r, 1, r.u16(0)), closed);
     if (closed)
-        painter_->polygon(list);
+        painter_.fillAndStroke(path);
     else
-        painter_->polyline(list);
+        painter_.stroke(path);
 }
 
 void WmfPlayer::polyPolygon(const WmfRecord& r)
 {
     const std::size_t polygons = r.u16(0);
     std::size_t word = 1 + polygons;
-    std::vector<std::vector<DrawingPoint>> all;
+    DrawingPath path;
     for (std::size_t p = 0; p < polygons; ++p) {
         const std::size_t count = r.u16(1 + p);
-        all.push_back(points(r, word, count));
+        path.polygon(points(r, word, count), true);
         word += 2 * count;
     }
-    painter_->polyPolygon(all);
+    painter_.fillAndStroke(path);
 }
 
 void WmfPlayer::arc(const WmfRecord& r)
 {
-    const WmfMapping& map = *map_;
-    const double yEnd = map.mapY(r.i16(0));
-    const double xEnd = map.mapX(r.i16(1));
-    const double yStart = map.mapY(r.i16(2));
-    const double xStart = map.mapX(r.i16(3));
-    const DrawingBox b = shapeBox(r.i16(7), r.i16(6), r.i16(5), r.i16(4));
-    DrawingArc a{};
-    a.cx = (b.x0 + b.x1) / 2;
-    a.cy = (b.y0 + b.y1) / 2;
-    a.rx = (b.x1 - b.x0) / 2;
-    a.ry = (b.y1 - b.y0) / 2;
-    if (a.rx <= 0 || a.ry <= 0)
-        return;
-    // Where the rays from the centre through the two points meet the ellipse.
-    const auto onEllipse = [&](double px, double py) {
-        const double dx = px - a.cx;
-        const double dy = py - a.cy;
-        const double k = std::sqrt((dx / a.rx) * (dx / a.rx) + (dy / a.ry) * (dy / a.ry));
-        return k > 0 ? DrawingPoint{a.cx + dx / k, a.cy + dy / k} : DrawingPoint{a.cx + a.rx, a.cy};
-    };
-    std::tie(a.startX, a.startY) = onEllipse(xStart, yStart);
-    std::tie(a.endX, a.endY) = onEllipse(xEnd, yEnd);
-    // Counter-clockwise on the screen, from start to end.
-    double sweep = std::atan2(-(a.endY - a.cy), a.endX - a.cx) - std::atan2(-(a.startY - a.cy), a.startX - a.cx);
-    while (sweep <= 0)
-        sweep += 2 * std::numbers::pi;
-    a.full = std::abs(a.startX - a.endX) < 1e-9 && std::abs(a.startY - a.endY) < 1e-9;
-    a.largeArc = sweep > std::numbers::pi;
     const ArcKind kind = r.function() == wmf::kArc   ? ArcKind::Arc
                          : r.function() == wmf::kPie ? ArcKind::Pie
                                                      : ArcKind::Chord;
-    painter_->arc(kind, a);
+    const DrawingPath path =
+        shapes_.arc(kind, r.i16(7), r.i16(6), r.i16(5), r.i16(4), r.i16(3), r.i16(2), r.i16(1), r.i16(0));
+    if (kind == ArcKind::Arc)
+        painter_.stroke(path);
+    else
+        painter_.fillAndStroke(path);
 }
 
-void WmfPlayer::patBlt(std::uint32_t rop, double height, double width, double top, double left)
+void WmfPlayer::fillRegion(const WmfRecord& r)
 {
-    const WmfMapping& map = *map_;
-    double x0 = map.mapX(left);
-    double x1 = map.mapX(left + width);
-    double y0 = map.mapY(top);
-    double y1 = map.mapY(top + height);
-    if (x0 > x1)
-        std::swap(x0, x1);
-    if (y0 > y1)
-        std::swap(y0, y1);
-    if (rop == wmf::kRopBlackness)
-        painter_->fillRect(x0, y0, x1 - x0, y1 - y0, graphics::clBlack);
-    else if (rop == wmf::kRopWhiteness)
-        painter_->fillRect(x0, y0, x1 - x0, y1 - y0, graphics::clWhite);
-    else
-        painter_->brushRect(x0, y0, x1 - x0, y1 - y0);
+    const GdiObject* o = object(r.u16(0));
+    const auto* region = o != nullptr ? std::get_if<GdiRegion>(o) : nullptr;
+    if (region == nullptr)
+        return;
+    const DrawingPath outline = regionOutline(*region);
+    if (r.function() == wmf::kInvertRegion) {
+        painter_.rasterFill(outline, gdi::kRopDstInvert);
+        return;
+    }
+    GdiDeviceContext filling = dc_;
+    if (r.function() != wmf::kPaintRegion) {
+        const GdiObject* b = object(r.u16(1));
+        const auto* brush = b != nullptr ? std::get_if<GdiBrush>(b) : nullptr;
+        if (brush == nullptr)
+            return;
+        filling.brush = *brush;
+    }
+    GdiSvgPainter painter(document_, filling, grid_);
+    if (r.function() != wmf::kFrameRegion) {
+        painter.fill(outline);
+        return;
+    }
+    // A frame: the brush along the region's edges, as wide and high as asked.
+    filling.pen = GdiPen{gdi::kPenSolid | gdi::kPenGeometric, std::abs(double(r.i16(3))), filling.brush.color, {}};
+    painter.stroke(outline);
+}
+
+void WmfPlayer::patBlt(std::uint32_t rop, double left, double top, double width, double height)
+{
+    painter_.rasterFill(shapes_.rectangle(left, top, left + width, top + height, false), rop);
+}
+
+void WmfPlayer::textOut(const WmfRecord& r)
+{
+    const std::size_t count = r.u16(0);
+    const std::size_t words = (count + 1) / 2;
+    TextOut text;
+    text.record.reference = {double(r.i16(2 + words)), double(r.i16(1 + words))};
+    text.record.chars = decodeBytes(r.bytes(1, count), dc_.font.charset, isSymbolFont(dc_.font));
+    drawTextOut(std::move(text), dc_, painter_);
 }
 
 void WmfPlayer::extTextOut(const WmfRecord& r)
 {
-    const WmfMapping& map = *map_;
-    const double y = r.i16(0);
-    const double x = r.i16(1);
+    TextOut text;
+    text.record.reference = {double(r.i16(1)), double(r.i16(0))};
     const std::size_t count = r.u16(2);
-    const std::uint16_t options = r.u16(3);
+    text.options = r.u16(3);
     std::size_t word = 4;
-    if (options & (wmf::kTextOutOpaque | wmf::kTextOutClipped)) {
-        if (options & wmf::kTextOutOpaque) {
-            const DrawingBox b{map.mapX(r.i16(4)), map.mapY(r.i16(5)), map.mapX(r.i16(6)), map.mapY(r.i16(7))};
-            painter_->fillRect(std::min(b.x0, b.x1), std::min(b.y0, b.y1), std::abs(b.x1 - b.x0), std::abs(b.y1 - b.y0),
-                               dc_.backColor);
-        }
+    if (text.options & (gdi::kTextOutOpaque | gdi::kTextOutClipped)) {
+        text.rect = std::array<double, 4>{double(r.i16(4)), double(r.i16(5)), double(r.i16(6)), double(r.i16(7))};
         word += 4;
     }
-    const auto bytes = r.bytes(word, count);
+    text.record.chars = decodeBytes(r.bytes(word, count), dc_.font.charset, isSymbolFont(dc_.font));
     word += (count + 1) / 2;
-    std::vector<double> advances;
-    if (r.words() >= word + count)
-        for (std::size_t i = 0; i < count; ++i)
-            advances.push_back(r.i16(word + i));
-    text(x, y, bytes, advances);
-}
-
-void WmfPlayer::text(double x, double y, std::span<const std::uint8_t> bytes, const std::vector<double>& advances)
-{
-    if (bytes.empty())
-        return;
-    const WmfMapping& map = *map_;
-    const WmfFont& f = dc_.font;
-    if (dc_.textAlign & wmf::kTextUpdateCurrentPosition) {
-        x = dc_.positionX;
-        y = dc_.positionY;
+    // The spacing array: an advance per byte, or with ETO_PDY an advance and a
+    // rise per byte.
+    const bool pairs = text.options & gdi::kTextOutPdy;
+    if (r.words() >= word + (pairs ? 2 : 1) * count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            text.record.dx.push_back(r.i16(word + (pairs ? 2 * i : i)));
+            if (pairs)
+                text.record.dy.push_back(r.i16(word + 2 * i + 1));
+        }
     }
-    DrawingText run;
-    run.size = f.height == 0 ? kDefaultFontPixels * std::abs(map.pixelY())
-                             : (f.height < 0 ? -f.height : f.height * 0.87) * map.scaleY();
-    const double px = map.mapX(x);
-    run.y = map.mapY(y);
-    const int vertical = dc_.textAlign & wmf::kTextVerticalMask;
-    if (vertical == wmf::kTextTop)
-        run.y += run.size * 0.88; // the baseline lies an ascent below
-    else if (vertical == wmf::kTextBottom)
-        run.y -= run.size * 0.21;
-    run.horizontalAlign = dc_.textAlign & wmf::kTextHorizontalMask;
-    run.xs.push_back(px);
-    double at = px;
-    for (std::size_t i = 0; i + 1 < advances.size(); ++i) {
-        at += advances[i] * map.scaleX();
-        run.xs.push_back(at);
-    }
-    run.xml = textToXml(bytes, f.charset);
-    painter_->text(run);
+    drawTextOut(std::move(text), dc_, painter_);
 }
 
 void WmfPlayer::bitmap(const WmfRecord& r)
@@ -412,35 +530,66 @@ void WmfPlayer::bitmap(const WmfRecord& r)
     // function's high byte counts the parameters); such a record is a fill.
     const std::size_t fixedWords = r.function() >> 8;
     const bool hasBitmap = r.words() > fixedWords;
-    std::size_t first = 0; // word of the destination's height
+    // Word of the destination's height, of the source's box, of the bitmap.
+    std::size_t dest = 0;
+    std::size_t source = 0;
     std::size_t dib = 0;
+    bool stretched = true;
+    bool fromBottom = false; // the source box counts rows from the bitmap's bottom
+    std::uint32_t rop = gdi::kRopSrcCopy;
     switch (r.function()) {
     case wmf::kDibBitBlt:
-        first = hasBitmap ? 4 : 5;
+        dest = hasBitmap ? 4 : 5;
+        source = 2;
         dib = 8;
+        stretched = false;
+        rop = r.u32(0);
         break;
     case wmf::kDibStretchBlt:
-        first = hasBitmap ? 6 : 7;
+        dest = hasBitmap ? 6 : 7;
+        source = 2;
         dib = 10;
+        rop = r.u32(0);
         break;
-    default: // StretchDIB always carries its bitmap
-        first = 7;
+    case wmf::kStretchDib:
+        dest = 7;
+        source = 3;
         dib = 11;
+        fromBottom = true;
+        rop = r.u32(0);
+        break;
+    default: // SetDIBitsToDevice
+        dest = 5;
+        source = 3;
+        dib = 9;
+        stretched = false;
+        fromBottom = true;
         break;
     }
-    const double h = r.i16(first);
-    const double w = r.i16(first + 1);
-    const double top = r.i16(first + 2);
-    const double left = r.i16(first + 3);
-    if (!hasBitmap && r.function() != wmf::kStretchDib) {
-        patBlt(r.u32(0), h, w, top, left);
+    const double h = r.i16(dest);
+    const double w = r.i16(dest + 1);
+    const double top = r.i16(dest + 2);
+    const double left = r.i16(dest + 3);
+    if (!hasBitmap && r.function() != wmf::kStretchDib && r.function() != wmf::kSetDibToDev) {
+        patBlt(rop, left, top, w, h);
         return;
     }
-    const auto file = bmpFileOfDib(r.rest(dib));
-    if (!file)
-        return;
-    const WmfMapping& map = *map_;
-    painter_->image(map.mapX(left), map.mapY(top), map.mapX(left + w), map.mapY(top + h), *file);
+    // The source box: height, width, y, x in the stretched records; y, x (and
+    // the destination's size) in the others.
+    BitmapSource from;
+    from.stretched = stretched;
+    from.fromBottom = fromBottom;
+    from.height = stretched ? r.i16(source) : h;
+    from.width = stretched ? r.i16(source + 1) : w;
+    from.y = r.i16(stretched ? source + 2 : source);
+    from.x = r.i16(stretched ? source + 3 : source + 1);
+    const DrawingPoint origin = dc_.toDrawing.apply(left, top);
+    const DrawingPoint across = dc_.toDrawing.applyLinear(w, 0);
+    const DrawingPoint downward = dc_.toDrawing.applyLinear(0, h);
+    const Affine destination{across.x, across.y, downward.x, downward.y, origin.x, origin.y};
+    if (const auto image = placeBitmap(packedDibPicture(r.rest(dib)), from, destination, rop))
+        painter_.image(*image);
 }
+
 
 } // namespace metafile

@@ -6,10 +6,10 @@
 
 namespace metafile {
 
-std::string wmfToSvg(const Metafile& wmf)
+std::string wmfToSvg(const Metafile& wmf, int width, int height)
 {
     const WmfHeader header = readWmfHeader(wmf.bytes());
-    return WmfPlayer(wmf, header).play();
+    return WmfPlayer(wmf, header, width, height).play();
 }
 
 } // namespace metafile

@@ -14,6 +14,7 @@ namespace metafile {
 
 // Throws EInvalidGraphic (invalid metafile) when the headers are not valid.
 // A damaged record ends or is skipped; what came before it is kept.
-std::string wmfToSvg(const Metafile& wmf);
+// width, height: the picture's size in pixels.
+std::string wmfToSvg(const Metafile& wmf, int width, int height);
 
 } // namespace metafile

@@ -2,7 +2,6 @@
 #include "platform/dialogs/PicturePreview.h"
 
 #include "engine/metafile/MetafileRender.h"
-#include "engine/metafile/SvgRaster.h"
 #include "platform/picture/Picture.h"
 #include "platform/qt/BitmapImage.h"
 
@@ -39,8 +38,7 @@ QImage previewOf(const Picture& picture)
 {
     const QSize size = fitted(picture.width(), picture.height());
     if (picture.kind() == Picture::Kind::Metafile)
-        return toQImage(
-            metafile::rasterizeSvg(metafile::metafileToSvg(picture.metafile()), size.width(), size.height()));
+        return toQImage(metafile::renderMetafile(picture.metafile(), size.width(), size.height()));
     return toQImage(picture.toBitmap()).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 

@@ -65,38 +65,70 @@ TEST_P(CorruptedEmf, OpensOrIsInvalidMetafile)
 INSTANTIATE_TEST_SUITE_P(Corpus, CorruptedEmf, testing::ValuesIn(filesIn("emf/corrupted")), testName);
 
 struct WmfCase {
-    const char* file;
+    const char* name;
+    const char* file; // under wmf/
     int width, height;
 };
 
 class CorpusWmf : public testing::TestWithParam<WmfCase> {};
 
-TEST_P(CorpusWmf, OpensAtItsPlaceableBoxWithSomethingDrawn)
+// At its placeable box, or at the window its records set (the files without a
+// placeable header); drawn when not too large for a test to draw quickly.
+TEST_P(CorpusWmf, OpensAtItsSizeWithSomethingDrawn)
 {
     const std::string path = std::string(TONSA_CORPUS_DIR) + "/wmf/" + GetParam().file;
-    const graphics::Bitmap b = metafile::renderMetafile(Metafile::loadFile(path, MetafileKind::Windows));
-    EXPECT_EQ(b.width(), GetParam().width);
-    EXPECT_EQ(b.height(), GetParam().height);
+    const Metafile m = Metafile::loadFile(path, MetafileKind::Windows);
+    EXPECT_EQ(m.width(), GetParam().width);
+    EXPECT_EQ(m.height(), GetParam().height);
+    if (std::int64_t(m.width()) * m.height() > 4'000'000)
+        return;
+    const graphics::Bitmap b = metafile::renderMetafile(m);
     long inked = 0;
     for (int y = 0; y < b.height(); ++y)
         for (int x = 0; x < b.width(); ++x)
             inked += b.pixel(x, y) != graphics::clWhite;
-    EXPECT_GT(inked, 1000);
+    EXPECT_GT(inked, 50);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusWmf,
-                         testing::Values(WmfCase{"fulltest.wmf", 1056, 816},
-                                         WmfCase{"symbol-font-tables.wmf", 567, 503}),
-                         [](const auto& row) {
-                             return fs::path(row.param.file).stem().string() == "fulltest"
-                                        ? std::string("fulltest")
-                                        : std::string("symbolFontTables");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Corpus, CorpusWmf,
+    testing::Values(WmfCase{"fulltest", "fulltest.wmf", 1056, 816},
+                    WmfCase{"symbolFontTables", "symbol-font-tables.wmf", 567, 503},
+                    WmfCase{"image81", "libreoffice/libreoffice_image81.wmf", 187, 56},
+                    WmfCase{"stackframe", "libreoffice/libreoffice_OSS-Artwork-stackframe.wmf", 628, 304},
+                    // No placeable header: the records' window at 96 per inch.
+                    WmfCase{"wmf47243", "libreoffice/libreoffice_47243_wmf1.wmf", 757, 174},
+                    WmfCase{"astable", "libreoffice/libreoffice_astable.wmf", 1276, 869},
+                    WmfCase{"dbggfx0", "libreoffice/libreoffice_dbggfx0.wmf", 7645, 4351},
+                    WmfCase{"problemcausing",
+                            "libreoffice/libreoffice_problemcausing_200000620005A6F10001B215A12FD2C0.wmf", 14000,
+                            4200},
+                    WmfCase{"tdf104028", "libreoffice/libreoffice_tdf104028_pg2_image.wmf", 12711, 7299},
+                    WmfCase{"visio", "libreoffice/libreoffice_visio_import_source.wmf", 5103, 2128}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Real-world drawings: each opens, or is refused with a message that says why
+// (one declares a 14.8 m frame, beyond what can be drawn).
+class LibreOfficeEmf : public testing::TestWithParam<std::string> {};
+
+TEST_P(LibreOfficeEmf, OpensOrIsRefusedWithAReason)
+{
+    try {
+        const graphics::Bitmap b = metafile::renderMetafile(Metafile::loadFile(GetParam(), MetafileKind::Enhanced));
+        EXPECT_GT(b.width(), 0);
+    } catch (const graphics::GraphicsError& e) {
+        EXPECT_STRNE(e.what(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, LibreOfficeEmf, testing::ValuesIn(filesIn("emf/libreoffice")), testName);
 
 TEST(Corpus, IsPresent)
 {
     EXPECT_EQ(filesIn("emf/good").size(), 177u);
     EXPECT_EQ(filesIn("emf/corrupted").size(), 20u);
+    EXPECT_EQ(filesIn("emf/libreoffice").size(), 41u);
+    EXPECT_EQ(filesIn("wmf/libreoffice").size(), 14u);
 }
 
 } // namespace

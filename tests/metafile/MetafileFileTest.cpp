@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Metafiles read from disk: the header is checked on the first bytes before
 // the file is read whole, so hostile files (a huge file of zeros, a link to a
-// device) are refused at once with little memory; and the library that
-// converts enhanced metafiles runs where its crashes cannot end the program.
+// device) are refused at once with little memory.
 
 #include "engine/graphics/Errors.h"
-#include "engine/metafile/IsolatedCall.h"
 #include "engine/metafile/Metafile.h"
 #include "tests/metafile/MetafileFixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
@@ -109,26 +106,4 @@ TEST(MetafileFile, AValidHeaderOnAFileAboveTheLimitIsRefused)
     ASSERT_EQ(::write(sfd, header.data(), header.size()), static_cast<ssize_t>(header.size()));
     ::close(sfd);
     EXPECT_EQ(Metafile::loadFile(small, MetafileKind::Enhanced).width(), 10);
-}
-
-TEST(IsolatedCall, GivesTheResultOrNothingWhenTheWorkCrashesFailsOrHangs)
-{
-    EXPECT_EQ(metafile::runIsolated([] { return std::optional<std::string>(std::string(200000, 'x')); }, 30000),
-              std::string(200000, 'x'));
-    EXPECT_EQ(metafile::runIsolated([] { return std::optional<std::string>(); }, 30000), std::nullopt);
-    EXPECT_EQ(metafile::runIsolated(
-                  [] {
-                      std::raise(SIGSEGV);
-                      return std::optional<std::string>("unreached");
-                  },
-                  30000),
-              std::nullopt);
-    EXPECT_EQ(metafile::runIsolated(
-                  [] {
-                      for (;;)
-                          ::pause();
-                      return std::optional<std::string>();
-                  },
-                  200),
-              std::nullopt);
 }

@@ -44,10 +44,55 @@ TEST(MetafileSize, WindowsTakesThePlaceableBoxAndItsUnitsPerInch)
     EXPECT_EQ(m.height(), 32);
 }
 
+struct WindowCase {
+    const char* name;
+    int mapMode;
+    int extentX, extentY; // the window the records set, logical units
+    int width, height;    // the picture, pixels at 96 per inch
+};
+
+class WindowOfRecordsTest : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(WindowOfRecordsTest, SizesAWindowsMetafileWithoutPlaceableHeader)
+{
+    const auto& c = GetParam();
+    const Metafile m =
+        Metafile::fromBytes(fixtures::WmfBuilder(c.extentX, c.extentY, false, c.mapMode).bytes(), MetafileKind::Windows);
+    EXPECT_EQ(m.width(), c.width);
+    EXPECT_EQ(m.height(), c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowOfRecordsTest,
+                         testing::Values(WindowCase{"anisotropicPixels", 8, 120, 60, 120, 60},
+                                         WindowCase{"textPixels", 1, 300, 20, 300, 20},
+                                         WindowCase{"twips", 6, 2880, 1440, 192, 96},
+                                         WindowCase{"hiMetric", 3, 2540, 1270, 96, 48},
+                                         WindowCase{"turnedOverWindow", 8, 120, -60, 120, 60}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 std::vector<std::uint8_t> patched(std::vector<std::uint8_t> bytes, std::size_t at, std::uint8_t value)
 {
     bytes.at(at) = value;
     return bytes;
+}
+
+// A standard header, a rectangle and the end: no placeable header and no window.
+std::vector<std::uint8_t> wmfWithoutWindow()
+{
+    fixtures::ByteWriter w;
+    for (int v : {1, 9, 0x300})
+        w.u16(v);
+    w.u32(19); // size in words
+    w.u16(0);  // objects
+    w.u32(7);  // largest record
+    w.u16(0);
+    w.u32(7);
+    w.u16(0x041B);
+    for (int v : {10, 10, 0, 0})
+        w.i16(v);
+    w.u32(3);
+    w.u16(0);
+    return w.bytes;
 }
 
 std::vector<std::uint8_t> cut(std::vector<std::uint8_t> bytes, std::size_t size)
@@ -84,7 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadHeader{"emfHeaderLongerThanFile", patched(fixtures::EmfBuilder().bytes(), 5, 0x40), MetafileKind::Enhanced},
         BadHeader{"emfNoDevice", patched(patched(fixtures::EmfBuilder().bytes(), 72, 0), 73, 0),
                   MetafileKind::Enhanced},
-        BadHeader{"wmfWithoutPlaceableHeader", patched(fixtures::WmfBuilder().bytes(), 0, 0), MetafileKind::Windows},
+        BadHeader{"wmfDamagedPlaceableKey", patched(fixtures::WmfBuilder().bytes(), 0, 0), MetafileKind::Windows},
+        // Neither a placeable header nor a window set by the records: no size.
+        BadHeader{"wmfWithoutAnyExtent", wmfWithoutWindow(), MetafileKind::Windows},
         BadHeader{"wmfZeroUnitsPerInch", patched(patched(fixtures::WmfBuilder().bytes(), 14, 0), 15, 0),
                   MetafileKind::Windows},
         BadHeader{"wmfBackwardsBox", patched(fixtures::WmfBuilder().bytes(), 11, 0x80), MetafileKind::Windows},

@@ -58,6 +58,18 @@ TEST_P(ShapesTest, FillsShapesWithTheirExactColours)
     EXPECT_EQ(b.pixel(55, 48), graphics::clWhite) << "below the ellipse";
 }
 
+TEST_P(ShapesTest, StretchesOntoAnotherSize)
+{
+    // Twice as wide, three times as high (a preview draws at its own size).
+    const graphics::Bitmap b =
+        metafile::renderMetafile(Metafile::fromBytes(GetParam().bytes, GetParam().kind), 200, 150);
+    EXPECT_EQ(b.width(), 200);
+    EXPECT_EQ(b.height(), 150);
+    EXPECT_EQ(b.pixel(40, 51), fixtures::kRed) << "inside the rectangle";
+    EXPECT_EQ(b.pixel(110, 75), fixtures::kBlue) << "inside the ellipse";
+    EXPECT_EQ(b.pixel(80, 51), graphics::clWhite) << "right of the rectangle";
+}
+
 TEST_P(ShapesTest, DrawsTheOutlineOnTheEllipsesEdge)
 {
     const graphics::Bitmap b = render();
@@ -145,21 +157,17 @@ TEST(MetafileRender, RecordClaimingMoreThanTheFileEndsPlaying)
     EXPECT_EQ(b.pixel(10, 10), fixtures::kRed);
 }
 
-TEST(MetafileRender, EmfTheLibraryRefusesIsInvalid)
+TEST(MetafileRender, EmfRecordClaimingMoreThanTheFileEndsPlaying)
 {
-    // A valid header followed by a record whose size runs past the end.
-    auto bytes = fixtures::EmfBuilder().bytes();
-    bytes.resize(108);
+    // A rectangle, then a record whose size runs past the end: the rectangle stays.
+    auto bytes = fixtures::EmfBuilder().nullPen().solidBrush(1, fixtures::kRed).rectangle(0, 0, 50, 50).bytes();
     fixtures::ByteWriter w;
     w.u32(43);
     w.u32(0x10000);
-    bytes.insert(bytes.end(), w.bytes.begin(), w.bytes.end());
-    try {
-        metafile::renderMetafile(Metafile::fromBytes(bytes, MetafileKind::Enhanced));
-        FAIL() << "accepted";
-    } catch (const graphics::EInvalidGraphic& e) {
-        EXPECT_STREQ(e.what(), "メタファイルが不正です");
-    }
+    bytes.insert(bytes.end() - 20, w.bytes.begin(), w.bytes.end());
+    const graphics::Bitmap b = metafile::renderMetafile(Metafile::fromBytes(bytes, MetafileKind::Enhanced));
+    EXPECT_EQ(b.pixel(10, 10), fixtures::kRed);
+    EXPECT_EQ(b.pixel(70, 10), graphics::clWhite);
 }
 
 TEST(SvgRoot, ReplacesOnlyTheRootStartTag)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Metafile text bytes in the font's code page, made safe for XML.
 
-#include "engine/metafile/WmfText.h"
+#include "engine/metafile/TextDecoding.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +14,14 @@ struct TextCase {
     std::string expected;
 };
 
-class WmfTextTest : public testing::TestWithParam<TextCase> {};
+class TextDecodingTest : public testing::TestWithParam<TextCase> {};
 
-TEST_P(WmfTextTest, DecodesToUtf8Xml)
+TEST_P(TextDecodingTest, DecodesToUtf8Xml)
 {
     EXPECT_EQ(metafile::textToXml(GetParam().bytes, GetParam().charset), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WmfTextTest,
+INSTANTIATE_TEST_SUITE_P(Cases, TextDecodingTest,
                          testing::Values(TextCase{"ansi", {'A', 'b', 0xE9}, 0, "Ab\xC3\xA9"},
                                          TextCase{"shiftJis", {0x95, 0x5C, 0x2E, 'b'}, 128, "表.b"},
                                          TextCase{"xmlSpecials", {'<', '&', '>', '"'}, 0, "&lt;&amp;&gt;&quot;"},
