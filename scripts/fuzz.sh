@@ -5,7 +5,7 @@
 # chosen ones one after another, each for the given seconds, seeded from the
 # shared corpus, the test fixtures and our regression corpus (fuzz/corpus/).
 #
-#   scripts/fuzz.sh [--ci] [SECONDS] [bmp|png|wmf|emf ...]   (default 60 seconds, all four)
+#   scripts/fuzz.sh [--ci] [SECONDS] [bmp|png|wmf|emf|tiff|gif ...]   (default 60 seconds, all six)
 #
 # Without --ci a target's corpus grows in build-fuzz/corpus/<target>/ from run
 # to run. With --ci (scripts/test.sh) every run starts from the seeds alone,
@@ -25,7 +25,7 @@ fi
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(bmp png wmf emf)
+[ ${#targets[@]} -eq 0 ] && targets=(bmp png wmf emf tiff gif)
 build=build-fuzz
 corpus_dir=${TONSA_CORPUS_DIR:-../shared/corpus}
 
@@ -42,6 +42,8 @@ seed_files() {
   png) find "$corpus_dir/png" -name '*.png' -size -64k ;;
   wmf) find "$corpus_dir/wmf" tests/metafile/fixtures -name '*.wmf' -size -128k ;;
   emf) find "$corpus_dir/emf" tests/metafile/fixtures -name '*.emf' -size -128k ;;
+  # No TIFF or GIF in the shared corpus: the regression corpus holds the seeds.
+  tiff | gif) true ;;
   *) echo "unknown fuzz target: $1" >&2; exit 2 ;;
   esac
 }
@@ -53,6 +55,8 @@ ci_runs() {
   png) echo 20000 ;;
   wmf) echo 10000 ;;
   emf) echo 1200 ;;
+  tiff) echo 12000 ;;
+  gif) echo 100000 ;;
   esac
 }
 

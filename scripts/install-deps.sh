@@ -9,6 +9,7 @@ packages=(
   librsvg2-dev libcairo2-dev libfontconfig-dev libfreetype-dev
   fonts-urw-base35 fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libdeflate-dev libisal-dev
+  libgif-dev giflib-tools libtiff-dev libtiff-tools libimage-exiftool-perl parallel
   libelf-dev
   clang-14 libclang-rt-14-dev
   fonts-ipafont-gothic fonts-dejavu-extra

@@ -4,7 +4,9 @@
 #include "engine/bmp/BmpFormat.h"
 #include "engine/graphics/Errors.h"
 #include "engine/graphics/ReadFile.h"
+#include "engine/gif/GifFormat.h"
 #include "engine/png/PngFormat.h"
+#include "engine/tiff/TiffFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -21,6 +23,8 @@ std::span<const fileformat::FileFormat* const> all()
     static const std::array kFormats = {
         &bmp::format(),
         &png::format(),
+        &tiffile::format(),
+        &gif::format(),
     };
     return kFormats;
 }

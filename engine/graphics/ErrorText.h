@@ -21,6 +21,8 @@ enum class ErrorCode : std::uint16_t {
     OutOfMemory,
     InvalidMetafile,
     InvalidPng,
+    InvalidTiff,
+    InvalidGif,
 
     // Why a file could not be read or written.
     NotRegularFile, // %1 one of the kinds below
@@ -73,6 +75,42 @@ enum class ErrorCode : std::uint16_t {
     PngNoPalette,
     PngDataTooShort,
     PngCannotDecode, // %1 the decoder's own words
+
+    // Why a TIFF file is refused.
+    TiffNotTiff,
+    TiffNoPicture,
+    TiffDirectoryOutside,
+    TiffDirectoryLoop,
+    TiffDirectoriesOverlap,
+    TiffBadEntry,    // %1 tag
+    TiffMissingTag,  // %1 tag
+    TiffBadSize,
+    TiffPhotometric, // %1 value
+    TiffDepth,
+    TiffSampleFormat,
+    TiffPlanes,
+    TiffPredictor,
+    TiffLossy,       // %1 compression
+    TiffCompression, // %1 compression
+    TiffColourMap,
+    TiffBlockOutside,
+    TiffBlockEmpty,
+    TiffBlocksOverlap,
+    TiffBlockOverStructure,
+    TiffTooDense,
+    TiffOffsetTooLarge,
+    TiffLayoutDisagrees,
+    TiffLibrary, // %1 libtiff's own words
+
+    // Why a GIF file is refused.
+    GifNotGif,
+    GifTruncated,
+    GifUnknownBlock,
+    GifNoColourTable,
+    GifBadCodeSize,
+    GifTooDense,
+    GifIndexOutsideTable,
+    GifDamagedData, // %1 giflib's own words
 
     // Why an operation is refused for a picture.
     NoPalette,

@@ -5,10 +5,13 @@
 #include "engine/graphics/ReadFile.h"
 #include "engine/bmp/BmpFormat.h"
 #include "engine/bmp/ChangedPixels.h"
+#include "engine/gif/GifFormat.h"
 #include "engine/graphics/BmpCodec.h"
 #include "engine/graphics/Draw.h"
 #include "engine/graphics/Errors.h"
 #include "engine/png/PngFormat.h"
+#include "engine/tiff/TiffFormat.h"
+#include "tests/imagetools/ImageTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempFolder.h"
 
@@ -55,6 +58,14 @@ const HeadCase kHeads[] = {
     {"png", pngHead(16), "PNG"},
     {"png_signature_alone", pngHead(8), "PNG"},
     {"png_signature_cut", pngHead(7), nullptr},
+    {"tiff_little_endian", {'I', 'I', 42, 0, 8, 0, 0, 0}, "TIFF"},
+    {"tiff_big_endian", {'M', 'M', 0, 42, 0, 0, 0, 8}, "TIFF"},
+    {"bigtiff", {'I', 'I', 43, 0, 8, 0, 0, 0}, "TIFF"},
+    {"tiff_cut", {'I', 'I', 42, 0, 8, 0}, nullptr},
+    {"tiff_other_version", {'I', 'I', 44, 0, 8, 0, 0, 0}, nullptr},
+    {"gif87a", {'G', 'I', 'F', '8', '7', 'a', 1, 0}, "GIF"},
+    {"gif89a", bytes("GIF89a"), "GIF"},
+    {"gif_other_version", bytes("GIF88a"), nullptr},
     {"one_byte", bytes("B"), nullptr},
     {"empty", {}, nullptr},
     {"text", bytes("hello"), nullptr},
@@ -136,9 +147,25 @@ std::string writePng(const testsupport::TempFolder& folder)
     return path;
 }
 
+std::string writeTiff(const testsupport::TempFolder& folder)
+{
+    const std::string path = folder.file("sample.tif");
+    imagetools::run("/usr/bin/convert -size 4x3 gradient:red-blue -depth 8 -compress lzw " + imagetools::quoted(path));
+    return path;
+}
+
+std::string writeGif(const testsupport::TempFolder& folder)
+{
+    const std::string path = folder.file("sample.gif");
+    imagetools::run("/usr/bin/convert -size 4x3 gradient:red-blue -colors 8 " + imagetools::quoted(path));
+    return path;
+}
+
 const Sample kSamples[] = {
     {"bmp", &writeBmp, &bmp::format, "24bit : TrueColorビットマップ"},
     {"png", &writePng, &png::format, "PNG RGB 8-bit"},
+    {"tiff", &writeTiff, &tiffile::format, "TIFF RGB 8-bit, LZW, predictor"},
+    {"gif", &writeGif, &gif::format, "GIF 4 colours"},
 };
 
 void PrintTo(const Sample& s, std::ostream* os)
@@ -206,7 +233,8 @@ TEST(BmpFormat, IsTheOneTheWindowsReadAndWriteAsBitmaps)
     EXPECT_EQ(b.pixel(2, 0), 0x0000FFu);
     // A PNG given to the bitmap reader is an invalid bitmap, whatever its name.
     EXPECT_THROW(bmp.loadBitmap(writePng(folder)), graphics::EInvalidGraphic);
-    EXPECT_EQ(png::format().loadBitmap, nullptr);
+    for (const FileFormat* other : {&png::format(), &tiffile::format(), &gif::format()})
+        EXPECT_EQ(other->loadBitmap, nullptr) << other->name;
 }
 
 TEST(ChangedPixels, CountsPixelsWhoseColourDiffers)

@@ -242,7 +242,7 @@ TEST(VersionAndExitCodes, VersionNamesTheToolItsLicenceAndEveryLibraryAndHelpLis
     const ToolResult version = runTool({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.substr(0, version.out.find('\n') + 1), "tonsa 1.4.3.11\n");
-    for (const char* line : {"\nLicense GPL-2.0-or-later", "\nengine 1.4.3.11 (BMP, PNG;", "\nCLI11 "})
+    for (const char* line : {"\nLicense GPL-2.0-or-later", "\nengine 1.4.3.11 (BMP, PNG, TIFF, GIF;", "\nCLI11 "})
         EXPECT_NE(version.out.find(line), std::string::npos) << line;
     // Each library the tool links is named: a new one needs its line (and a row here).
     const std::vector<std::pair<std::string, std::string>> names = {
@@ -250,6 +250,8 @@ TEST(VersionAndExitCodes, VersionNamesTheToolItsLicenceAndEveryLibraryAndHelpLis
         {"libz.", "\nzlib 1."},
         {"libdeflate.", "\nlibdeflate 1."},
         {"libisal.", "\nISA-L 2."},
+        {"libtiff.", "\nlibtiff 4."},
+        {"libgif.", "\ngiflib 5."},
         {"libstdc++.", "\nGNU C++ library "},
         {"libgcc_s.", "libgcc_s"},
         {"libc.", "\nGNU C library 2."},

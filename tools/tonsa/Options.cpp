@@ -118,10 +118,10 @@ std::string leftOverError(const CLI::App& sub, int argc, char** argv)
 }
 
 constexpr const char* kDescription =
-    "Recolours Windows bitmap (BMP) and PNG files: exchange two colours, invert, grayscale, or inverted "
-    "grayscale. The format is recognised by content and kept; a PNG keeps its layout, palette, transparency and "
-    "every other chunk, only the pixels change (alpha never does). A palette picture takes each result's nearest "
-    "palette entry unless --palette is given. Prints the run's log on standard output.";
+    "Recolours BMP, PNG, TIFF and GIF files: exchange two colours, invert, grayscale, or inverted grayscale. "
+    "The format is recognised by content and kept, with everything the file holds besides the pixels (alpha "
+    "never changes). A BMP or PNG palette picture takes each result's nearest palette entry unless --palette is "
+    "given; TIFF palettes and GIF colour tables are changed themselves. Prints the run's log on standard output.";
 
 // The command line as CLI11 is told it, one method per subcommand, and where
 // the parsed values land.
