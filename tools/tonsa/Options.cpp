@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/tonsa/Options.h"
 
+#include "engine/batch/PathParts.h"
 #include "engine/colour/Operation.h"
 #include "tools/tonsa/LogEscape.h"
 #include "tools/tonsa/VersionText.h"
@@ -72,15 +73,20 @@ Exit status:
 Run "tonsa COMMAND --help" for a command's options; "man tonsa" for more.
 )";
 
-// The options every command that takes files has.
-void addInputOptions(CLI::App& sub, Options& options)
+// The options every command that takes files has; folders (-r) for those
+// that work on pictures.
+void addInputOptions(CLI::App& sub, Options& options, bool pictures = true)
 {
     sub.add_option("--files-from", options.filesFrom, "Read more names from FILE, one a line (\"-\": standard input)")
         ->type_name("FILE");
     sub.add_flag("-0,--null", options.nullSeparated, "Names in the --files-from list end in NUL (find -print0)");
-    sub.add_flag("-r,--recursive", options.recursive,
-                 "A folder stands for every picture in it and below (recognised by content; others skipped)");
-    sub.add_option("FILE", options.files, "Picture files (folders with -r)");
+    if (pictures) {
+        sub.add_flag("-r,--recursive", options.recursive,
+                     "A folder stands for every picture in it and below (recognised by content; others skipped)");
+        sub.add_option("FILE", options.files, "Picture files (folders with -r)");
+    } else {
+        sub.add_option("FILE", options.files, "Metafiles (EMF or WMF, told apart by content)");
+    }
     // Unknown options are caught after parsing, to say what to do about a
     // file whose name begins with "-".
     sub.allow_extras();
@@ -149,6 +155,26 @@ ParseResult parseCommandLine(int argc, char** argv)
     addPixelMemory(info);
     addInputOptions(*info, options);
 
+    CLI::App* render = app.add_subcommand(
+        "render", "Draws EMF and WMF metafiles as Mirel does, at their own size, into PNG or BMP files");
+    std::string renderFormat = "png";
+    CLI::Option* renderFolder =
+        render->add_option("-o,--output", options.outputDir, "Write each picture into DIR as the metafile's name "
+                                                             "with the format's extension")
+            ->type_name("DIR");
+    CLI::Option* renderFile =
+        render->add_option("--output-file", options.outputFile,
+                           "Write the one metafile's picture to PATH; its extension (.png or .bmp) says the format")
+            ->type_name("PATH")
+            ->excludes(renderFolder);
+    render->add_option("--format", renderFormat, "What --output writes: png or bmp")
+        ->check(CLI::IsMember({"png", "bmp"}))
+        ->capture_default_str()
+        ->excludes(renderFile);
+    addPixelMemory(render);
+    render->add_flag("-q,--quiet", options.quiet, "Print only failures; no progress bar");
+    addInputOptions(*render, options, false);
+
     std::vector<std::pair<CLI::App*, colour::Operation>> processing;
     for (const colour::OperationInfo& op : colour::kOperations) {
         CLI::App* sub = app.add_subcommand(std::string(op.commandWord), std::string(op.summary));
@@ -209,6 +235,25 @@ ParseResult parseCommandLine(int argc, char** argv)
 
     if (info->parsed()) {
         options.command = Command::Info;
+    } else if (render->parsed()) {
+        options.command = Command::Render;
+        if (options.outputFile) {
+            std::string extension = batch::extensionPart(batch::fileNamePart(*options.outputFile));
+            std::transform(extension.begin(), extension.end(), extension.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (extension != ".png" && extension != ".bmp") {
+                std::cerr << "tonsa: --output-file " << escapeForLog(*options.outputFile)
+                          << ": the name must end in .png or .bmp (the format written)\n";
+                return {std::nullopt, 2};
+            }
+            options.pictureType = extension == ".bmp" ? PictureType::Bmp : PictureType::Png;
+        } else if (options.outputDir) {
+            options.pictureType = renderFormat == "bmp" ? PictureType::Bmp : PictureType::Png;
+        } else {
+            std::cerr << "tonsa: render writes its pictures where --output DIR or --output-file PATH says\n"
+                         "Run with --help for more information.\n";
+            return {std::nullopt, 2};
+        }
     } else {
         options.command = Command::Process;
         for (const auto& [sub, operation] : processing)
