@@ -18,9 +18,14 @@ EmfRect readRect(std::span<const std::uint8_t> b, std::size_t at)
 
 } // namespace
 
+bool looksLikeEmf(std::span<const std::uint8_t> head)
+{
+    return head.size() >= 44 && readU32(head, 0) == kEmrHeader && readU32(head, 40) == kEmfSignature;
+}
+
 EmfHeader readEmfHeader(std::span<const std::uint8_t> bytes)
 {
-    if (bytes.size() < kMinHeaderSize || readU32(bytes, 0) != kEmrHeader || readU32(bytes, 40) != kEmfSignature)
+    if (bytes.size() < kMinHeaderSize || !looksLikeEmf(bytes))
         throwInvalidMetafile();
     const std::uint32_t headerSize = readU32(bytes, 4);
     if (headerSize < kMinHeaderSize || headerSize > bytes.size() || headerSize % 4 != 0)

@@ -25,6 +25,10 @@ struct EmfHeader {
     std::uint32_t headerSize = 0;
 };
 
+// Whether the bytes begin as an enhanced metafile does: a header record with
+// the signature (44 bytes are enough to tell).
+bool looksLikeEmf(std::span<const std::uint8_t> head);
+
 // Reads and checks the header record. Throws EInvalidGraphic (invalid metafile).
 EmfHeader readEmfHeader(std::span<const std::uint8_t> bytes);
 

@@ -31,6 +31,11 @@ int mulDiv(std::int64_t a, std::int64_t b, std::int64_t c)
     return static_cast<int>(((n < 0) != (c < 0)) ? -q : q);
 }
 
+MetafileKind kindOfMetafile(std::span<const std::uint8_t> head)
+{
+    return looksLikeEmf(head) ? MetafileKind::Enhanced : MetafileKind::Windows;
+}
+
 Metafile Metafile::fromBytes(std::vector<std::uint8_t> bytes, MetafileKind kind)
 {
     Metafile m;

@@ -5,7 +5,9 @@
 // header's box of a Windows metafile, or the window its records set up), at 96
 // pixels per inch.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,12 @@ class Metafile {
     int width_ = 0;
     int height_ = 0;
 };
+
+// Which kind of metafile a file holds, from its first kKindHeadBytes bytes: an
+// enhanced metafile starts with its header record and signature; anything else
+// is taken for a Windows metafile, whose reader then checks it.
+inline constexpr std::size_t kKindHeadBytes = 44;
+MetafileKind kindOfMetafile(std::span<const std::uint8_t> head);
 
 // a * b / c rounded to the nearest integer, halves away from zero; the scaling
 // the old platform used for every metric conversion. c must not be 0.

@@ -30,7 +30,7 @@ expect() {
   fi
 }
 
-expect "--help --version exchange gray info invert invgray" tonsa ""
+expect "--help --version exchange gray info invert invgray render" tonsa ""
 expect "invert invgray" tonsa inv
 expect "--fast --files-from" tonsa invert --f
 expect "--color1 --color2" tonsa exchange --col
@@ -39,6 +39,9 @@ expect "--quiet" tonsa gray --q
 expect "--recursive" tonsa info --rec
 expect "--pixel-memory" tonsa info --pix
 expect "out dir pictures" tonsa invert -o ""
+expect "--output --output-file" tonsa render --out
+expect "bmp png" tonsa render -o out --format ""
+expect "" tonsa render --rec
 expect "a.bmp" tonsa invert --yes a
 expect "-dash.bmp" tonsa invert --yes -- -d
 expect "- -dash.bmp" tonsa invert --files-from -

@@ -41,4 +41,9 @@ std::string failureText(const std::string& path, const std::exception& e)
     return text;
 }
 
+std::string warningText(const graphics::Message& message)
+{
+    return graphics::textOf({graphics::ErrorCode::Warning, {graphics::textOf(message)}});
+}
+
 } // namespace tonsa

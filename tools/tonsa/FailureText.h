@@ -3,6 +3,8 @@
 // The stderr text of a file that failed: the engine's message (the one the
 // windows show) and what the system or the budget says about the cause.
 
+#include "engine/graphics/ErrorText.h"
+
 #include <exception>
 #include <string>
 
@@ -10,5 +12,9 @@ namespace tonsa {
 
 // e.g. "ファイル a.bmp を作成できません: No space left on device".
 std::string failureText(const std::string& path, const std::exception& e);
+
+// A file written, but not all as it was (owner, flags, other links): the
+// engine's warning text for stderr.
+std::string warningText(const graphics::Message& message);
 
 } // namespace tonsa

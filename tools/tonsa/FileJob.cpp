@@ -17,11 +17,6 @@ namespace tonsa {
 
 namespace {
 
-std::string warningText(const graphics::Message& message)
-{
-    return graphics::textOf({graphics::ErrorCode::Warning, {graphics::textOf(message)}});
-}
-
 // The file a job reads and the one it writes, opened and checked before
 // anything is read: the target is locked from here until it is replaced.
 struct JobFiles {

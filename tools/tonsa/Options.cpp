@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/tonsa/Options.h"
 
+#include "engine/batch/PathParts.h"
 #include "engine/colour/Operation.h"
 #include "tools/tonsa/LogEscape.h"
 #include "tools/tonsa/VersionText.h"
@@ -72,15 +73,20 @@ Exit status:
 Run "tonsa COMMAND --help" for a command's options; "man tonsa" for more.
 )";
 
-// The options every command that takes files has.
-void addInputOptions(CLI::App& sub, Options& options)
+// The options every command that takes files has; folders (-r) for those
+// that work on pictures.
+void addInputOptions(CLI::App& sub, Options& options, bool pictures = true)
 {
     sub.add_option("--files-from", options.filesFrom, "Read more names from FILE, one a line (\"-\": standard input)")
         ->type_name("FILE");
     sub.add_flag("-0,--null", options.nullSeparated, "Names in the --files-from list end in NUL (find -print0)");
-    sub.add_flag("-r,--recursive", options.recursive,
-                 "A folder stands for every picture in it and below (recognised by content; others skipped)");
-    sub.add_option("FILE", options.files, "Picture files (folders with -r)");
+    if (pictures) {
+        sub.add_flag("-r,--recursive", options.recursive,
+                     "A folder stands for every picture in it and below (recognised by content; others skipped)");
+        sub.add_option("FILE", options.files, "Picture files (folders with -r)");
+    } else {
+        sub.add_option("FILE", options.files, "Metafiles (EMF or WMF, told apart by content)");
+    }
     // Unknown options are caught after parsing, to say what to do about a
     // file whose name begins with "-".
     sub.allow_extras();
@@ -134,6 +140,7 @@ class CommandLine {
         app_.footer(kFooter);
         options_.jobs = defaultJobs();
         addInfo();
+        addRender();
         for (const colour::OperationInfo& op : colour::kOperations)
             addProcessing(op);
     }
@@ -171,6 +178,37 @@ class CommandLine {
         info_ = app_.add_subcommand("info", "One line per file: path, size and pixel format");
         addPixelMemory(*info_);
         addInputOptions(*info_, options_);
+    }
+
+    void addRender()
+    {
+        render_ = app_.add_subcommand(
+            "render", "Draws EMF and WMF metafiles as Mirel does, at their own size, into PNG or BMP files");
+        CLI::Option* folder =
+            render_->add_option("-o,--output", options_.outputDir, "Write each picture into DIR as the metafile's name "
+                                                                   "with the format's extension")
+                ->type_name("DIR");
+        CLI::Option* file =
+            render_->add_option("--output-file", options_.outputFile,
+                                "Write the one metafile's picture to PATH; its extension (.png or .bmp) says the format")
+                ->type_name("PATH")
+                ->excludes(folder);
+        render_->add_option("--format", renderFormat_, "What --output writes: png or bmp")
+            ->check(CLI::IsMember({"png", "bmp"}))
+            ->capture_default_str()
+            ->excludes(file);
+        addPixelMemory(*render_);
+        render_->add_flag("-q,--quiet", options_.quiet, "Print only failures; no progress bar");
+        addInputOptions(*render_, options_, false);
+    }
+
+    // The lower-case extension of --output-file's name.
+    std::string outputFileExtension() const
+    {
+        std::string extension = batch::extensionPart(batch::fileNamePart(*options_.outputFile));
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return extension;
     }
 
     void addExchangeColours(CLI::App& sub)
@@ -226,6 +264,17 @@ class CommandLine {
             if (options_.files.empty() && !options_.filesFrom)
                 return "no files: name them, or give --files-from\nRun with --help for more information.";
         }
+        if (render_->parsed()) {
+            if (options_.outputFile) {
+                const std::string extension = outputFileExtension();
+                if (extension != ".png" && extension != ".bmp")
+                    return "--output-file " + escapeForLog(*options_.outputFile) +
+                           ": the name must end in .png or .bmp (the format written)";
+            } else if (!options_.outputDir) {
+                return "render writes its pictures where --output DIR or --output-file PATH says\n"
+                       "Run with --help for more information.";
+            }
+        }
         return {};
     }
 
@@ -234,6 +283,12 @@ class CommandLine {
         Options options = options_;
         if (info_->parsed()) {
             options.command = Command::Info;
+            return options;
+        }
+        if (render_->parsed()) {
+            options.command = Command::Render;
+            const bool bmp = options.outputFile ? outputFileExtension() == ".bmp" : renderFormat_ == "bmp";
+            options.pictureType = bmp ? PictureType::Bmp : PictureType::Png;
             return options;
         }
         options.command = Command::Process;
@@ -249,7 +304,9 @@ class CommandLine {
     Options options_;
     std::string color1_ = "FFFFFF";
     std::string color2_ = "000000";
+    std::string renderFormat_ = "png";
     CLI::App* info_ = nullptr;
+    CLI::App* render_ = nullptr;
     std::vector<std::pair<CLI::App*, colour::Operation>> processing_;
 };
 

@@ -12,7 +12,10 @@
 
 namespace tonsa {
 
-enum class Command { Info, Process };
+enum class Command { Info, Process, Render };
+
+// What `render` writes.
+enum class PictureType { Png, Bmp };
 
 struct Options {
     Command command = Command::Process;
@@ -22,6 +25,8 @@ struct Options {
     bool dryRun = false;
     bool fast = false; // --fast: PNG written for speed rather than size
     std::optional<std::string> outputDir;
+    std::optional<std::string> outputFile;      // render --output-file
+    PictureType pictureType = PictureType::Png; // render: --format, or --output-file's extension
     unsigned jobs = 1;
     std::uint64_t pixelMemoryMiB = 1024; // most pixel memory one picture may take
     bool quiet = false;                   // errors only on stdout, no progress bar

@@ -25,6 +25,19 @@ std::optional<std::pair<dev_t, ino_t>> fileIdentity(const std::string& path)
 
 } // namespace
 
+std::optional<std::string> prepareOutputFolder(std::string dir, std::string& refusal)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir, ec)) {
+        refusal = "cannot use output folder " + dir + (ec ? ": " + ec.message() : std::string());
+        return std::nullopt;
+    }
+    if (dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
 RunPlan planRun(const Options& options, bool answersPossible)
 {
     RunPlan plan;
@@ -41,15 +54,10 @@ RunPlan planRun(const Options& options, bool answersPossible)
     }
 
     if (options.outputDir) {
-        std::string dir = *options.outputDir;
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        if (ec || !std::filesystem::is_directory(dir, ec)) {
-            plan.refusal = "cannot use output folder " + dir + (ec ? ": " + ec.message() : std::string());
+        const std::optional<std::string> folder = prepareOutputFolder(*options.outputDir, plan.refusal);
+        if (!folder)
             return plan;
-        }
-        if (dir.back() != '/')
-            dir += '/';
+        const std::string& dir = *folder;
         std::map<std::string, std::string> byName;
         for (const std::string& input : options.files) {
             const std::string name = batch::fileNamePart(input);

@@ -5,6 +5,7 @@
 
 #include "tools/tonsa/Options.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,9 @@ struct RunPlan {
 };
 
 RunPlan planRun(const Options& options, bool answersPossible);
+
+// The output folder, made if missing, with a "/" to put names after; nullopt,
+// with refusal set, when it cannot be made or is no folder.
+std::optional<std::string> prepareOutputFolder(std::string dir, std::string& refusal);
 
 } // namespace tonsa

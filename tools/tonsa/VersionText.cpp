@@ -2,6 +2,7 @@
 #include "tools/tonsa/VersionText.h"
 
 #include "engine/formats/Formats.h"
+#include "engine/metafile/MetafileLibraries.h"
 
 #include <CLI/Version.hpp>
 
@@ -31,6 +32,8 @@ std::string versionText()
             "; colour operations, safe file replacement)\n";
     for (const fileformat::Library& library : formats::libraries())
         text += library.name + " " + library.version + "\n";
+    for (const metafile::LibraryVersion& library : metafile::metafileLibraries())
+        text += library.name + " " + library.version + " (" + library.role + ")\n";
     text += std::string("CLI11 ") + CLI11_VERSION + " (command line, compiled in)\n";
     // The C++ runtime has no call that says its version: the one built against.
     text += "GNU C++ library " + std::to_string(_GLIBCXX_RELEASE) + " (libstdc++, GCC runtime libgcc_s)\n";

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // tonsa: recolours picture files (the formats of engine/formats) from the
-// command line with the engine and the log texts of TonsaXP's batch run.
+// command line with the engine and the log texts of TonsaXP's batch run; draws
+// metafiles into pictures.
 #include "tools/tonsa/BatchCommand.h"
 #include "tools/tonsa/Console.h"
 #include "tools/tonsa/InfoCommand.h"
 #include "tools/tonsa/InputList.h"
 #include "tools/tonsa/Options.h"
+#include "tools/tonsa/RenderCommand.h"
 
 #include "engine/graphics/PixelMemory.h"
 
@@ -32,7 +34,7 @@ int main(int argc, char** argv)
     tonsa::Console console;
     console.setQuiet(options.quiet);
     try {
-        const bool processing = options.command != tonsa::Command::Info;
+        const bool processing = options.command == tonsa::Command::Process;
         tonsa::InputList inputs = tonsa::gatherInputs(
             {options.files, options.filesFrom, options.nullSeparated, options.recursive, processing && !options.dryRun},
             std::cin);
@@ -43,12 +45,22 @@ int main(int argc, char** argv)
         if (inputs.skipped != 0)
             console.note(std::to_string(inputs.skipped) + (inputs.skipped == 1 ? " file" : " files") +
                          " in the folders skipped: not pictures");
-        if (processing)
+        if (options.command != tonsa::Command::Info)
             for (const std::string& repeat : tonsa::dropRepeats(inputs.files))
                 console.note(repeat);
         options.files = inputs.files;
-        int code = processing ? tonsa::runBatch(options, console, std::cin, std::cerr)
-                              : tonsa::runInfo(options, console);
+        int code = 0;
+        switch (options.command) {
+        case tonsa::Command::Process:
+            code = tonsa::runBatch(options, console, std::cin, std::cerr);
+            break;
+        case tonsa::Command::Render:
+            code = tonsa::runRender(options, console);
+            break;
+        case tonsa::Command::Info:
+            code = tonsa::runInfo(options, console);
+            break;
+        }
         if (!inputs.problems.empty())
             code = std::max(code, 1);
         // A log that could not be written is a failed run, as for any tool
