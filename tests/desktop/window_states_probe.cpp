@@ -260,7 +260,11 @@ int main(int argc, char** argv)
         MainForm.ColorPanel1->click();
         expectMet(5, "the colour slot");
         minimise(MainForm, QStringLiteral("the main window"));
-        app.quit();
+        // Every request has been taken: that is what this probe checks. Its
+        // own teardown with a minimised window once took over a minute under
+        // load, so it ends here rather than through the event loop.
+        std::fflush(stdout);
+        std::_Exit(0);
     });
     return app.exec();
 }
