@@ -26,14 +26,6 @@ namespace tonsa {
 
 namespace {
 
-std::optional<std::pair<dev_t, ino_t>> identityOf(const std::string& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return std::nullopt;
-    return std::pair{st.st_dev, st.st_ino};
-}
-
 // "chart.emf" -> "chart.png"; a name without extension keeps it whole.
 std::string pictureName(const std::string& input, PictureType type)
 {
@@ -117,10 +109,10 @@ RenderPlan planRender(const Options& options)
     // A picture written over one of the run's metafiles would lose it.
     std::set<std::pair<dev_t, ino_t>> inputs;
     for (const std::string& input : options.files)
-        if (const auto id = identityOf(input))
+        if (const auto id = fileIdentity(input))
             inputs.insert(*id);
     for (const std::string& output : plan.outputs)
-        if (const auto id = identityOf(output); id && inputs.contains(*id)) {
+        if (const auto id = fileIdentity(output); id && inputs.contains(*id)) {
             plan.refusal = output + " is one of the metafiles to draw; its picture would replace it";
             return plan;
         }

@@ -12,9 +12,6 @@
 
 namespace tonsa {
 
-namespace {
-
-// Identity of an existing file; links and other spellings of a path agree.
 std::optional<std::pair<dev_t, ino_t>> fileIdentity(const std::string& path)
 {
     struct stat st {};
@@ -22,6 +19,8 @@ std::optional<std::pair<dev_t, ino_t>> fileIdentity(const std::string& path)
         return std::nullopt;
     return std::pair{st.st_dev, st.st_ino};
 }
+
+namespace {
 
 } // namespace
 

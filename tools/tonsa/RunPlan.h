@@ -7,7 +7,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace tonsa {
 
@@ -16,6 +19,9 @@ struct RunPlan {
     bool sameFileTwice = false;       // jobs share a file: run them one after the other
     std::string refusal;              // non-empty: the run must not start (exit 2), with this message
 };
+
+// Identity of an existing file; links and other spellings of a path agree.
+std::optional<std::pair<dev_t, ino_t>> fileIdentity(const std::string& path);
 
 RunPlan planRun(const Options& options, bool answersPossible);
 
