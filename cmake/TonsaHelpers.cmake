@@ -57,12 +57,13 @@ function(_tonsa_test_target target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
 
-# GoogleTest executable; every TEST becomes one CTest test.
+# GoogleTest executable; every TEST becomes one CTest test. Each links the
+# shared test helpers (tests/support): temporary folders, whole files, children.
 #   tonsa_add_gtest(NAME name SOURCES ... LIBS ...)
 function(tonsa_add_gtest)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
-  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} tonsa_test_support GTest::gtest GTest::gtest_main GTest::gmock)
   _tonsa_test_target(${ARG_NAME})
   # One variable per property: discovery spreads the items of a longer list
   # over property names and values (CMake 3.25), and the properties are lost.

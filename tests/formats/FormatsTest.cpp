@@ -108,10 +108,10 @@ TEST(Registry, FilesAreReadOnlyWhenRegular)
 {
     testsupport::TempFolder folder;
     const std::string empty = folder.file("empty.bmp");
-    testsupport::writeFile(empty, "");
+    testsupport::writeText(empty, "");
     EXPECT_EQ(formats::recogniseFile(empty), nullptr) << "an empty file is no picture";
     const std::string named = folder.file("named.png");
-    testsupport::writeFile(named, "BM is what counts, not the name");
+    testsupport::writeText(named, "BM is what counts, not the name");
     EXPECT_EQ(formats::recogniseFile(named), &bmp::format());
 
     EXPECT_THROW(formats::recogniseFile(folder.file("missing.bmp")), graphics::EFOpenError);

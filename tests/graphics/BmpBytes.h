@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <string>
 #include <vector>
 
 namespace testing_support {
@@ -32,23 +31,5 @@ std::vector<std::uint8_t> bmpBytes(const BmpFields& f);
 // Little-endian helpers for reading fields back out of encoded files.
 std::uint32_t u32At(const std::vector<std::uint8_t>& bytes, std::size_t offset);
 std::uint16_t u16At(const std::vector<std::uint8_t>& bytes, std::size_t offset);
-
-// A fresh empty folder under the build tree, removed with its content at exit of the scope.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    std::vector<std::string> names() const; // entries, sorted, without . and ..
-
-  private:
-    std::string path_;
-};
-
-void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
-std::vector<std::uint8_t> fileBytes(const std::string& path);
 
 } // namespace testing_support

@@ -3,6 +3,8 @@
 // pixel layouts, palettes, offsets, RLE streams and file access errors.
 
 #include "BmpBytes.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 #include "engine/graphics/BmpCodec.h"
 #include "engine/graphics/Draw.h"
@@ -408,14 +410,14 @@ TEST(BmpLoad, MissingFileIsAnOpenError)
 
 TEST(BmpLoad, FolderIsAnOpenError)
 {
-    testing_support::TempFolder folder;
+    testsupport::TempFolder folder;
     EXPECT_THROW(loadBmpFile(folder.path()), EFOpenError);
 }
 
 TEST(BmpLoad, ZeroLengthFileIsAnEmptyDevicePicture)
 {
-    testing_support::TempFolder folder;
-    testing_support::writeFile(folder.file("empty.bmp"), {});
+    testsupport::TempFolder folder;
+    testsupport::writeFile(folder.file("empty.bmp"), {});
     const Bitmap b = loadBmpFile(folder.file("empty.bmp"));
     EXPECT_EQ(b.width(), 0);
     EXPECT_EQ(b.height(), 0);
@@ -425,7 +427,7 @@ TEST(BmpLoad, ZeroLengthFileIsAnEmptyDevicePicture)
 TEST(BmpLoad, LargeFileReadsStraightIntoRows)
 {
     // Bigger than the first block the reader takes for headers.
-    testing_support::TempFolder folder;
+    testsupport::TempFolder folder;
     BmpFields f;
     f.width = 300;
     f.height = -200; // top-down, one row per 900 bytes
@@ -433,23 +435,23 @@ TEST(BmpLoad, LargeFileReadsStraightIntoRows)
     for (std::size_t i = 0; i < f.pixels.size(); ++i)
         f.pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 900);
     const auto bytes = bmpBytes(f);
-    testing_support::writeFile(folder.file("big.bmp"), bytes);
+    testsupport::writeFile(folder.file("big.bmp"), bytes);
     EXPECT_TRUE(loadBmpFile(folder.file("big.bmp")) == decodeBmp(bytes));
     f.height = 200;
     const auto upward = bmpBytes(f);
-    testing_support::writeFile(folder.file("big.bmp"), upward);
+    testsupport::writeFile(folder.file("big.bmp"), upward);
     EXPECT_TRUE(loadBmpFile(folder.file("big.bmp")) == decodeBmp(upward));
 }
 
 TEST(BmpLoad, ManyRowsTakeSeveralGatheredReadsAndWrites)
 {
     // More rows than one gathered system call may carry.
-    testing_support::TempFolder folder;
+    testsupport::TempFolder folder;
     Bitmap b(1, 5000, PixelFormat::Bit24);
     for (int y = 0; y < b.height(); ++y)
         setPixel(b, 0, y, rgb(static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(y >> 8), 7));
     saveBmpFile(b, folder.file("tall.bmp"));
-    EXPECT_EQ(testing_support::fileBytes(folder.file("tall.bmp")), encodeBmp(b));
+    EXPECT_EQ(testsupport::readFile(folder.file("tall.bmp")), encodeBmp(b));
     EXPECT_TRUE(loadBmpFile(folder.file("tall.bmp")) == b);
 }
 

@@ -7,6 +7,8 @@
 // its own (wide channels, alpha) included.
 
 #include "BmpBytes.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 #include "CorpusFiles.h"
 
 #include "engine/colour/ProcessBitmap.h"
@@ -20,9 +22,9 @@
 #include <algorithm>
 
 using namespace graphics;
-using testing_support::fileBytes;
+using testsupport::readFile;
 using testing_support::SuiteEntry;
-using testing_support::TempFolder;
+using testsupport::TempFolder;
 using testing_support::u32At;
 
 namespace {
@@ -80,8 +82,8 @@ TEST_P(SuiteFile, OneRunChangesNothingButThePixels)
     const std::string target = folder.file("out.bmp");
     if (!invertInto(source, target))
         GTEST_SKIP() << "not loaded";
-    const std::vector<std::uint8_t> before = fileBytes(source);
-    const std::vector<std::uint8_t> after = fileBytes(target);
+    const std::vector<std::uint8_t> before = readFile(source);
+    const std::vector<std::uint8_t> after = readFile(target);
     const BmpLayout old = readBmpLayout(before, before.size());
     const BmpLayout now = readBmpLayout(after, after.size());
 
@@ -111,7 +113,7 @@ TEST_P(SuiteFile, OneRunChangesNothingButThePixels)
 TEST_P(SuiteFile, InvertedTwicePlainDirectColourComesBackByteForByte)
 {
     const std::string source = suiteFile(GetParam().file);
-    const std::vector<std::uint8_t> before = fileBytes(source);
+    const std::vector<std::uint8_t> before = readFile(source);
     BmpLayout l;
     try {
         l = readBmpLayout(before, before.size());
@@ -123,7 +125,7 @@ TEST_P(SuiteFile, InvertedTwicePlainDirectColourComesBackByteForByte)
     TempFolder folder;
     if (!invertInto(source, folder.file("out.bmp"), 2))
         GTEST_SKIP() << "not loaded";
-    EXPECT_TRUE(fileBytes(folder.file("out.bmp")) == before);
+    EXPECT_TRUE(readFile(folder.file("out.bmp")) == before);
 }
 
 INSTANTIATE_TEST_SUITE_P(BmpSuite, SuiteFile, testing::ValuesIn(gAndQ()),
@@ -175,8 +177,8 @@ TEST_P(KeptFieldTest, KeptAfterOneRun)
     TempFolder folder;
     const std::string source = suiteFile(k.file);
     ASSERT_TRUE(invertInto(source, folder.file("out.bmp")));
-    const std::vector<std::uint8_t> before = fileBytes(source);
-    const std::vector<std::uint8_t> after = fileBytes(folder.file("out.bmp"));
+    const std::vector<std::uint8_t> before = readFile(source);
+    const std::vector<std::uint8_t> after = readFile(folder.file("out.bmp"));
     ASSERT_GE(before.size(), k.offset + k.size);
     ASSERT_GE(after.size(), k.offset + k.size);
     std::vector<std::uint8_t> was(before.begin() + static_cast<std::ptrdiff_t>(k.offset),

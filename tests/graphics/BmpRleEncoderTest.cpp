@@ -5,6 +5,7 @@
 // rows the stream is exactly as long as a plain quadratic search finds best.
 
 #include "BmpBytes.h"
+#include "tests/support/Files.h"
 #include "CorpusFiles.h"
 
 #include "engine/graphics/BmpCodec.h"
@@ -20,7 +21,7 @@
 #include <random>
 
 using namespace graphics;
-using testing_support::fileBytes;
+using testsupport::readFile;
 using testing_support::u16At;
 using testing_support::u32At;
 
@@ -35,7 +36,7 @@ std::vector<std::string> suiteRleFiles()
         if (!std::filesystem::is_directory(dir))
             continue;
         for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            const std::vector<std::uint8_t> bytes = fileBytes(entry.path().string());
+            const std::vector<std::uint8_t> bytes = readFile(entry.path().string());
             if (bytes.size() < 34 || u32At(bytes, 14) < 16)
                 continue;
             const std::uint32_t compression = u32At(bytes, 30);
@@ -52,7 +53,7 @@ class SuiteRleFile : public testing::TestWithParam<std::string> {};
 
 TEST_P(SuiteRleFile, ReencodedStreamIsNoLongerAndGivesThePixelsBack)
 {
-    const std::vector<std::uint8_t> file = fileBytes(testing_support::suiteDir() + "/" + GetParam());
+    const std::vector<std::uint8_t> file = readFile(testing_support::suiteDir() + "/" + GetParam());
     Bitmap bitmap;
     try {
         bitmap = decodeBmp(file);

@@ -4,6 +4,8 @@
 // compression and row order.
 
 #include "BmpBytes.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 #include "CorpusFiles.h"
 
 #include "engine/graphics/BmpCodec.h"
@@ -66,9 +68,9 @@ TEST_P(CorpusRoundTrip, KeepsPixelsAndFormat)
     }
     expectSamePicture(loaded, decodeBmp(bytes));
 
-    testing_support::TempFolder folder;
+    testsupport::TempFolder folder;
     saveBmpFile(loaded, folder.file("out.bmp"));
-    EXPECT_EQ(testing_support::fileBytes(folder.file("out.bmp")), bytes) << "saving writes what encoding makes";
+    EXPECT_EQ(testsupport::readFile(folder.file("out.bmp")), bytes) << "saving writes what encoding makes";
     expectSamePicture(loaded, loadBmpFile(folder.file("out.bmp")));
 }
 

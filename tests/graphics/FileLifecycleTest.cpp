@@ -6,7 +6,9 @@
 // written). And reading: only regular files, refused at once otherwise.
 
 #include "BmpBytes.h"
-#include "ChildProcess.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 #include "engine/graphics/BmpCodec.h"
 #include "engine/graphics/Errors.h"
@@ -27,9 +29,9 @@
 #include <unistd.h>
 
 using namespace graphics;
-using testing_support::fileBytes;
-using testing_support::TempFolder;
-using testing_support::writeFile;
+using testsupport::readFile;
+using testsupport::TempFolder;
+using testsupport::writeFile;
 
 namespace {
 
@@ -41,7 +43,7 @@ const std::vector<std::uint8_t> kNew = {'n', 'e', 'w', '!'};
 // SIGALRM.
 int inChild(const std::function<int()>& body, unsigned timeoutSeconds = 30)
 {
-    return testing_support::runInChild(body, [timeoutSeconds] {
+    return testsupport::runInChild(body, [timeoutSeconds] {
         ::alarm(timeoutSeconds);
         return true;
     });
@@ -88,7 +90,7 @@ TEST(FileLifecycle, ATargetWithoutAnyWriteBitIsRefusedForEveryoneRootIncluded)
             EXPECT_EQ(std::string(e.what()), "ファイル " + path + " を作成できません");
             EXPECT_EQ(e.systemError(), EACCES);
         }
-        EXPECT_EQ(fileBytes(path), kOld);
+        EXPECT_EQ(readFile(path), kOld);
         EXPECT_EQ(folder.names(), std::vector<std::string>{"a.bmp"});
     }
 }
@@ -108,7 +110,7 @@ TEST(FileLifecycle, ExtendedAttributesAndAclsAreCarriedOver)
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
 
     replaceFile(path, kNew);
-    EXPECT_EQ(fileBytes(path), kNew);
+    EXPECT_EQ(readFile(path), kNew);
     EXPECT_EQ(attribute(path, "user.comment"), "夕焼け");
     EXPECT_EQ(attribute(path, "system.posix_acl_access"), aclBefore);
     struct stat after {};
@@ -137,10 +139,10 @@ TEST(FileLifecycle, TheStepsReplaceTheTargetAndLeaveNothingElse)
     const std::span<const std::uint8_t> pieces[] = {kNew};
     temp.write(pieces);
     temp.sync();
-    EXPECT_EQ(fileBytes(path), kOld) << "untouched until the rename";
+    EXPECT_EQ(readFile(path), kOld) << "untouched until the rename";
     temp.replaceTarget();
     syncFolder(temp.folder());
-    EXPECT_EQ(fileBytes(path), kNew);
+    EXPECT_EQ(readFile(path), kNew);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"a.bmp"});
 }
 
@@ -172,7 +174,7 @@ TEST(FileLifecycle, SignalsThatEndTheProgramRemoveItsTemporaryFile)
         ::close(ready[1]);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "the signal still ends the program";
         EXPECT_EQ(folder.names(), std::vector<std::string>{"a.bmp"}) << "signal " << signal;
-        EXPECT_EQ(fileBytes(path), kOld);
+        EXPECT_EQ(readFile(path), kOld);
     }
 }
 

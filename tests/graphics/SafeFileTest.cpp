@@ -4,7 +4,9 @@
 // no temporary file is left behind.
 
 #include "BmpBytes.h"
-#include "ChildProcess.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 #include "engine/graphics/Errors.h"
 #include "engine/graphics/ReadFile.h"
@@ -28,9 +30,10 @@
 #include <unistd.h>
 
 using namespace graphics;
-using testing_support::fileBytes;
-using testing_support::TempFolder;
-using testing_support::writeFile;
+using testsupport::readFile;
+using testsupport::TempFolder;
+using testsupport::writeFile;
+using testsupport::writeText;
 
 namespace {
 
@@ -50,7 +53,7 @@ mode_t modeOf(const std::string& path)
 // (root may write anything), and returns its exit status.
 int inChild(bool unprivileged, const std::function<int()>& body)
 {
-    return testing_support::runInChild(body, [unprivileged] {
+    return testsupport::runInChild(body, [unprivileged] {
         return !(unprivileged && ::geteuid() == 0) || (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
     });
 }
@@ -73,7 +76,7 @@ TEST(SafeFile, NewFileGetsContentAndTheUsualMode)
     TempFolder folder;
     const std::string path = folder.file("表.bmp");
     replaceFile(path, kNew);
-    EXPECT_EQ(fileBytes(path), kNew);
+    EXPECT_EQ(readFile(path), kNew);
     const mode_t mask = ::umask(022);
     ::umask(mask);
     EXPECT_EQ(modeOf(path) & 07777, 0666 & ~mask);
@@ -88,7 +91,7 @@ TEST(SafeFile, KeepsPermissionBits)
         writeFile(path, kOld);
         ASSERT_EQ(::chmod(path.c_str(), mode), 0);
         replaceFile(path, kNew);
-        EXPECT_EQ(fileBytes(path), kNew);
+        EXPECT_EQ(readFile(path), kNew);
         EXPECT_EQ(modeOf(path) & 07777, mode) << std::oct << mode;
         EXPECT_EQ(folder.names(), std::vector<std::string>{"a.bmp"});
     }
@@ -128,7 +131,7 @@ TEST(SafeFile, SymbolicLinksKeepPointingAndTheirTargetGetsTheContent)
         replaceFile(folder.file("link2.bmp"), kNew);
         EXPECT_TRUE(S_ISLNK(modeOf(folder.file("link.bmp")))) << c.name;
         EXPECT_TRUE(S_ISLNK(modeOf(folder.file("link2.bmp")))) << c.name;
-        EXPECT_EQ(fileBytes(folder.file("real.bmp")), kNew) << c.name;
+        EXPECT_EQ(readFile(folder.file("real.bmp")), kNew) << c.name;
         EXPECT_EQ(modeOf(folder.file("real.bmp")) & 07777, 0640u) << c.name;
         EXPECT_EQ(folder.names(), (std::vector<std::string>{"link.bmp", "link2.bmp", "real.bmp"})) << c.name;
     }
@@ -154,7 +157,7 @@ TEST(SafeFile, TargetTheUserMayNotWriteIsRefusedAndUntouched)
             ASSERT_EQ(::chmod(path.c_str(), c.fileMode & 0555), 0);
         }
         EXPECT_EQ(inChild(true, [&] { return tryReplace(path, kNew); }), 0) << c.name;
-        EXPECT_EQ(fileBytes(path), kOld) << c.name;
+        EXPECT_EQ(readFile(path), kOld) << c.name;
         EXPECT_EQ(modeOf(path) & 0777, ::geteuid() == 0 ? c.fileMode : (c.fileMode & 0555)) << c.name;
         EXPECT_EQ(folder.names(), std::vector<std::string>{"a.bmp"}) << c.name;
     }
@@ -175,7 +178,7 @@ TEST(SafeFile, WriteFailingMidwayLeavesTheOldFileWhole)
         return tryReplace(path, big);
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(fileBytes(path), kOld);
+    EXPECT_EQ(readFile(path), kOld);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"a.bmp"}) << "the temporary file is removed";
 }
 
@@ -184,7 +187,7 @@ TEST(SafeFile, RefusesToReplaceAFolder)
     TempFolder folder;
     ASSERT_EQ(::mkdir(folder.file("sub.bmp").c_str(), 0755), 0);
     EXPECT_EQ(tryReplace(folder.file("sub.bmp"), kNew), 0);
-    EXPECT_EQ(tryReplace(folder.file("missing/a.bmp"), kNew), 0);
+    EXPECT_EQ(tryReplace(folder.path() + "/missing/a.bmp", kNew), 0);
     EXPECT_EQ(tryReplace("", kNew), 0);
 }
 
@@ -194,7 +197,7 @@ TEST(SafeFile, WritesPiecesInOrder)
     const std::vector<std::uint8_t> a = {1, 2}, b = {}, c = {3};
     const std::span<const std::uint8_t> pieces[] = {a, b, c};
     replaceFile(folder.file("p"), std::span<const std::span<const std::uint8_t>>(pieces));
-    EXPECT_EQ(fileBytes(folder.file("p")), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(readFile(folder.file("p")), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
 TEST(SafeFile, ReadWholeFile)
@@ -243,7 +246,7 @@ TEST_P(AnotherWriter, KeepsWhatItWroteAndOurFileGoes)
     EXPECT_EQ(causeOf([&] { temp->replaceTarget(); }), ErrorCode::ChangedMeanwhile);
     temp.reset(); // ours is removed with the object
     if (!GetParam().left.empty())
-        EXPECT_EQ(fileBytes(path), GetParam().left);
+        EXPECT_EQ(readFile(path), GetParam().left);
     else
         EXPECT_FALSE(std::filesystem::exists(path));
     for (const std::string& name : folder.names())
@@ -260,7 +263,7 @@ const MeanwhileCase kMeanwhile[] = {
      {'o', 'l', 'd', '+'}},
     {"replaced_by_rename",
      [](const std::string& path) {
-         writeFile(path + ".x", {'t', 'h', 'e', 'i', 'r', 's'});
+         writeText(path + ".x", "theirs");
          ASSERT_EQ(::rename((path + ".x").c_str(), path.c_str()), 0);
      },
      {'t', 'h', 'e', 'i', 'r', 's'}},
@@ -300,7 +303,7 @@ TEST(Lock, ASecondWriterGivesUpAfterItsWaitWithInUse)
     const LockedTarget first(path);
     EXPECT_EQ(causeOf([&] { LockedTarget(path, {Links::FollowToTarget, std::chrono::milliseconds(20)}); }),
               ErrorCode::InUse);
-    EXPECT_EQ(fileBytes(path), kOld);
+    EXPECT_EQ(readFile(path), kOld);
 }
 
 // The kernel's protected_symlinks rule: in a sticky folder everyone may write
@@ -318,11 +321,11 @@ TEST(Links, AStrangersLinkInAStickyPublicFolderIsNotFollowed)
     ASSERT_EQ(::symlink(victim.c_str(), planted.c_str()), 0);
     ASSERT_EQ(::lchown(planted.c_str(), kNobody, kNobody), 0);
     EXPECT_EQ(causeOf([&] { replaceFile(planted, kNew); }), ErrorCode::ProtectedLink);
-    EXPECT_EQ(fileBytes(victim), kOld);
+    EXPECT_EQ(readFile(victim), kOld);
 
     ASSERT_EQ(::lchown(planted.c_str(), 0, 0), 0); // the user's own link is followed
     replaceFile(planted, kNew);
-    EXPECT_EQ(fileBytes(victim), kNew);
+    EXPECT_EQ(readFile(victim), kNew);
     EXPECT_TRUE(S_ISLNK(modeOf(planted)));
 }
 
@@ -345,8 +348,8 @@ TEST(Links, AnOutputEntryIsReplacedNeverFollowed)
         temp.write(std::vector<std::span<const std::uint8_t>>{kNew});
         temp.replaceTarget();
         EXPECT_TRUE(S_ISREG(modeOf(entry))) << c.name;
-        EXPECT_EQ(fileBytes(entry), kNew) << c.name;
-        EXPECT_EQ(fileBytes(elsewhere), kOld) << c.name;
+        EXPECT_EQ(readFile(entry), kNew) << c.name;
+        EXPECT_EQ(readFile(elsewhere), kOld) << c.name;
         EXPECT_FALSE(std::filesystem::exists(folder.file("nowhere.bmp"))) << c.name;
     }
 }

@@ -6,15 +6,15 @@
 #include "engine/graphics/Errors.h"
 #include "engine/metafile/Metafile.h"
 #include "tests/metafile/MetafileFixtures.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -22,49 +22,32 @@ namespace {
 using metafile::Metafile;
 using metafile::MetafileKind;
 
-class Folder {
-  public:
-    Folder()
-    {
-        char name[] = "/tmp/tonsa-metafile-XXXXXX";
-        path_ = ::mkdtemp(name);
-    }
-    ~Folder() { (void)std::system(("rm -rf '" + path_ + "'").c_str()); }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
-
 // 0: body refused the file as expected, within the alarm and with at most
-// 100 MB of memory; 1: accepted; 2: too much memory; 200 + signal: ended.
+// 100 MB of memory; 1: accepted; 2: too much memory; 102: another exception;
+// 200 + signal: ended.
 int refusedInChild(const std::function<void()>& body)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    return testsupport::runInChild([&] {
         ::alarm(30); // a hang becomes a failure
         // The peak grows from what the child shares with this process.
         rusage before{};
         ::getrusage(RUSAGE_SELF, &before);
         try {
             body();
-            ::_exit(1);
+            return 1;
         } catch (const graphics::GraphicsError&) {
         }
         rusage after{};
         ::getrusage(RUSAGE_SELF, &after);
-        ::_exit(after.ru_maxrss - before.ru_maxrss < 100 * 1024 ? 0 : 2); // KiB
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 200 + WTERMSIG(status);
+        return after.ru_maxrss - before.ru_maxrss < 100 * 1024 ? 0 : 2; // KiB
+    });
 }
 
 } // namespace
 
 TEST(MetafileFile, HostileFilesAreRefusedBeforeTheyAreReadWhole)
 {
-    Folder folder;
+    testsupport::TempFolder folder;
     // A sparse gigabyte of zeros: no disk space, but a read would take it all.
     const std::string zeros = folder.file("zeros.wmf");
     const int fd = ::open(zeros.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
@@ -90,7 +73,7 @@ TEST(MetafileFile, HostileFilesAreRefusedBeforeTheyAreReadWhole)
 
 TEST(MetafileFile, AValidHeaderOnAFileAboveTheLimitIsRefused)
 {
-    Folder folder;
+    testsupport::TempFolder folder;
     const std::vector<std::uint8_t> header = fixtures::EmfBuilder(10, 10).bytes();
     const std::string path = folder.file("big.emf");
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);

@@ -9,6 +9,7 @@
 #include "engine/png/PngImage.h"
 #include "engine/png/PngProcess.h"
 #include "tests/png/PngTestSupport.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ TEST(PngCorpus, EveryFileLoadsWithLibpngsPixelsOrIsRefusedWithAMessage)
     ASSERT_GT(files.size(), 150u);
     int loaded = 0;
     for (const std::string& path : files) {
-        const std::vector<std::uint8_t> bytes = pngtest::readFile(path);
+        const std::vector<std::uint8_t> bytes = testsupport::readFile(path);
         try {
             const png::PngImage image = png::decodePng(bytes);
             ++loaded;
@@ -51,7 +52,7 @@ TEST(PngCorpus, EveryFileLoadsWithLibpngsPixelsOrIsRefusedWithAMessage)
 TEST(PngCorpus, InvertingTwiceGivesBackEveryPixelAndChunk)
 {
     for (const std::string& path : pngtest::corpusPngFiles()) {
-        const std::vector<std::uint8_t> original = pngtest::readFile(path);
+        const std::vector<std::uint8_t> original = testsupport::readFile(path);
         png::PngImage first;
         try {
             first = png::decodePng(original);
@@ -91,7 +92,7 @@ TEST(PngCorpus, ProcessingSaysWhetherAnythingChanged)
                                   {Operation::Gray}};
     int unchanged = 0;
     for (const std::string& path : pngtest::corpusPngFiles()) {
-        const std::vector<std::uint8_t> original = pngtest::readFile(path);
+        const std::vector<std::uint8_t> original = testsupport::readFile(path);
         png::PngImage source;
         try {
             source = png::decodePng(original);
@@ -129,7 +130,7 @@ TEST(PngCorpus, ProcessingSaysWhetherAnythingChanged)
 TEST(PngCorpus, OneInversionChangesEveryColourAndKeepsEveryAlpha)
 {
     const std::string path = std::string(TONSA_CORPUS_DIR) + "/png/pngsuite/basn6a16.png";
-    png::PngImage image = png::decodePng(pngtest::readFile(path));
+    png::PngImage image = png::decodePng(testsupport::readFile(path));
     const png::PngImage before = image;
     png::processPng(image, {colour::Operation::Invert});
     for (std::size_t i = 0; i < image.pixels.size(); i += 2) {

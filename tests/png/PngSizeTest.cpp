@@ -12,13 +12,15 @@
 #include "engine/png/PngImage.h"
 #include "engine/png/PngProcess.h"
 #include "tests/png/PngTestSupport.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -48,30 +50,23 @@ constexpr long kNoImageMagick = -2;
 // kNoImageMagick when it is not installed.
 long imageMagickSize(const std::string& path)
 {
-    char folder[] = "/tmp/tonsa-size-XXXXXX";
-    if (::mkdtemp(folder) == nullptr)
-        return -1;
-    const std::string out = std::string(folder) + "/out.png";
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const testsupport::TempFolder folder;
+    const std::string out = folder.file("out.png");
+    const int code = testsupport::runInChild([&] {
         ::execlp("convert", "convert", path.c_str(), "-negate", out.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    const bool ended = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status);
+        return 127;
+    });
+    if (code == 127)
+        return kNoImageMagick;
     std::error_code ignored;
-    long size = ended && WEXITSTATUS(status) == 127 ? kNoImageMagick : -1;
-    if (ended && WEXITSTATUS(status) == 0)
-        size = static_cast<long>(std::filesystem::file_size(out, ignored));
-    std::filesystem::remove_all(folder, ignored);
-    return size;
+    return code == 0 ? static_cast<long>(std::filesystem::file_size(out, ignored)) : -1;
 }
 
 class CorpusPicture : public testing::TestWithParam<std::string> {};
 
 TEST_P(CorpusPicture, InvertedIsAtMostOnePercentAboveTheFileOrImageMagicksOutput)
 {
-    const std::vector<std::uint8_t> file = pngtest::readFile(GetParam());
+    const std::vector<std::uint8_t> file = testsupport::readFile(GetParam());
     png::PngImage image;
     try {
         image = png::decodePng(file);
@@ -93,7 +88,7 @@ TEST(PaletteOnly, ThePaletteChangesAndTheImageDataStaysByteForByte)
 {
     int pictures = 0;
     for (const std::string& path : picturesOfTheCorpus()) {
-        const std::vector<std::uint8_t> file = pngtest::readFile(path);
+        const std::vector<std::uint8_t> file = testsupport::readFile(path);
         png::PngImage image;
         try {
             image = png::decodePng(file);

@@ -9,8 +9,6 @@
 #include <csetjmp>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace pngtest {
@@ -162,12 +160,6 @@ std::vector<std::vector<std::uint8_t>> chunksBesidesImageData(const std::vector<
             chunks.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(at),
                                 file.begin() + static_cast<std::ptrdiff_t>(chunkEnd(file, at)));
     return chunks;
-}
-
-std::vector<std::uint8_t> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::string> corpusPngFiles()

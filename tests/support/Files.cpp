@@ -24,7 +24,7 @@ void writeFile(const std::string& path, std::span<const std::uint8_t> bytes)
         throw std::runtime_error("cannot write " + path);
 }
 
-void writeFile(const std::string& path, std::string_view text)
+void writeText(const std::string& path, std::string_view text)
 {
     writeFile(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }

@@ -12,6 +12,6 @@ namespace testsupport {
 
 std::vector<std::uint8_t> readFile(const std::string& path);
 void writeFile(const std::string& path, std::span<const std::uint8_t> bytes);
-void writeFile(const std::string& path, std::string_view text);
+void writeText(const std::string& path, std::string_view text);
 
 } // namespace testsupport

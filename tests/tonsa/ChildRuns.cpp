@@ -3,6 +3,7 @@
 
 #include "Fixtures.h"
 #include "ToolRunner.h"
+#include "tests/support/Files.h"
 
 #include "engine/graphics/BmpCodec.h"
 #include "engine/graphics/Draw.h"
@@ -68,7 +69,7 @@ PictureSet makePictureSet(const std::string& folder, int count)
     for (int i = 0; i < count; ++i) {
         set.files.push_back(set.folder + "/p" + std::to_string(i) + ".bmp");
         writeVariedPicture(set.files.back(), i);
-        set.oldBytes.push_back(bytesOf(set.files.back()));
+        set.oldBytes.push_back(testsupport::readFile(set.files.back()));
     }
     std::vector<std::string> toReference = {"invert", "-o", folder + "/reference"};
     toReference.insert(toReference.end(), set.files.begin(), set.files.end());
@@ -79,7 +80,7 @@ PictureSet makePictureSet(const std::string& folder, int count)
                                 std::chrono::steady_clock::now() - started),
                             std::chrono::microseconds(20000));
     for (int i = 0; i < count; ++i)
-        set.newBytes.push_back(bytesOf(folder + "/reference/p" + std::to_string(i) + ".bmp"));
+        set.newBytes.push_back(testsupport::readFile(folder + "/reference/p" + std::to_string(i) + ".bmp"));
     return set;
 }
 
@@ -94,7 +95,7 @@ int PictureSet::checkAndSwap()
 {
     int news = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const auto now = bytesOf(files[i]);
+        const auto now = testsupport::readFile(files[i]);
         if (now == newBytes[i]) {
             std::swap(oldBytes[i], newBytes[i]);
             ++news;

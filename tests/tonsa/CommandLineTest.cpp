@@ -3,6 +3,8 @@
 // names, version and exit codes. The built tool over temporary folders.
 #include "Fixtures.h"
 #include "ToolRunner.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 
 namespace {
 
+using namespace testsupport;
 using namespace tonsatest;
 using graphics::PixelFormat;
 using graphics::TColor;
@@ -61,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, FilesFrom, ::testing::ValuesIn(kLists), [](const
 TEST_P(FilesFrom, NamesOnTheCommandLineComeFirstThenTheListsInItsOrder)
 {
     const ListCase& c = GetParam();
-    TempDir dir;
+    TempFolder dir;
     const std::string named = dir.file("named.bmp");
     const std::string b = dir.file("b.bmp");
     const std::string a = dir.file("a.bmp");
@@ -85,7 +88,7 @@ TEST_P(FilesFrom, NamesOnTheCommandLineComeFirstThenTheListsInItsOrder)
 
 TEST(FilesFromList, NulSeparatedNamesMayHoldLineFeedsAndTheLogShowsThemEscaped)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string odd = dir.file("two\nlines.bmp");
     const std::string tabbed = dir.file("tab\there\\.bmp");
     writeQuad(odd);
@@ -99,10 +102,10 @@ TEST(FilesFromList, NulSeparatedNamesMayHoldLineFeedsAndTheLogShowsThemEscaped)
 
 TEST(FilesFromList, UnreadableListOrListOnStdinWithoutYesStopsBeforeAnythingIsWritten)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string a = dir.file("a.bmp");
     writeQuad(a);
-    const auto before = bytesOf(a);
+    const auto before = readFile(a);
     const struct {
         std::vector<std::string> args;
         std::string input;
@@ -118,13 +121,13 @@ TEST(FilesFromList, UnreadableListOrListOnStdinWithoutYesStopsBeforeAnythingIsWr
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(c.saying), std::string::npos) << r.err;
-        EXPECT_EQ(bytesOf(a), before);
+        EXPECT_EQ(readFile(a), before);
     }
 }
 
 TEST(Recursive, FoldersGiveTheirPicturesByContentInNameOrderAndCountTheRest)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string top = dir.path() + "/top";
     writeQuad(dir.file("top/b.bmp"));
     writeQuad(dir.file("top/a-no-extension"), PixelFormat::Bit8);
@@ -133,7 +136,7 @@ TEST(Recursive, FoldersGiveTheirPicturesByContentInNameOrderAndCountTheRest)
     writeText(dir.file("top/sub/fake.bmp"), "not a picture");
     writeQuad(dir.file("elsewhere/d.bmp"));
     std::filesystem::create_directory_symlink(dir.path() + "/elsewhere", top + "/link-to-folder");
-    const auto outside = bytesOf(dir.path() + "/elsewhere/d.bmp");
+    const auto outside = readFile(dir.path() + "/elsewhere/d.bmp");
 
     const ToolResult r = runTool({"invert", "--yes", "-r", top});
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -143,12 +146,12 @@ TEST(Recursive, FoldersGiveTheirPicturesByContentInNameOrderAndCountTheRest)
     EXPECT_TRUE(inverted(top + "/b.bmp"));
     EXPECT_TRUE(inverted(top + "/a-no-extension"));
     EXPECT_TRUE(inverted(top + "/sub/c.BMP"));
-    EXPECT_EQ(bytesOf(dir.path() + "/elsewhere/d.bmp"), outside) << "links to folders are not followed";
+    EXPECT_EQ(readFile(dir.path() + "/elsewhere/d.bmp"), outside) << "links to folders are not followed";
 }
 
 TEST(Recursive, WithoutItAFolderIsAFileThatCannotBeRead)
 {
-    TempDir dir;
+    TempFolder dir;
     writeQuad(dir.file("top/a.bmp"));
     const ToolResult r = runTool({"invert", "--yes", dir.path() + "/top"});
     EXPECT_EQ(r.exitCode, 1);
@@ -158,7 +161,7 @@ TEST(Recursive, WithoutItAFolderIsAFileThatCannotBeRead)
 
 TEST(Quiet, OnlyFailuresWithTheirFolderLinesAndMessagesRemain)
 {
-    TempDir dir;
+    TempFolder dir;
     writeQuad(dir.file("one/good.bmp"));
     writeText(dir.file("two/bad.bmp"), "x");
     writeQuad(dir.file("two/good.bmp"));
@@ -183,10 +186,10 @@ TEST(Quiet, OnlyFailuresWithTheirFolderLinesAndMessagesRemain)
 
 TEST(DashNames, WorkAfterDoubleDashAndOtherwiseTheErrorSaysSo)
 {
-    TempDir dir;
+    TempFolder dir;
     writeQuad(dir.file("-a.bmp"));
     writeQuad(dir.file("-yes.bmp"));
-    const auto before = bytesOf(dir.path() + "/-a.bmp");
+    const auto before = readFile(dir.path() + "/-a.bmp");
 
     for (const char* name : {"-a.bmp", "-yes.bmp"}) {
         SCOPED_TRACE(name);
@@ -195,7 +198,7 @@ TEST(DashNames, WorkAfterDoubleDashAndOtherwiseTheErrorSaysSo)
         EXPECT_EQ(refused.out, "");
         EXPECT_NE(refused.err.find("unknown option " + std::string(name)), std::string::npos) << refused.err;
         EXPECT_NE(refused.err.find("-- " + std::string(name)), std::string::npos) << refused.err;
-        EXPECT_EQ(bytesOf(dir.path() + "/" + name), before);
+        EXPECT_EQ(readFile(dir.path() + "/" + name), before);
     }
 
     const ToolResult r = runTool({"invert", "--yes", "--", "-a.bmp", "-yes.bmp"}, dir.path());
@@ -206,7 +209,7 @@ TEST(DashNames, WorkAfterDoubleDashAndOtherwiseTheErrorSaysSo)
 
 TEST(EscapedNames, ControlCharactersInFolderAndFileNamesAreShownEscapedEverywhere)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string folder = dir.path() + "/f\x01\x7f";
     const std::string bad = dir.file("f\x01\x7f/b\rc.bmp");
     writeText(bad, "x");

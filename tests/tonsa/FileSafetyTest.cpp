@@ -5,6 +5,8 @@
 // that say the cause.
 #include "Fixtures.h"
 #include "ToolRunner.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 #include "engine/graphics/BmpCodec.h"
 #include "engine/png/PngChunks.h"
@@ -25,6 +27,7 @@
 
 namespace {
 
+using namespace testsupport;
 using namespace tonsatest;
 namespace fs = std::filesystem;
 
@@ -67,17 +70,17 @@ class OutputFolder : public testing::TestWithParam<OutputCase> {};
 
 TEST_P(OutputFolder, NeverWritesThroughALinkNorOverItsInput)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string in = dir.file("in/x.bmp");
     const std::string other = dir.file("other.bmp");
     fs::create_directories(dir.path() + "/out");
     writeQuad(in);
     writeQuad(other);
-    const auto inBefore = bytesOf(in);
+    const auto inBefore = readFile(in);
     const std::string output = GetParam().setUp(in, dir.path() + "/out", other);
     const ToolResult r = runTool({"invert", "-o", output, in});
-    EXPECT_EQ(bytesOf(in), inBefore) << "the input is never written";
-    EXPECT_EQ(bytesOf(other), inBefore) << "nor a file a link leads to";
+    EXPECT_EQ(readFile(in), inBefore) << "the input is never written";
+    EXPECT_EQ(readFile(other), inBefore) << "nor a file a link leads to";
     EXPECT_FALSE(fs::exists(dir.file("nowhere.bmp"))) << "nor a file a dangling link names";
     if (GetParam().refused) {
         EXPECT_EQ(r.exitCode, 1);
@@ -126,10 +129,10 @@ INSTANTIATE_TEST_SUITE_P(Entries, OutputFolder, testing::ValuesIn(kOutputs),
 // inverting twice gives the picture back, and neither run loses the other's.
 TEST(TwoRuns, OnOneFileTakeTurns)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("f.bmp");
     writeQuad(path);
-    const auto original = bytesOf(path);
+    const auto original = readFile(path);
     for (int round = 0; round < 5; ++round) {
         ToolResult first;
         ToolResult second;
@@ -139,7 +142,7 @@ TEST(TwoRuns, OnOneFileTakeTurns)
         b.join();
         EXPECT_EQ(first.exitCode, 0) << first.err;
         EXPECT_EQ(second.exitCode, 0) << second.err;
-        EXPECT_EQ(bytesOf(path), original) << "round " << round << ": inverted " << "once, not twice";
+        EXPECT_EQ(readFile(path), original) << "round " << round << ": inverted " << "once, not twice";
     }
     EXPECT_EQ(temporaryFiles(dir.path()), std::vector<std::string>{});
 }
@@ -149,14 +152,14 @@ TEST(TwoRuns, OnOneFileTakeTurns)
 struct NamesCase {
     const char* name;
     // Makes the names; returns the arguments after "invert --yes".
-    std::function<std::vector<std::string>(const TempDir&, const std::string& file)> names;
+    std::function<std::vector<std::string>(const TempFolder&, const std::string& file)> names;
 };
 
 class OneFileManyNames : public testing::TestWithParam<NamesCase> {};
 
 TEST_P(OneFileManyNames, IsProcessedOnce)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string file = dir.file("pics/x.bmp");
     writeQuad(file);
     std::vector<std::string> args = {"invert", "--yes"};
@@ -170,19 +173,19 @@ TEST_P(OneFileManyNames, IsProcessedOnce)
 }
 
 const NamesCase kNames[] = {
-    {"dot_slash", [](const TempDir&, const std::string&) { return std::vector<std::string>{"pics/x.bmp", "./pics/x.bmp"}; }},
+    {"dot_slash", [](const TempFolder&, const std::string&) { return std::vector<std::string>{"pics/x.bmp", "./pics/x.bmp"}; }},
     {"symbolic_link",
-     [](const TempDir& dir, const std::string& file) {
+     [](const TempFolder& dir, const std::string& file) {
          fs::create_symlink(file, dir.file("link.bmp"));
          return std::vector<std::string>{file, dir.file("link.bmp")};
      }},
     {"hard_link",
-     [](const TempDir& dir, const std::string& file) {
+     [](const TempFolder& dir, const std::string& file) {
          fs::create_hard_link(file, dir.file("pics/y.bmp"));
          return std::vector<std::string>{file, dir.file("pics/y.bmp")};
      }},
     {"recursive_through_a_file_link",
-     [](const TempDir& dir, const std::string& file) {
+     [](const TempFolder& dir, const std::string& file) {
          fs::create_symlink(file, dir.file("pics/z-link.bmp"));
          return std::vector<std::string>{"-r", dir.path() + "/pics"};
      }},
@@ -194,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Names, OneFileManyNames, testing::ValuesIn(kNames),
 // What a killed run leaves is no picture: -r passes it over and removes it.
 TEST(Recursive, TakesNoTemporaryFileOfOursForAPicture)
 {
-    TempDir dir;
+    TempFolder dir;
     writeQuad(dir.file("pics/a.bmp"));
     writeQuad(dir.file("pics/sub/b.bmp"));
     // Whole copies of pictures under our temporary names, as SIGKILL leaves them.
@@ -212,7 +215,7 @@ TEST(Recursive, TakesNoTemporaryFileOfOursForAPicture)
 // An empty file is no picture: refused, left as it is.
 TEST(EmptyFile, IsRefusedAndLeftEmpty)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string empty = dir.file("empty.bmp");
     writeText(empty, "");
     for (const std::vector<std::string>& args :
@@ -280,7 +283,7 @@ TEST(BytesAroundThePixels, AreKeptWhateverTheirSize)
         std::size_t tail;
     } cases[] = {{"gap", kLarge, 0}, {"tail", 0, kLarge}, {"both", kLarge, kLarge}};
     for (const auto& c : cases) {
-        TempDir dir;
+        TempFolder dir;
         const std::string path = dir.file("big.bmp");
         const std::vector<std::uint8_t> before = bmpFile(2, 1, 24, 0, pixels, c.gap, c.tail);
         writeBytes(path, before);
@@ -289,7 +292,7 @@ TEST(BytesAroundThePixels, AreKeptWhateverTheirSize)
         std::vector<std::uint8_t> expected = before;
         for (std::size_t i = 0; i < 6; ++i)
             expected[54 + c.gap + i] = static_cast<std::uint8_t>(255 - pixels[i]);
-        const std::vector<std::uint8_t> after = bytesOf(path);
+        const std::vector<std::uint8_t> after = readFile(path);
         EXPECT_EQ(after.size(), expected.size()) << c.name;
         EXPECT_TRUE(after == expected) << c.name << ": only the pixels change";
     }
@@ -298,7 +301,7 @@ TEST(BytesAroundThePixels, AreKeptWhateverTheirSize)
 // --files-from: a folder is an error; a list that is no list ends at once.
 TEST(FilesFrom, AListThatIsNoListIsAnErrorAtOnce)
 {
-    TempDir dir;
+    TempFolder dir;
     writeQuad(dir.file("a.bmp"));
     const std::vector<std::vector<std::string>> cases = {
         {"invert", "--yes", "--files-from", dir.path()},
@@ -315,7 +318,7 @@ TEST(FilesFrom, AListThatIsNoListIsAnErrorAtOnce)
 
 TEST(FilesFrom, ANameEndingInCarriageReturnGetsAHint)
 {
-    TempDir dir;
+    TempFolder dir;
     writeQuad(dir.file("a.bmp"));
     writeText(dir.file("list.txt"), "a.bmp\r\n");
     const ToolResult r = runTool({"invert", "--yes", "--files-from", dir.file("list.txt")}, dir.path());
@@ -327,7 +330,7 @@ TEST(FilesFrom, ANameEndingInCarriageReturnGetsAHint)
 // Messages name the cause, in the user's language.
 TEST(Messages, NameTheCause)
 {
-    TempDir dir;
+    TempFolder dir;
     // A PNG whose header promises 30000 x 30000 pixels of 16-bit RGBA.
     std::vector<std::uint8_t> ihdr = {0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30, 16, 6, 0, 0, 0};
     const std::vector<std::uint8_t> data = {0x78, 0x01, 0x01, 0, 0, 0xff, 0xff};
@@ -360,7 +363,7 @@ TEST(Messages, NameTheCause)
 // A log that cannot be written is a failed run.
 TEST(Messages, ALostLogFailsTheRun)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string a = dir.file("a.bmp");
     writeQuad(a);
     const std::string tool = toolPath();

@@ -4,34 +4,7 @@
 #include "engine/graphics/BmpCodec.h"
 #include "engine/graphics/Draw.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
-
 namespace tonsatest {
-
-TempDir::TempDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "tonsa-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
-std::string TempDir::file(const std::string& relative) const
-{
-    const std::filesystem::path p = std::filesystem::path(path_) / relative;
-    std::filesystem::create_directories(p.parent_path());
-    return p.string();
-}
 
 graphics::Bitmap quadBitmap(graphics::PixelFormat format)
 {
@@ -66,18 +39,6 @@ std::vector<graphics::TColor> pixelsOf(const std::string& path)
         for (int x = 0; x < b.width(); ++x)
             pixels.push_back(b.pixel(x, y));
     return pixels;
-}
-
-std::vector<std::uint8_t> bytesOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
 }
 
 } // namespace tonsatest

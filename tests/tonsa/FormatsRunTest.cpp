@@ -3,6 +3,8 @@
 // format recognised by content and kept, --palette, --tolerance, 16-bit colours.
 #include "Fixtures.h"
 #include "ToolRunner.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 #include "engine/graphics/BmpCodec.h"
 #include "engine/png/PngImage.h"
@@ -15,6 +17,7 @@
 
 namespace {
 
+using namespace testsupport;
 using namespace tonsatest;
 using graphics::PixelFormat;
 
@@ -24,7 +27,7 @@ std::string corpusPng(const std::string& relative)
 }
 
 // A corpus picture copied into the folder under a name that says nothing of its format.
-std::string copyIn(const TempDir& dir, const std::string& relative, const std::string& name)
+std::string copyIn(const TempFolder& dir, const std::string& relative, const std::string& name)
 {
     const std::string path = dir.file(name);
     std::filesystem::copy_file(corpusPng(relative), path);
@@ -51,7 +54,7 @@ TEST(Formats, InfoDescribesPngLayouts)
 // every format's line and in a refusal the reader explains.
 TEST(Formats, InfoShowsEveryNameOnOneLine)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string png = copyIn(dir, "pngsuite/basn2c08.png", "two\nlines.png");
     const std::string bad = copyIn(dir, "testpngs/crashers/badcrc.png", "bad\tname.png");
     const std::string bmp = dir.file("tab\there.bmp");
@@ -68,9 +71,9 @@ TEST(Formats, InfoShowsEveryNameOnOneLine)
 
 TEST(Formats, APngIsRecognisedByContentRewrittenAsPngAndInvertedBackExactly)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = copyIn(dir, "testpngs/rgb-16-sRGB.png", "picture.bmp");
-    const std::vector<std::uint8_t> original = bytesOf(path);
+    const std::vector<std::uint8_t> original = readFile(path);
     const std::vector<std::uint8_t> pixels = pixelsOfPng(path);
     ToolResult r = runTool({"invert", "--yes", path});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -88,7 +91,7 @@ TEST(Formats, APngIsRecognisedByContentRewrittenAsPngAndInvertedBackExactly)
 
 TEST(Formats, PaletteOnlyKeepsIndicesAndIsRefusedWithoutAPalette)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string palettePng = copyIn(dir, "pngsuite/basn3p04.png", "p.png");
     const std::string rgbPng = copyIn(dir, "pngsuite/basn2c08.png", "rgb.png");
     const std::string paletteBmp = dir.file("p.bmp");
@@ -97,27 +100,27 @@ TEST(Formats, PaletteOnlyKeepsIndicesAndIsRefusedWithoutAPalette)
     writeQuad(rgbBmp, PixelFormat::Bit24);
     const std::vector<std::uint8_t> indices = pixelsOfPng(palettePng);
     const graphics::Bitmap bitmapBefore = graphics::loadBmpFile(paletteBmp);
-    const std::vector<std::uint8_t> rgbPngBytes = bytesOf(rgbPng);
-    const std::vector<std::uint8_t> rgbBmpBytes = bytesOf(rgbBmp);
+    const std::vector<std::uint8_t> rgbPngBytes = readFile(rgbPng);
+    const std::vector<std::uint8_t> rgbBmpBytes = readFile(rgbBmp);
 
     const ToolResult r = runTool({"invert", "--yes", "--palette", palettePng, rgbPng, paletteBmp, rgbBmp});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(pixelsOfPng(palettePng), indices);
     EXPECT_NE(png::loadPngFile(palettePng).palette,
-              png::decodePng(bytesOf(corpusPng("pngsuite/basn3p04.png"))).palette);
+              png::decodePng(readFile(corpusPng("pngsuite/basn3p04.png"))).palette);
     const graphics::Bitmap bitmapAfter = graphics::loadBmpFile(paletteBmp);
     for (int y = 0; y < bitmapBefore.height(); ++y)
         EXPECT_TRUE(std::equal(bitmapBefore.row(y).begin(), bitmapBefore.row(y).end(), bitmapAfter.row(y).begin()));
     EXPECT_EQ(bitmapAfter.palette()[1].red, 255 - bitmapBefore.palette()[1].red);
-    EXPECT_EQ(bytesOf(rgbPng), rgbPngBytes);
-    EXPECT_EQ(bytesOf(rgbBmp), rgbBmpBytes);
+    EXPECT_EQ(readFile(rgbPng), rgbPngBytes);
+    EXPECT_EQ(readFile(rgbBmp), rgbBmpBytes);
     EXPECT_NE(r.err.find(rgbPng + ": 画像にカラーパレットがありません"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(rgbBmp + ": 画像にカラーパレットがありません"), std::string::npos) << r.err;
 }
 
 TEST(Formats, ToleranceReachesBitmapsAndStopsAtItsRange)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("quad.bmp");
     writeQuad(path); // white, black, red, (1, 0, 0)
     ToolResult r = runTool({"exchange", "--yes", "--color1", "FE0000", "--color2", "00FFFF", "--tolerance", "1", path});
@@ -130,14 +133,14 @@ TEST(Formats, ToleranceReachesBitmapsAndStopsAtItsRange)
 
 TEST(Formats, SixteenBitColoursAreExactOnPngAndRefusedOnBitmapsUnlessEightBit)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string bmp = dir.file("quad.bmp");
     writeQuad(bmp);
-    const std::vector<std::uint8_t> before = bytesOf(bmp);
+    const std::vector<std::uint8_t> before = readFile(bmp);
     ToolResult r = runTool({"exchange", "--yes", "--color1", "123456789ABC", bmp});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("チャンネルあたり 16 ビットの色は使えません"), std::string::npos) << r.err;
-    EXPECT_EQ(bytesOf(bmp), before);
+    EXPECT_EQ(readFile(bmp), before);
     r = runTool({"exchange", "--yes", "--color1", "FFFFFFFFFFFF", "--color2", "0000FFFF0000", bmp});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(pixelsOf(bmp)[0], 0x00FF00u);
@@ -147,15 +150,15 @@ TEST(Formats, SixteenBitColoursAreExactOnPngAndRefusedOnBitmapsUnlessEightBit)
 
 TEST(Formats, ADamagedPngGivesTheFailureLineAndTheReason)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = copyIn(dir, "testpngs/crashers/badcrc.png", "bad.png");
-    const std::vector<std::uint8_t> before = bytesOf(path);
+    const std::vector<std::uint8_t> before = readFile(path);
     const ToolResult r = runTool({"invert", "--yes", path});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.find("処理できませんでした:\tbad.png"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find(path + ": PNG: チャンク "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("が壊れています (CRC 不一致)"), std::string::npos) << r.err;
-    EXPECT_EQ(bytesOf(path), before);
+    EXPECT_EQ(readFile(path), before);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "ChildRuns.h"
 #include "Fixtures.h"
 #include "ToolRunner.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@
 
 namespace {
 
+using namespace testsupport;
 using namespace tonsatest;
 using Clock = std::chrono::steady_clock;
 
@@ -37,7 +40,7 @@ int waitTool(pid_t pid)
 
 TEST(KilledRun, EveryFileIsOldOrNewAndNoTemporaryFileOutlivesTheNextRun)
 {
-    TempDir dir;
+    TempFolder dir;
     PictureSet set = makePictureSet(dir.path(), kFiles);
     const std::vector<std::string> args = set.invertInPlace();
     const std::string& folder = set.folder;
@@ -71,7 +74,7 @@ TEST(KilledRun, EveryFileIsOldOrNewAndNoTemporaryFileOutlivesTheNextRun)
     EXPECT_EQ(last.exitCode, 0) << last.err;
     EXPECT_EQ(temporaryFiles(folder), std::vector<std::string>{});
     for (std::size_t i = 0; i < set.files.size(); ++i)
-        EXPECT_EQ(bytesOf(set.files[i]), set.newBytes[i]) << set.files[i];
+        EXPECT_EQ(readFile(set.files[i]), set.newBytes[i]) << set.files[i];
     std::cout << killedMidway << " of " << kKills << " kills landed while files were being written\n";
 }
 

@@ -3,6 +3,8 @@
 // asks for English, and then no Japanese character anywhere it prints.
 #include "Fixtures.h"
 #include "ToolRunner.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 #include "tests/text/JapaneseText.h"
 
 #include "engine/graphics/BmpCodec.h"
@@ -15,6 +17,7 @@
 
 namespace {
 
+using namespace testsupport;
 using namespace tonsatest;
 
 // The tool's texts in one language.
@@ -131,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, InTheLocale, testing::ValuesIn(kLocales),
 
 TEST_P(InTheLocale, RunLogCoversDoneFailedFoldersAndFileErrors)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string good = dir.file("one/a.bmp");
     const std::string bad = dir.file("two/bad.bmp");
     const std::string locked = dir.file("two/locked.bmp");
@@ -152,7 +155,7 @@ TEST_P(InTheLocale, RunLogCoversDoneFailedFoldersAndFileErrors)
 
 TEST_P(InTheLocale, DryRunAndInfo)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string good = dir.file("a.bmp");
     const std::string bad = dir.file("bad.bmp");
     writeQuad(good);
@@ -170,7 +173,7 @@ TEST_P(InTheLocale, DryRunAndInfo)
 
 TEST_P(InTheLocale, PixelMemoryRefusal)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string large = dir.file("large.bmp");
     graphics::saveBmpFile(graphics::Bitmap(1024, 1024, graphics::PixelFormat::Bit24), large);
     const ToolResult r = run({"invert", "--yes", "--pixel-memory", "1", large});
@@ -180,7 +183,7 @@ TEST_P(InTheLocale, PixelMemoryRefusal)
 
 TEST_P(InTheLocale, QuestionAndItsAnswersInTheLanguage)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string first = dir.file("a.bmp");
     const std::string second = dir.file("b.bmp");
     writeQuad(first);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The tool's own pieces: colour arguments, answers, counting, run checks.
 #include "Fixtures.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 #include "tools/tonsa/CommitPipeline.h"
 #include "tools/tonsa/GroupCommit.h"
@@ -120,7 +122,7 @@ TEST(RunPlan, RefusesInPlaceWithoutAnswersOrYes)
 
 TEST(RunPlan, OutputFolderNamesEachResultAndRefusesCollisions)
 {
-    tonsatest::TempDir dir;
+    testsupport::TempFolder dir;
     Options o;
     o.outputDir = dir.path() + "/made/here";
     o.files = {"/x/a.bmp", "/y/b.bmp"};
@@ -134,7 +136,7 @@ TEST(RunPlan, OutputFolderNamesEachResultAndRefusesCollisions)
 
 TEST(RunPlan, NoticesTheSameFileUnderTwoNames)
 {
-    tonsatest::TempDir dir;
+    testsupport::TempFolder dir;
     const std::string a = dir.file("a.bmp");
     tonsatest::writeQuad(a);
     Options o;
@@ -227,7 +229,7 @@ TEST(InputList, AListThatIsNoListStopsWithinPathMax)
 
 TEST(InputList, PicturesAreKnownByTheirFirstBytes)
 {
-    tonsatest::TempDir dir;
+    testsupport::TempFolder dir;
     const struct {
         const char* name;
         std::string content;
@@ -240,7 +242,7 @@ TEST(InputList, PicturesAreKnownByTheirFirstBytes)
     };
     for (const auto& c : cases) {
         const std::string path = dir.file(c.name);
-        tonsatest::writeText(path, c.content);
+        testsupport::writeText(path, c.content);
         EXPECT_EQ(looksLikePicture(path), c.picture) << c.name;
     }
     EXPECT_FALSE(looksLikePicture(dir.path() + "/missing.bmp"));
@@ -268,12 +270,12 @@ std::size_t temporaryFilesIn(const std::string& folder)
 
 TEST(GroupCommit, EachFileIsPutInPlaceAndOneThatCannotBeFailsAloneLeavingItsTarget)
 {
-    tonsatest::TempDir dir;
+    testsupport::TempFolder dir;
     const std::string a = dir.file("one/a.bmp");
     const std::string b = dir.file("one/b.bmp");
     const std::string c = dir.file("two/c.bmp");
     for (const auto& p : {a, b, c})
-        tonsatest::writeText(p, "old");
+        testsupport::writeText(p, "old");
     FileOutcome skipped; // a file that failed before: passes through
     skipped.failed = true;
     skipped.message = "earlier failure";
@@ -284,7 +286,7 @@ TEST(GroupCommit, EachFileIsPutInPlaceAndOneThatCannotBeFailsAloneLeavingItsTarg
     outcomes.push_back(stagedOutcome(c, "new c"));
     // b's rename cannot happen: its name is now a folder with something in it.
     std::filesystem::remove(b);
-    tonsatest::writeText(dir.file("one/b.bmp/inside"), "x");
+    testsupport::writeText(dir.file("one/b.bmp/inside"), "x");
 
     std::vector<FileOutcome*> group;
     for (FileOutcome& o : outcomes)
@@ -293,7 +295,7 @@ TEST(GroupCommit, EachFileIsPutInPlaceAndOneThatCannotBeFailsAloneLeavingItsTarg
         ::close(held);
 
     const auto text = [](const std::string& path) {
-        const auto bytes = tonsatest::bytesOf(path);
+        const auto bytes = testsupport::readFile(path);
         return std::string(bytes.begin(), bytes.end());
     };
     EXPECT_EQ(text(a), "new a");
@@ -314,7 +316,7 @@ TEST(GroupCommit, EachFileIsPutInPlaceAndOneThatCannotBeFailsAloneLeavingItsTarg
 
 TEST(CommitPipeline, OutcomesComeBackInPlaceForEveryJobGivenWhateverOrderTheyFinishIn)
 {
-    tonsatest::TempDir dir;
+    testsupport::TempFolder dir;
     constexpr std::size_t kJobs = 23;
     std::vector<std::string> targets;
     for (std::size_t i = 0; i < kJobs; ++i)
@@ -342,7 +344,7 @@ TEST(CommitPipeline, OutcomesComeBackInPlaceForEveryJobGivenWhateverOrderTheyFin
                 continue;
             }
             EXPECT_FALSE(outcome.failed) << i;
-            const auto bytes = tonsatest::bytesOf(targets[i]);
+            const auto bytes = testsupport::readFile(targets[i]);
             EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::to_string(i)) << "in place when taken";
         }
         for (const std::string& target : targets)

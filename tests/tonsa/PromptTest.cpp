@@ -2,6 +2,8 @@
 // The question before each in-place file, answered on a pseudo-terminal.
 #include "Fixtures.h"
 #include "ToolRunner.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 
 namespace {
 
+using namespace testsupport;
 using namespace tonsatest;
 
 const std::string kQuestion = "現在の設定で画像処理し、上書きします.";
@@ -87,13 +90,13 @@ INSTANTIATE_TEST_SUITE_P(Answers, EveryAnswer, ::testing::ValuesIn(kAnswers),
 TEST_P(EveryAnswer, AnswersDecideWhatIsWrittenAndLogged)
 {
     const AnswerCase& c = GetParam();
-    TempDir dir;
+    TempFolder dir;
     std::vector<std::string> args = {"invert"};
     std::vector<std::vector<std::uint8_t>> before;
     for (const std::string& f : c.files) {
         const std::string path = dir.file(f);
         writeQuad(path);
-        before.push_back(bytesOf(path));
+        before.push_back(readFile(path));
         args.push_back(path);
     }
     const ToolResult r = runToolOnTerminal(args, c.typed);
@@ -109,12 +112,12 @@ TEST_P(EveryAnswer, AnswersDecideWhatIsWrittenAndLogged)
     EXPECT_EQ(logLines(r.out), expected) << r.out;
 
     for (std::size_t i = 0; i < c.files.size(); ++i)
-        EXPECT_EQ(bytesOf(dir.path() + "/" + c.files[i]) != before[i], c.changed[i]) << c.files[i];
+        EXPECT_EQ(readFile(dir.path() + "/" + c.files[i]) != before[i], c.changed[i]) << c.files[i];
 }
 
 TEST(TonsaTerminal, ErrorLinesAreColouredOnATerminal)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string text = dir.file("text.bmp");
     writeText(text, "no picture");
     const ToolResult r = runToolOnTerminal({"invert", "--yes", text}, "");

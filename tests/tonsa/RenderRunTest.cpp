@@ -3,6 +3,8 @@
 // files, and the runs it must refuse or fail without losing a file.
 #include "Fixtures.h"
 #include "ToolRunner.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 #include "engine/graphics/BmpCodec.h"
 #include "engine/metafile/Metafile.h"
@@ -19,6 +21,7 @@
 
 namespace {
 
+using namespace testsupport;
 using namespace tonsatest;
 namespace fs = std::filesystem;
 
@@ -30,7 +33,7 @@ std::string corpus(const std::string& relative)
 const std::string kEmf = "emf/good/test-006.emf";
 const std::string kWmf = "wmf/libreoffice/libreoffice_image81.wmf";
 
-std::string copyIn(const TempDir& dir, const std::string& relative, const std::string& name)
+std::string copyIn(const TempFolder& dir, const std::string& relative, const std::string& name)
 {
     const std::string path = dir.file(name);
     fs::copy_file(corpus(relative), path);
@@ -78,7 +81,7 @@ class RenderEach : public testing::TestWithParam<Drawn> {};
 TEST_P(RenderEach, PngHoldsWhatTheProgramsDrawAtTheMetafilesOwnSize)
 {
     const Drawn& c = GetParam();
-    TempDir dir;
+    TempFolder dir;
     const std::string input = copyIn(dir, c.corpusFile, c.nameInFolder);
     const ToolResult r = runTool({"render", "-o", dir.file("out"), input});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -112,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Render, OutputFileWritesTheFormatItsExtensionSays)
 {
-    TempDir dir;
+    TempFolder dir;
     int width = 0;
     int height = 0;
     const std::vector<graphics::TColor> expected =
@@ -138,7 +141,7 @@ class RenderRefusal : public testing::TestWithParam<Refusal> {};
 TEST_P(RenderRefusal, StopsBeforeWritingAnything)
 {
     const Refusal& c = GetParam();
-    TempDir dir;
+    TempFolder dir;
     const std::string emf = copyIn(dir, kEmf, "a.emf");
     const std::string wmf = copyIn(dir, kWmf, "a.wmf");
     // An enhanced metafile under a picture's name.
@@ -146,7 +149,7 @@ TEST_P(RenderRefusal, StopsBeforeWritingAnything)
     std::vector<std::string> args = {"render"};
     for (const std::string& a : c.args)
         args.push_back(a == "EMF" ? emf : a == "WMF" ? wmf : a == "DISGUISED" ? disguised : a == "@" ? dir.path() : a);
-    const std::vector<std::uint8_t> before = bytesOf(disguised);
+    const std::vector<std::uint8_t> before = readFile(disguised);
     const ToolResult r = runTool(args);
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
@@ -155,7 +158,7 @@ TEST_P(RenderRefusal, StopsBeforeWritingAnything)
     for (const auto& entry : fs::directory_iterator(dir.path()))
         entries += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(entries, 3u) << "something was written";
-    EXPECT_EQ(bytesOf(disguised), before);
+    EXPECT_EQ(readFile(disguised), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
 // temporary file is left, and the next metafile is drawn.
 TEST(Render, AFailedMetafileKeepsItsOldPictureAndTheRunGoesOn)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string damaged = copyIn(dir, "emf/corrupted/bad_corrupted_2014-12-02-215338.emf", "damaged.emf");
     const std::string empty = dir.file("empty.wmf");
     writeText(empty, "");
@@ -188,7 +191,7 @@ TEST(Render, AFailedMetafileKeepsItsOldPictureAndTheRunGoesOn)
     EXPECT_NE(r.err.find(empty + ": "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(text + ": メタファイルが不正です"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find(good + "\t187x56\t"), std::string::npos) << r.out;
-    const std::vector<std::uint8_t> kept = bytesOf(dir.file("out/damaged.png"));
+    const std::vector<std::uint8_t> kept = readFile(dir.file("out/damaged.png"));
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "the picture of an earlier run");
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.file("out")))
@@ -199,7 +202,7 @@ TEST(Render, AFailedMetafileKeepsItsOldPictureAndTheRunGoesOn)
 
 TEST(Render, APictureAboveThePixelBudgetIsRefusedBeforeItIsDrawn)
 {
-    TempDir dir;
+    TempFolder dir;
     // 1056 x 816 pixels of 4 bytes: above 1 MiB.
     const ToolResult r =
         runTool({"render", "--pixel-memory", "1", "-o", dir.path(), corpus("wmf/fulltest.wmf"), corpus(kWmf)});

@@ -2,6 +2,8 @@
 // The built tool over temporary folders, with no terminal attached.
 #include "Fixtures.h"
 #include "ToolRunner.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 #include "engine/graphics/BmpCodec.h"
 
@@ -16,6 +18,7 @@
 
 namespace {
 
+using namespace testsupport;
 using namespace tonsatest;
 using graphics::PixelFormat;
 using graphics::TColor;
@@ -62,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, EveryMode, ::testing::ValuesIn(kModes), [](const
 TEST_P(EveryMode, InPlaceWithYesRewritesEachFileAndLogsIt)
 {
     const ModeCase& c = GetParam();
-    TempDir dir;
+    TempFolder dir;
     const std::string q24 = dir.file("a/q24.bmp");
     const std::string q8 = dir.file("a/q8.bmp");
     writeQuad(q24, PixelFormat::Bit24);
@@ -82,31 +85,31 @@ TEST_P(EveryMode, InPlaceWithYesRewritesEachFileAndLogsIt)
 TEST_P(EveryMode, DryRunCountsAndWritesNothing)
 {
     const ModeCase& c = GetParam();
-    TempDir dir;
+    TempFolder dir;
     const std::string q24 = dir.file("q24.bmp");
     writeQuad(q24);
-    const auto before = bytesOf(q24);
+    const auto before = readFile(q24);
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--dry-run", q24});
     const ToolResult r = runTool(args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, kHeading + folderLine(dir.path()) + "dry run:\tq24.bmp\t" + std::to_string(c.changed) +
                          " pixels would change\n");
-    EXPECT_EQ(bytesOf(q24), before);
+    EXPECT_EQ(readFile(q24), before);
 }
 
 TEST(TonsaRun, OutputFolderGetsTheResultsUnderTheSameNamesAndInputsStay)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string a = dir.file("in1/a.bmp");
     const std::string b = dir.file("in2/b.bmp");
     writeQuad(a);
     writeQuad(b);
-    const auto before = bytesOf(a);
+    const auto before = readFile(a);
     const std::string out = dir.path() + "/out/new";
     const ToolResult r = runTool({"invert", "-o", out, a, b});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(bytesOf(a), before);
+    EXPECT_EQ(readFile(a), before);
     EXPECT_EQ(pixelsOf(out + "/a.bmp"), (std::vector<TColor>{0x000000, 0xFFFFFF, 0xFFFF00, 0xFFFFFE}));
     EXPECT_EQ(pixelsOf(out + "/b.bmp"), (std::vector<TColor>{0x000000, 0xFFFFFF, 0xFFFF00, 0xFFFFFE}));
     EXPECT_EQ(r.out, kHeading + folderLine(dir.path() + "/in1") + doneLine("色反転モード", "a.bmp") +
@@ -115,7 +118,7 @@ TEST(TonsaRun, OutputFolderGetsTheResultsUnderTheSameNamesAndInputsStay)
 
 TEST(TonsaRun, BadFilesGetTheirLineOrMessageAndTheRunGoesOn)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string good1 = dir.file("good1.bmp");
     const std::string text = dir.file("text.bmp");
     const std::string missing = dir.file("missing.bmp");
@@ -128,7 +131,7 @@ TEST(TonsaRun, BadFilesGetTheirLineOrMessageAndTheRunGoesOn)
     EXPECT_EQ(r.out, kHeading + folderLine(dir.path()) + doneLine("色反転モード", "good1.bmp") + failLine("text.bmp") +
                          doneLine("色反転モード", "good2.bmp"));
     EXPECT_NE(r.err.find(missing), std::string::npos) << r.err;
-    EXPECT_EQ(bytesOf(text),
+    EXPECT_EQ(readFile(text),
               std::vector<std::uint8_t>({'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e', '\n'}));
     EXPECT_EQ(pixelsOf(good2)[0], 0x000000u);
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "no colours into a pipe";
@@ -136,7 +139,7 @@ TEST(TonsaRun, BadFilesGetTheirLineOrMessageAndTheRunGoesOn)
 
 TEST(TonsaRun, UnwritableOutputIsNamedOnStderrAndTheRunGoesOn)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string a = dir.file("a.bmp");
     writeQuad(a);
     // Nobody, not even root, may create files here.
@@ -149,23 +152,23 @@ TEST(TonsaRun, UnwritableOutputIsNamedOnStderrAndTheRunGoesOn)
 TEST(TonsaRun, ReadOnlyFileInPlaceIsNamedAndLeftUntouched)
 {
     // Root too: a file without any write bit is read-only for everyone.
-    TempDir dir;
+    TempFolder dir;
     const std::string a = dir.file("a.bmp");
     const std::string b = dir.file("b.bmp");
     writeQuad(a);
     writeQuad(b);
     std::filesystem::permissions(a, std::filesystem::perms::owner_read);
-    const auto before = bytesOf(a);
+    const auto before = readFile(a);
     const ToolResult r = runTool({"invert", "--yes", a, b});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("ファイル " + a + " を作成できません: 読み取り専用です"), std::string::npos) << r.err;
-    EXPECT_EQ(bytesOf(a), before);
+    EXPECT_EQ(readFile(a), before);
     EXPECT_EQ(pixelsOf(b)[0], 0x000000u);
 }
 
 TEST(TonsaRun, FailuresNameTheirCause)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string missing = dir.file("missing.bmp");
     const std::string fifo = dir.file("pipe.bmp");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
@@ -195,40 +198,40 @@ TEST(TonsaRun, FailuresNameTheirCause)
 
 TEST(TonsaRun, OtherHardLinksAreWarnedAboutAndKeepTheOldContent)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string a = dir.file("a.bmp");
     const std::string other = dir.file("other.bmp");
     writeQuad(a);
     ASSERT_EQ(::link(a.c_str(), other.c_str()), 0);
-    const auto before = bytesOf(a);
+    const auto before = readFile(a);
     const ToolResult r = runTool({"invert", "--yes", a});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.err.find("tonsa: 警告: " + a + " にはほかに 1 個のハードリンクがあり、それらは古い内容のままです"),
               std::string::npos)
         << r.err;
-    EXPECT_EQ(bytesOf(other), before);
+    EXPECT_EQ(readFile(other), before);
     EXPECT_EQ(pixelsOf(a)[0], 0x000000u);
 }
 
 TEST(TonsaRun, InPlaceWithoutYesAndWithoutATerminalRefusesAndWritesNothing)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string a = dir.file("a.bmp");
     writeQuad(a);
-    const auto before = bytesOf(a);
+    const auto before = readFile(a);
     const ToolResult r = runTool({"invert", a});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("--yes"), std::string::npos) << r.err;
-    EXPECT_EQ(bytesOf(a), before);
+    EXPECT_EQ(readFile(a), before);
 }
 
 TEST(TonsaRun, UsageErrorsExitWithTwoAndWriteNothing)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string a = dir.file("a.bmp");
     writeQuad(a);
-    const auto before = bytesOf(a);
+    const auto before = readFile(a);
     const std::vector<std::vector<std::string>> cases = {
         {},
         {"invert"},
@@ -250,7 +253,7 @@ TEST(TonsaRun, UsageErrorsExitWithTwoAndWriteNothing)
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err, "");
-        EXPECT_EQ(bytesOf(a), before);
+        EXPECT_EQ(readFile(a), before);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out/a.bmp"));
 }
@@ -269,7 +272,7 @@ TEST(TonsaRun, HelpNamesCommandsAndOptions)
 
 TEST(TonsaRun, ParallelJobsKeepTheInputOrder)
 {
-    TempDir dir;
+    TempFolder dir;
     std::vector<std::string> args = {"gray", "--yes", "-j", "4"};
     std::string expected = kHeading;
     std::string lastFolder;
@@ -297,7 +300,7 @@ TEST(TonsaRun, ParallelJobsKeepTheInputOrder)
 
 TEST(TonsaRun, RelativePathsGetFullFolderLines)
 {
-    TempDir dir;
+    TempFolder dir;
     writeQuad(dir.file("sub/a.bmp"));
     writeQuad(dir.file("b.bmp"));
     const ToolResult r = runTool({"invert", "--yes", "sub/a.bmp", "./sub/../b.bmp"}, dir.path());
@@ -308,7 +311,7 @@ TEST(TonsaRun, RelativePathsGetFullFolderLines)
 
 TEST(TonsaInfo, OneLinePerFileAndFailuresMarked)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string q24 = dir.file("q24.bmp");
     const std::string q8 = dir.file("表.bmp");
     const std::string text = dir.file("text.bmp");

@@ -5,6 +5,7 @@
 #include "ChildRuns.h"
 #include "Fixtures.h"
 #include "ToolRunner.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 
 namespace {
 
+using namespace testsupport;
 using namespace tonsatest;
 using Clock = std::chrono::steady_clock;
 
@@ -33,7 +35,7 @@ class EndingSignal : public testing::TestWithParam<int> {};
 TEST_P(EndingSignal, LeavesNoTemporaryFileAndEndsWithItsStatus)
 {
     const int signal = GetParam();
-    TempDir dir;
+    TempFolder dir;
     PictureSet set = makePictureSet(dir.path(), kFiles);
     std::random_device seed;
     std::mt19937 random(seed());

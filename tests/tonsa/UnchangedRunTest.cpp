@@ -4,6 +4,8 @@
 // them apart; another folder still gets its copy; a dry run is not affected.
 #include "Fixtures.h"
 #include "ToolRunner.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 
 namespace {
 
+using namespace testsupport;
 using namespace tonsatest;
 
 const std::string kHeading = "Tonsa for XP 連続処理の結果\n";
@@ -25,7 +28,7 @@ std::string corpusFile(const std::string& relative)
 }
 
 // A corpus picture copied into the folder; the copy is ours to rewrite.
-std::string copyIn(const TempDir& dir, const std::string& relative, const std::string& name)
+std::string copyIn(const TempFolder& dir, const std::string& relative, const std::string& name)
 {
     const std::string path = dir.file(name);
     std::filesystem::copy_file(corpusFile(relative), path);
@@ -96,10 +99,10 @@ INSTANTIATE_TEST_SUITE_P(Pictures, UnchangedPicture, ::testing::ValuesIn(kUnchan
 
 TEST_P(UnchangedPicture, InPlaceIsNotWrittenAndTheLogSaysUnchanged)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string name = std::filesystem::path(GetParam().picture).filename().string();
     const std::string path = copyIn(dir, GetParam().picture, name);
-    const std::vector<std::uint8_t> bytes = bytesOf(path);
+    const std::vector<std::uint8_t> bytes = readFile(path);
     const struct stat before = statOf(path);
 
     std::vector<std::string> args = GetParam().operation;
@@ -109,7 +112,7 @@ TEST_P(UnchangedPicture, InPlaceIsNotWrittenAndTheLogSaysUnchanged)
     EXPECT_EQ(r.out, kHeading + "フォルダ:\t" + dir.path() + "/\n" + "変更なし:\t" + name + "\n");
     EXPECT_NE(r.err.find("1 file unchanged, left as they were; 0 processed"), std::string::npos) << r.err;
     expectUntouched(before, statOf(path));
-    EXPECT_EQ(bytesOf(path), bytes);
+    EXPECT_EQ(readFile(path), bytes);
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         left.push_back(entry.path().filename().string());
@@ -119,7 +122,7 @@ TEST_P(UnchangedPicture, InPlaceIsNotWrittenAndTheLogSaysUnchanged)
 // The same pictures in a dry run: counted as ever, no line of their own.
 TEST_P(UnchangedPicture, ADryRunReportsNoPixelAndNothingElse)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string name = std::filesystem::path(GetParam().picture).filename().string();
     const std::string path = copyIn(dir, GetParam().picture, name);
     std::vector<std::string> args = GetParam().operation;
@@ -132,7 +135,7 @@ TEST_P(UnchangedPicture, ADryRunReportsNoPixelAndNothingElse)
 
 TEST(UnchangedRun, ChangedAndUnchangedFilesAreCountedApart)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string grey = copyIn(dir, "png/pngsuite/basn0g08.png", "grey.png");
     const std::string colour = copyIn(dir, "png/pngsuite/basn2c08.png", "colour.png");
     const std::string bitmap = copyIn(dir, "bmpsuite/g/pal8gs.bmp", "grey.bmp");
@@ -152,7 +155,7 @@ TEST(UnchangedRun, ChangedAndUnchangedFilesAreCountedApart)
 
 TEST(UnchangedRun, QuietRunsPrintNeitherTheLineNorTheCount)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = copyIn(dir, "png/pngsuite/basn0g08.png", "grey.png");
     const ToolResult r = runTool({"gray", "--yes", "--quiet", path});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -163,7 +166,7 @@ TEST(UnchangedRun, QuietRunsPrintNeitherTheLineNorTheCount)
 // The output folder is to hold every picture of the run, changed or not.
 TEST(UnchangedRun, AnOutputFolderStillGetsTheUnchangedPicture)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = copyIn(dir, "png/pngsuite/basn2c08.png", "in/picture.png");
     const std::string out = dir.path() + "/out";
     std::vector<std::string> args = kAbsentColours;
@@ -172,12 +175,12 @@ TEST(UnchangedRun, AnOutputFolderStillGetsTheUnchangedPicture)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, kHeading + "フォルダ:\t" + dir.path() + "/in/\n" + "変更なし:\tpicture.png\n");
     EXPECT_NE(r.err.find("1 file unchanged, written as they were; 0 processed"), std::string::npos) << r.err;
-    EXPECT_EQ(bytesOf(out + "/picture.png"), bytesOf(path)) << "nothing changed, so the file is written as it was";
+    EXPECT_EQ(readFile(out + "/picture.png"), readFile(path)) << "nothing changed, so the file is written as it was";
 }
 
 TEST(UnchangedRun, TheLineIsEnglishInAnEnglishLocale)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = copyIn(dir, "png/pngsuite/basn0g08.png", "grey.png");
     const ToolResult r = runToolIn({{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "en_US.UTF-8"}},
                                    {"gray", "--yes", path});

@@ -3,14 +3,14 @@
 // and from files that hold no readable block.
 
 #include "platform/version/VersionInfo.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -18,26 +18,13 @@ namespace fs = std::filesystem;
 using platform::version::readVersionInfo;
 using platform::version::VersionNumbers;
 
-std::vector<char> fileBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::vector<char>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << path;
-}
-
 // Offset of the embedded block in the program file, found by the start of the
 // section's own bytes (the magic alone also sits in the reader's constants).
-std::size_t blockOffset(const std::vector<char>& file)
+std::size_t blockOffset(const std::vector<std::uint8_t>& file)
 {
     const auto section = platform::version::readElfSection(PROBE_WITH_BLOCK, platform::version::sectionName);
     EXPECT_TRUE(section.has_value());
-    const auto* head = reinterpret_cast<const char*>(section->data());
+    const auto* head = reinterpret_cast<const std::uint8_t*>(section->data());
     const auto at = std::search(file.begin(), file.end(), head, head + 16);
     EXPECT_NE(at, file.end());
     return static_cast<std::size_t>(at - file.begin());
@@ -45,15 +32,8 @@ std::size_t blockOffset(const std::vector<char>& file)
 
 class ScratchFolder : public ::testing::Test {
   protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("tonsa-version-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
+    testsupport::TempFolder scratch;
+    const fs::path folder{scratch.path()};
 };
 
 TEST(EmbeddedBlock, HoldsTheFixedVersionsAndFlags)
@@ -106,26 +86,26 @@ TEST(NoBlock, ProgramBuiltWithoutOne)
 
 TEST_F(ScratchFolder, UnreadableFilesGiveNoBlock)
 {
-    const std::vector<char> program = fileBytes(PROBE_WITH_BLOCK);
+    const std::vector<std::uint8_t> program = testsupport::readFile(PROBE_WITH_BLOCK);
     ASSERT_GT(program.size(), 8192u);
     const std::size_t block = blockOffset(program);
 
     auto damaged = [&](std::size_t offset) {
-        std::vector<char> bytes = program;
-        bytes[offset] = static_cast<char>(bytes[offset] ^ 0x5A);
+        std::vector<std::uint8_t> bytes = program;
+        bytes[offset] = static_cast<std::uint8_t>(bytes[offset] ^ 0x5A);
         return bytes;
     };
-    const std::pair<const char*, std::vector<char>> cases[] = {
+    const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
         {"empty", {}},
         {"text", {'n', 'o', 't', ' ', 'E', 'L', 'F', '\n'}},
-        {"truncatedHead", std::vector<char>(program.begin(), program.begin() + 4096)},
-        {"truncatedTail", std::vector<char>(program.begin(), program.end() - 64)},
+        {"truncatedHead", std::vector<std::uint8_t>(program.begin(), program.begin() + 4096)},
+        {"truncatedTail", std::vector<std::uint8_t>(program.begin(), program.end() - 64)},
         {"damagedMagic", damaged(block)},
         {"damagedSignature", damaged(block + 16)},
     };
     for (const auto& [name, bytes] : cases) {
         const fs::path path = folder / name;
-        writeFile(path, bytes);
+        testsupport::writeFile(path.string(), bytes);
         EXPECT_EQ(readVersionInfo(path.string()), std::nullopt) << name;
     }
     EXPECT_EQ(readVersionInfo((folder / "missing").string()), std::nullopt);

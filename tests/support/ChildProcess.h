@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace testing_support {
+namespace testsupport {
 
 // The exit code of body run in a child process: 200 + signal when one ended
 // it, 100 when prepare (run first, in the child) returns false, 102 when body
@@ -32,4 +32,4 @@ inline int runInChild(const std::function<int()>& body, const std::function<bool
     return WIFEXITED(status) ? WEXITSTATUS(status) : 200 + WTERMSIG(status);
 }
 
-} // namespace testing_support
+} // namespace testsupport
