@@ -9,17 +9,11 @@
 #   installed_layout_test.sh BUILD_DIR
 set -euo pipefail
 build="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=../support/testlib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/testlib.sh"
 prefix="$work/prefix"
 log="$work/log"
-cmake --install "$build" --prefix "$prefix" >"$log" 2>&1 || { echo "FAIL: cmake --install"; cat "$log"; exit 1; }
-
-status=0
-fail() {
-  echo "FAIL: $*"
-  status=1
-}
+install_into "$prefix" "$build"
 
 # Only the programs in bin: no test programs, benchmarks, libraries or headers.
 programs=(Mirel TonsaXP tonsa)
@@ -108,4 +102,4 @@ appstreamcli validate-tree --no-net "$prefix" >"$log" 2>&1 ||
 appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml >"$log" 2>&1 ||
   fail "appstreamcli validate: $(cat "$log")"
 
-exit $status
+exit "$status"

@@ -5,13 +5,12 @@
 #   completion_test.sh COMPLETION_FILE
 set -euo pipefail
 completion="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=../support/testlib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/testlib.sh"
 mkdir "$work/pictures" "$work/out dir"
 touch "$work/a.bmp" "$work/-dash.bmp"
 cd "$work"
 
-failures=0
 # complete WORDS... : the completions for the last word (possibly empty).
 complete_line() {
   bash --norc --noprofile -c '
@@ -25,8 +24,7 @@ expect() {
   local got
   got="$(complete_line "$@" | paste -sd' ')"
   if [[ "$got" != "$want" ]]; then
-    echo "FAIL: tonsa ${*:2} -> [$got], want [$want]"
-    failures=$((failures + 1))
+    fail "tonsa ${*:2} -> [$got], want [$want]"
   fi
 }
 
@@ -46,7 +44,7 @@ expect "a.bmp" tonsa invert --yes a
 expect "-dash.bmp" tonsa invert --yes -- -d
 expect "- -dash.bmp" tonsa invert --files-from -
 
-if ((failures)); then
+if ((status)); then
   exit 1
 fi
 echo "completion: all cases pass"

@@ -6,35 +6,31 @@
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 build="$1"
-prefix="$(mktemp -d)"
-trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --component tonsa --prefix "$prefix" >"$prefix/install.log" 2>&1 ||
-  { echo "FAIL: cmake --install"; cat "$prefix/install.log"; exit 1; }
+# shellcheck source=../support/testlib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/testlib.sh"
+prefix="$work/prefix"
+install_into "$prefix" "$build" tonsa
 
-status=0
 for f in bin/tonsa share/man/man1/tonsa.1.gz share/bash-completion/completions/tonsa; do
-  if [[ ! -s "$prefix/$f" ]]; then
-    echo "FAIL: $f not installed"
-    status=1
-  fi
+  [[ -s "$prefix/$f" ]] || fail "$f not installed"
 done
-[[ -x "$prefix/bin/tonsa" ]] || { echo "FAIL: bin/tonsa not executable"; status=1; }
+[[ -x "$prefix/bin/tonsa" ]] || fail "bin/tonsa not executable"
 version="$("$prefix/bin/tonsa" --version)"
-[[ "${version%%$'\n'*}" =~ ^tonsa\ [0-9.]+$ ]] || { echo "FAIL: installed tool's --version: $version"; status=1; }
+[[ "${version%%$'\n'*}" =~ ^tonsa\ [0-9.]+$ ]] || fail "installed tool's --version: $version"
 
 # Every option the tool's help lists is described in the manual page.
-page="$(gzip -dc "$prefix/share/man/man1/tonsa.1.gz" | groff -man -Tutf8 -ww 2>"$prefix/groff-warnings" |
+page="$(gzip -dc "$prefix/share/man/man1/tonsa.1.gz" | groff -man -Tutf8 -ww 2>"$work/groff-warnings" |
   sed 's/.\x08//g')"
-if [[ -s "$prefix/groff-warnings" ]]; then
-  echo "FAIL: the manual page has warnings:"; cat "$prefix/groff-warnings"
-  status=1
+if [[ -s "$work/groff-warnings" ]]; then
+  fail "the manual page has warnings:"
+  cat "$work/groff-warnings"
 fi
 for command in info exchange invert gray invgray; do
   while read -r option; do
-    grep -qe "$option" <<<"$page" || { echo "FAIL: $option ($command) missing from the manual page"; status=1; }
+    grep -qe "$option" <<<"$page" || fail "$option ($command) missing from the manual page"
   done < <("$prefix/bin/tonsa" "$command" --help | grep -oE -- '--[a-z0-9-]+' | sort -u)
 done
 for section in "EXIT STATUS" "EXAMPLES"; do
-  grep -q "$section" <<<"$page" || { echo "FAIL: no $section section"; status=1; }
+  grep -q "$section" <<<"$page" || fail "no $section section"
 done
-exit $status
+exit "$status"

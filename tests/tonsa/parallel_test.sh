@@ -9,18 +9,17 @@
 #   parallel_test.sh TONSA
 set -euo pipefail
 tonsa="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=../support/testlib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/testlib.sh"
 export HOME="$work" # parallel keeps its notes under $HOME
-fail() { echo "FAIL: $*"; exit 1; }
 
 # A 24-bit BMP of 3 x 2 pixels, byte by byte.
 printf 'BM\x4e\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00\x03\x00\x00\x00\x02\x00\x00\x00' >"$work/original.bmp"
 printf '\x01\x00\x18\x00\x00\x00\x00\x00\x18\x00\x00\x00\x13\x0b\x00\x00\x13\x0b\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' >>"$work/original.bmp"
 printf '\x10\x20\x30\x40\x50\x60\x70\x80\x90\x00\x00\x00\xa0\xb0\xc0\xd0\xe0\xf0\x01\x02\x03\x00\x00\x00' >>"$work/original.bmp"
 cp "$work/original.bmp" "$work/inverted.bmp"
-"$tonsa" invert --yes -q "$work/inverted.bmp" || fail "inverting the reference"
-cmp -s "$work/original.bmp" "$work/inverted.bmp" && fail "the reference did not change"
+"$tonsa" invert --yes -q "$work/inverted.bmp" || stop "inverting the reference"
+cmp -s "$work/original.bmp" "$work/inverted.bmp" && stop "the reference did not change"
 
 mkdir -p "$work/pictures/a" "$work/pictures/b c"
 names=()
@@ -36,7 +35,7 @@ done
 check_all() {
   local expected="$1" name
   for name in "${names[@]}"; do
-    cmp -s "$expected" "$name" || fail "$2: $(printf '%q' "$name") is not $(basename "$expected")"
+    cmp -s "$expected" "$name" || stop "$2: $(printf '%q' "$name") is not $(basename "$expected")"
   done
 }
 
@@ -44,7 +43,7 @@ check_all() {
 printf '%s\n' "${names[@]}" >"$work/list.txt"
 parallel --pipe -N 37 --sshlogin 2/: \
   "$tonsa" invert --yes -q --files-from - <"$work/list.txt" >"$work/log1" 2>"$work/err1" ||
-  { cat "$work/err1"; fail "the run over a list of lines failed"; }
+  { cat "$work/err1"; stop "the run over a list of lines failed"; }
 check_all "$work/inverted.bmp" "lines"
 
 # NUL-separated names, where any name can be given; every file goes back.
@@ -53,6 +52,6 @@ cp "$work/inverted.bmp" "${names[-1]}"
 printf '%s\0' "${names[@]}" >"$work/list0"
 parallel --pipe --recend '\0' -N 37 --sshlogin 2/: \
   "$tonsa" invert --yes -q -0 --files-from - <"$work/list0" >"$work/log2" 2>"$work/err2" ||
-  { cat "$work/err2"; fail "the run over a NUL-separated list failed"; }
+  { cat "$work/err2"; stop "the run over a NUL-separated list failed"; }
 check_all "$work/original.bmp" "NUL"
 echo "PASS: 300 and 301 files, each processed once"
