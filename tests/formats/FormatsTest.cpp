@@ -12,6 +12,7 @@
 #include "engine/png/PngFormat.h"
 #include "engine/tiff/TiffFormat.h"
 #include "tests/imagetools/ImageTools.h"
+#include "tests/support/Corpus.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempFolder.h"
 
@@ -142,9 +143,7 @@ std::string writeBmp(const testsupport::TempFolder& folder)
 
 std::string writePng(const testsupport::TempFolder& folder)
 {
-    const std::string path = folder.file("sample.png");
-    testsupport::writeFile(path, testsupport::readFile(std::string(TONSA_CORPUS_DIR) + "/png/pngsuite/basn2c08.png"));
-    return path;
+    return testsupport::copyFromCorpus(folder, "png/pngsuite/basn2c08.png", "sample.png");
 }
 
 std::string writeTiff(const testsupport::TempFolder& folder)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "CorpusFiles.h"
+#include "tests/support/Corpus.h"
 
 #include <cctype>
 #include <fstream>
@@ -9,7 +10,7 @@ namespace testing_support {
 
 std::string suiteDir()
 {
-    return std::string(TONSA_CORPUS_DIR) + "/bmpsuite";
+    return testsupport::corpusFile("bmpsuite");
 }
 
 std::vector<SuiteEntry> suiteEntries(const std::string& folder)

@@ -6,10 +6,11 @@
 #include "engine/graphics/Errors.h"
 #include "engine/metafile/EmfHeader.h"
 #include "engine/metafile/MetafileRender.h"
+#include "tests/support/Corpus.h"
+#include "tests/support/TestName.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -17,24 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 using metafile::Metafile;
 using metafile::MetafileKind;
-
-std::vector<std::string> filesIn(const std::string& folder)
-{
-    std::vector<std::string> files;
-    const fs::path dir = fs::path(TONSA_CORPUS_DIR) / folder;
-    if (fs::is_directory(dir))
-        for (const auto& entry : fs::directory_iterator(dir))
-            files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
+using testsupport::corpusFile;
+using testsupport::corpusFiles;
+using testsupport::testNameOf;
 
 std::string testName(const testing::TestParamInfo<std::string>& row)
 {
-    std::string name = fs::path(row.param).stem().string();
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    return name;
+    return testNameOf(fs::path(row.param).stem().string());
 }
 
 class GoodEmf : public testing::TestWithParam<std::string> {};
@@ -48,7 +38,7 @@ TEST_P(GoodEmf, OpensAtItsFramesSize)
     EXPECT_EQ(b.height(), metafile::mulDiv(std::int64_t(h.frame.bottom) - h.frame.top, 96, 2540));
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, GoodEmf, testing::ValuesIn(filesIn("emf/good")), testName);
+INSTANTIATE_TEST_SUITE_P(Corpus, GoodEmf, testing::ValuesIn(corpusFiles("emf/good")), testName);
 
 class CorruptedEmf : public testing::TestWithParam<std::string> {};
 
@@ -62,7 +52,7 @@ TEST_P(CorruptedEmf, OpensOrIsInvalidMetafile)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorruptedEmf, testing::ValuesIn(filesIn("emf/corrupted")), testName);
+INSTANTIATE_TEST_SUITE_P(Corpus, CorruptedEmf, testing::ValuesIn(corpusFiles("emf/corrupted")), testName);
 
 struct WmfCase {
     const char* name;
@@ -76,7 +66,7 @@ class CorpusWmf : public testing::TestWithParam<WmfCase> {};
 // placeable header); drawn when not too large for a test to draw quickly.
 TEST_P(CorpusWmf, OpensAtItsSizeWithSomethingDrawn)
 {
-    const std::string path = std::string(TONSA_CORPUS_DIR) + "/wmf/" + GetParam().file;
+    const std::string path = corpusFile(std::string("wmf/") + GetParam().file);
     const Metafile m = Metafile::loadFile(path, MetafileKind::Windows);
     EXPECT_EQ(m.width(), GetParam().width);
     EXPECT_EQ(m.height(), GetParam().height);
@@ -121,14 +111,14 @@ TEST_P(LibreOfficeEmf, OpensOrIsRefusedWithAReason)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, LibreOfficeEmf, testing::ValuesIn(filesIn("emf/libreoffice")), testName);
+INSTANTIATE_TEST_SUITE_P(Corpus, LibreOfficeEmf, testing::ValuesIn(corpusFiles("emf/libreoffice")), testName);
 
 TEST(Corpus, IsPresent)
 {
-    EXPECT_EQ(filesIn("emf/good").size(), 177u);
-    EXPECT_EQ(filesIn("emf/corrupted").size(), 20u);
-    EXPECT_EQ(filesIn("emf/libreoffice").size(), 41u);
-    EXPECT_EQ(filesIn("wmf/libreoffice").size(), 14u);
+    EXPECT_EQ(corpusFiles("emf/good").size(), 177u);
+    EXPECT_EQ(corpusFiles("emf/corrupted").size(), 20u);
+    EXPECT_EQ(corpusFiles("emf/libreoffice").size(), 41u);
+    EXPECT_EQ(corpusFiles("wmf/libreoffice").size(), 14u);
 }
 
 } // namespace

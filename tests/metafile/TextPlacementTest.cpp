@@ -8,10 +8,10 @@
 
 #include "engine/metafile/MetafileRender.h"
 #include "tests/metafile/MetafileFixtures.h"
+#include "tests/support/Corpus.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -212,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
 // y = 768 (of 1344 down 56 pixels).
 TEST(EquationPicture, SymbolsLandAtTheirSpacingArraysPlaces)
 {
-    const auto path = std::filesystem::path(TONSA_CORPUS_DIR) / "wmf/libreoffice/libreoffice_image81.wmf";
-    const graphics::Bitmap b = metafile::renderMetafile(Metafile::loadFile(path.string(), MetafileKind::Windows));
+    const std::string path = testsupport::corpusFile("wmf/libreoffice/libreoffice_image81.wmf");
+    const graphics::Bitmap b = metafile::renderMetafile(Metafile::loadFile(path, MetafileKind::Windows));
     ASSERT_EQ(b.width(), 187);
     const auto px = [](int units) { return units * 187 / 4480; };
     const int baseline = 768 * 56 / 1344;

@@ -9,6 +9,7 @@
 #include "engine/png/PngImage.h"
 #include "engine/png/PngProcess.h"
 #include "tests/png/PngTestSupport.h"
+#include "tests/support/Corpus.h"
 #include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ std::vector<std::uint8_t> pixelsOf(const png::PngImage& image)
 
 TEST(PngCorpus, EveryFileLoadsWithLibpngsPixelsOrIsRefusedWithAMessage)
 {
-    const std::vector<std::string> files = pngtest::corpusPngFiles();
+    const std::vector<std::string> files = testsupport::corpusFiles("png", ".png");
     ASSERT_GT(files.size(), 150u);
     int loaded = 0;
     for (const std::string& path : files) {
@@ -51,7 +52,7 @@ TEST(PngCorpus, EveryFileLoadsWithLibpngsPixelsOrIsRefusedWithAMessage)
 
 TEST(PngCorpus, InvertingTwiceGivesBackEveryPixelAndChunk)
 {
-    for (const std::string& path : pngtest::corpusPngFiles()) {
+    for (const std::string& path : testsupport::corpusFiles("png", ".png")) {
         const std::vector<std::uint8_t> original = testsupport::readFile(path);
         png::PngImage first;
         try {
@@ -91,7 +92,7 @@ TEST(PngCorpus, ProcessingSaysWhetherAnythingChanged)
                                   {Operation::Invert},
                                   {Operation::Gray}};
     int unchanged = 0;
-    for (const std::string& path : pngtest::corpusPngFiles()) {
+    for (const std::string& path : testsupport::corpusFiles("png", ".png")) {
         const std::vector<std::uint8_t> original = testsupport::readFile(path);
         png::PngImage source;
         try {
@@ -129,7 +130,7 @@ TEST(PngCorpus, ProcessingSaysWhetherAnythingChanged)
 
 TEST(PngCorpus, OneInversionChangesEveryColourAndKeepsEveryAlpha)
 {
-    const std::string path = std::string(TONSA_CORPUS_DIR) + "/png/pngsuite/basn6a16.png";
+    const std::string path = testsupport::corpusFile("png/pngsuite/basn6a16.png");
     png::PngImage image = png::decodePng(testsupport::readFile(path));
     const png::PngImage before = image;
     png::processPng(image, {colour::Operation::Invert});

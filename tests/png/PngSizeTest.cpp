@@ -13,8 +13,10 @@
 #include "engine/png/PngProcess.h"
 #include "tests/png/PngTestSupport.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Corpus.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestName.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +31,7 @@ namespace {
 std::vector<std::string> picturesOfTheCorpus()
 {
     std::vector<std::string> pictures;
-    for (const std::string& path : pngtest::corpusPngFiles())
+    for (const std::string& path : testsupport::corpusFiles("png", ".png"))
         if (path.find("/crashers/") == std::string::npos)
             pictures.push_back(path);
     return pictures;
@@ -37,11 +39,8 @@ std::vector<std::string> picturesOfTheCorpus()
 
 std::string shortName(const std::string& path)
 {
-    const std::string corpus = std::string(TONSA_CORPUS_DIR) + "/png/";
-    std::string name;
-    for (const char c : path.substr(path.rfind(corpus, 0) == 0 ? corpus.size() : 0))
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
+    const std::string corpus = testsupport::corpusFile("png/");
+    return testsupport::testNameOf(path.substr(path.rfind(corpus, 0) == 0 ? corpus.size() : 0));
 }
 
 constexpr long kNoImageMagick = -2;

@@ -5,10 +5,8 @@
 
 #include <png.h>
 
-#include <algorithm>
 #include <csetjmp>
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
 
 namespace pngtest {
@@ -160,16 +158,6 @@ std::vector<std::vector<std::uint8_t>> chunksBesidesImageData(const std::vector<
             chunks.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(at),
                                 file.begin() + static_cast<std::ptrdiff_t>(chunkEnd(file, at)));
     return chunks;
-}
-
-std::vector<std::string> corpusPngFiles()
-{
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(TONSA_CORPUS_DIR) + "/png"))
-        if (entry.is_regular_file() && entry.path().extension() == ".png")
-            files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 } // namespace pngtest

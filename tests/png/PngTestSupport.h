@@ -36,6 +36,5 @@ std::vector<std::vector<std::uint8_t>> chunksBesidesImageData(const std::vector<
 // The IDAT chunks, whole.
 std::vector<std::vector<std::uint8_t>> imageDataChunks(const std::vector<std::uint8_t>& file);
 
-std::vector<std::string> corpusPngFiles(); // every .png under the corpus's png folder, sorted
 
 } // namespace pngtest

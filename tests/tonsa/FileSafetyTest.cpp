@@ -173,7 +173,8 @@ TEST_P(OneFileManyNames, IsProcessedOnce)
 }
 
 const NamesCase kNames[] = {
-    {"dot_slash", [](const TempFolder&, const std::string&) { return std::vector<std::string>{"pics/x.bmp", "./pics/x.bmp"}; }},
+    {"dot_slash",
+     [](const TempFolder&, const std::string&) { return std::vector<std::string>{"pics/x.bmp", "./pics/x.bmp"}; }},
     {"symbolic_link",
      [](const TempFolder& dir, const std::string& file) {
          fs::create_symlink(file, dir.file("link.bmp"));

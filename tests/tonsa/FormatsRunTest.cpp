@@ -3,6 +3,7 @@
 // format recognised by content and kept, --palette, --tolerance, 16-bit colours.
 #include "Fixtures.h"
 #include "ToolRunner.h"
+#include "tests/support/Corpus.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempFolder.h"
 
@@ -21,21 +22,6 @@ using namespace testsupport;
 using namespace tonsatest;
 using graphics::PixelFormat;
 
-std::string corpusPng(const std::string& relative)
-{
-    return std::string(TONSA_CORPUS_DIR) + "/png/" + relative;
-}
-
-// A corpus picture copied into the folder under a name that says nothing of its format.
-std::string copyIn(const TempFolder& dir, const std::string& relative, const std::string& name)
-{
-    const std::string path = dir.file(name);
-    std::filesystem::copy_file(corpusPng(relative), path);
-    // The corpus is read-only; the copy is ours to rewrite.
-    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
-    return path;
-}
-
 std::vector<std::uint8_t> pixelsOfPng(const std::string& path)
 {
     const png::PngImage image = png::loadPngFile(path);
@@ -44,10 +30,11 @@ std::vector<std::uint8_t> pixelsOfPng(const std::string& path)
 
 TEST(Formats, InfoDescribesPngLayouts)
 {
-    const ToolResult r = runTool({"info", corpusPng("pngsuite/iftbbn3p08.png"), corpusPng("pngsuite/basn4a16.png")});
+    const ToolResult r =
+        runTool({"info", corpusFile("png/pngsuite/iftbbn3p08.png"), corpusFile("png/pngsuite/basn4a16.png")});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, corpusPng("pngsuite/iftbbn3p08.png") + "\t32x32\tPNG palette 8-bit, tRNS, interlaced\n" +
-                         corpusPng("pngsuite/basn4a16.png") + "\t32x32\tPNG grey+alpha 16-bit\n");
+    EXPECT_EQ(r.out, corpusFile("png/pngsuite/iftbbn3p08.png") + "\t32x32\tPNG palette 8-bit, tRNS, interlaced\n" +
+                         corpusFile("png/pngsuite/basn4a16.png") + "\t32x32\tPNG grey+alpha 16-bit\n");
 }
 
 // Names with a line feed or a tab stay on their line and in their column, in
@@ -55,8 +42,8 @@ TEST(Formats, InfoDescribesPngLayouts)
 TEST(Formats, InfoShowsEveryNameOnOneLine)
 {
     TempFolder dir;
-    const std::string png = copyIn(dir, "pngsuite/basn2c08.png", "two\nlines.png");
-    const std::string bad = copyIn(dir, "testpngs/crashers/badcrc.png", "bad\tname.png");
+    const std::string png = copyFromCorpus(dir, "png/pngsuite/basn2c08.png", "two\nlines.png");
+    const std::string bad = copyFromCorpus(dir, "png/testpngs/crashers/badcrc.png", "bad\tname.png");
     const std::string bmp = dir.file("tab\there.bmp");
     writeQuad(bmp);
     const ToolResult r = runTool({"info", png, bad, bmp});
@@ -72,7 +59,7 @@ TEST(Formats, InfoShowsEveryNameOnOneLine)
 TEST(Formats, APngIsRecognisedByContentRewrittenAsPngAndInvertedBackExactly)
 {
     TempFolder dir;
-    const std::string path = copyIn(dir, "testpngs/rgb-16-sRGB.png", "picture.bmp");
+    const std::string path = copyFromCorpus(dir, "png/testpngs/rgb-16-sRGB.png", "picture.bmp");
     const std::vector<std::uint8_t> original = readFile(path);
     const std::vector<std::uint8_t> pixels = pixelsOfPng(path);
     ToolResult r = runTool({"invert", "--yes", path});
@@ -92,8 +79,8 @@ TEST(Formats, APngIsRecognisedByContentRewrittenAsPngAndInvertedBackExactly)
 TEST(Formats, PaletteOnlyKeepsIndicesAndIsRefusedWithoutAPalette)
 {
     TempFolder dir;
-    const std::string palettePng = copyIn(dir, "pngsuite/basn3p04.png", "p.png");
-    const std::string rgbPng = copyIn(dir, "pngsuite/basn2c08.png", "rgb.png");
+    const std::string palettePng = copyFromCorpus(dir, "png/pngsuite/basn3p04.png", "p.png");
+    const std::string rgbPng = copyFromCorpus(dir, "png/pngsuite/basn2c08.png", "rgb.png");
     const std::string paletteBmp = dir.file("p.bmp");
     writeQuad(paletteBmp, PixelFormat::Bit8);
     const std::string rgbBmp = dir.file("rgb.bmp");
@@ -107,7 +94,7 @@ TEST(Formats, PaletteOnlyKeepsIndicesAndIsRefusedWithoutAPalette)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(pixelsOfPng(palettePng), indices);
     EXPECT_NE(png::loadPngFile(palettePng).palette,
-              png::decodePng(readFile(corpusPng("pngsuite/basn3p04.png"))).palette);
+              png::decodePng(readFile(corpusFile("png/pngsuite/basn3p04.png"))).palette);
     const graphics::Bitmap bitmapAfter = graphics::loadBmpFile(paletteBmp);
     for (int y = 0; y < bitmapBefore.height(); ++y)
         EXPECT_TRUE(std::equal(bitmapBefore.row(y).begin(), bitmapBefore.row(y).end(), bitmapAfter.row(y).begin()));
@@ -151,7 +138,7 @@ TEST(Formats, SixteenBitColoursAreExactOnPngAndRefusedOnBitmapsUnlessEightBit)
 TEST(Formats, ADamagedPngGivesTheFailureLineAndTheReason)
 {
     TempFolder dir;
-    const std::string path = copyIn(dir, "testpngs/crashers/badcrc.png", "bad.png");
+    const std::string path = copyFromCorpus(dir, "png/testpngs/crashers/badcrc.png", "bad.png");
     const std::vector<std::uint8_t> before = readFile(path);
     const ToolResult r = runTool({"invert", "--yes", path});
     EXPECT_EQ(r.exitCode, 1);

@@ -3,8 +3,10 @@
 // files, and the runs it must refuse or fail without losing a file.
 #include "Fixtures.h"
 #include "ToolRunner.h"
+#include "tests/support/Corpus.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestName.h"
 
 #include "engine/graphics/BmpCodec.h"
 #include "engine/metafile/Metafile.h"
@@ -25,20 +27,8 @@ using namespace testsupport;
 using namespace tonsatest;
 namespace fs = std::filesystem;
 
-std::string corpus(const std::string& relative)
-{
-    return std::string(TONSA_CORPUS_DIR) + "/" + relative;
-}
-
 const std::string kEmf = "emf/good/test-006.emf";
 const std::string kWmf = "wmf/libreoffice/libreoffice_image81.wmf";
-
-std::string copyIn(const TempFolder& dir, const std::string& relative, const std::string& name)
-{
-    const std::string path = dir.file(name);
-    fs::copy_file(corpus(relative), path);
-    return path;
-}
 
 // What the programs show for the file: its own size, drawn by the engine; 0xBBGGRR per pixel.
 std::vector<graphics::TColor> drawnByTheEngine(const std::string& path, metafile::MetafileKind kind, int& width,
@@ -82,12 +72,12 @@ TEST_P(RenderEach, PngHoldsWhatTheProgramsDrawAtTheMetafilesOwnSize)
 {
     const Drawn& c = GetParam();
     TempFolder dir;
-    const std::string input = copyIn(dir, c.corpusFile, c.nameInFolder);
+    const std::string input = copyFromCorpus(dir, c.corpusFile, c.nameInFolder);
     const ToolResult r = runTool({"render", "-o", dir.file("out"), input});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     int width = 0;
     int height = 0;
-    const std::vector<graphics::TColor> expected = drawnByTheEngine(corpus(c.corpusFile), c.kind, width, height);
+    const std::vector<graphics::TColor> expected = drawnByTheEngine(corpusFile(c.corpusFile), c.kind, width, height);
     EXPECT_EQ(r.out, input + "\t" + std::to_string(width) + "x" + std::to_string(height) + "\t" + dir.file("out") +
                          "/" + c.picture + "\n");
     int pngWidth = 0;
@@ -106,12 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Drawn{kEmf, metafile::MetafileKind::Enhanced, "enhanced named.wmf", "enhanced named.png"},
                     Drawn{"wmf/libreoffice/libreoffice_visio_import_source.wmf", metafile::MetafileKind::Windows,
                           "no placeable header.WMF", "no placeable header.png"}),
-    [](const testing::TestParamInfo<Drawn>& row) {
-        std::string name;
-        for (const char c : row.param.nameInFolder)
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<Drawn>& row) { return testNameOf(row.param.nameInFolder); });
 
 TEST(Render, OutputFileWritesTheFormatItsExtensionSays)
 {
@@ -119,12 +104,12 @@ TEST(Render, OutputFileWritesTheFormatItsExtensionSays)
     int width = 0;
     int height = 0;
     const std::vector<graphics::TColor> expected =
-        drawnByTheEngine(corpus(kWmf), metafile::MetafileKind::Windows, width, height);
-    ToolResult r = runTool({"render", "--output-file", dir.file("picture.BMP"), corpus(kWmf)});
+        drawnByTheEngine(corpusFile(kWmf), metafile::MetafileKind::Windows, width, height);
+    ToolResult r = runTool({"render", "--output-file", dir.file("picture.BMP"), corpusFile(kWmf)});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(pixelsOf(dir.file("picture.BMP")), expected);
 
-    r = runTool({"render", "--format", "bmp", "-o", dir.file("out"), corpus(kWmf)});
+    r = runTool({"render", "--format", "bmp", "-o", dir.file("out"), corpusFile(kWmf)});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(pixelsOf(dir.file("out/libreoffice_image81.bmp")), expected);
 }
@@ -142,10 +127,10 @@ TEST_P(RenderRefusal, StopsBeforeWritingAnything)
 {
     const Refusal& c = GetParam();
     TempFolder dir;
-    const std::string emf = copyIn(dir, kEmf, "a.emf");
-    const std::string wmf = copyIn(dir, kWmf, "a.wmf");
+    const std::string emf = copyFromCorpus(dir, kEmf, "a.emf");
+    const std::string wmf = copyFromCorpus(dir, kWmf, "a.wmf");
     // An enhanced metafile under a picture's name.
-    const std::string disguised = copyIn(dir, kEmf, "b.png");
+    const std::string disguised = copyFromCorpus(dir, kEmf, "b.png");
     std::vector<std::string> args = {"render"};
     for (const std::string& a : c.args)
         args.push_back(a == "EMF" ? emf : a == "WMF" ? wmf : a == "DISGUISED" ? disguised : a == "@" ? dir.path() : a);
@@ -178,12 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Render, AFailedMetafileKeepsItsOldPictureAndTheRunGoesOn)
 {
     TempFolder dir;
-    const std::string damaged = copyIn(dir, "emf/corrupted/bad_corrupted_2014-12-02-215338.emf", "damaged.emf");
+    const std::string damaged = copyFromCorpus(dir, "emf/corrupted/bad_corrupted_2014-12-02-215338.emf", "damaged.emf");
     const std::string empty = dir.file("empty.wmf");
     writeText(empty, "");
     const std::string text = dir.file("text.wmf");
     writeText(text, "no metafile at all, only words");
-    const std::string good = copyIn(dir, kWmf, "good.wmf");
+    const std::string good = copyFromCorpus(dir, kWmf, "good.wmf");
     writeText(dir.file("out/damaged.png"), "the picture of an earlier run");
     const ToolResult r = runTool({"render", "-o", dir.file("out"), damaged, empty, text, good});
     EXPECT_EQ(r.exitCode, 1);
@@ -205,7 +190,7 @@ TEST(Render, APictureAboveThePixelBudgetIsRefusedBeforeItIsDrawn)
     TempFolder dir;
     // 1056 x 816 pixels of 4 bytes: above 1 MiB.
     const ToolResult r =
-        runTool({"render", "--pixel-memory", "1", "-o", dir.path(), corpus("wmf/fulltest.wmf"), corpus(kWmf)});
+        runTool({"render", "--pixel-memory", "1", "-o", dir.path(), corpusFile("wmf/fulltest.wmf"), corpusFile(kWmf)});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("(--pixel-memory)"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir.file("fulltest.png")));

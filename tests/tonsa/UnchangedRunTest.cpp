@@ -4,6 +4,7 @@
 // them apart; another folder still gets its copy; a dry run is not affected.
 #include "Fixtures.h"
 #include "ToolRunner.h"
+#include "tests/support/Corpus.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempFolder.h"
 
@@ -21,20 +22,6 @@ using namespace testsupport;
 using namespace tonsatest;
 
 const std::string kHeading = "Tonsa for XP 連続処理の結果\n";
-
-std::string corpusFile(const std::string& relative)
-{
-    return std::string(TONSA_CORPUS_DIR) + "/" + relative;
-}
-
-// A corpus picture copied into the folder; the copy is ours to rewrite.
-std::string copyIn(const TempFolder& dir, const std::string& relative, const std::string& name)
-{
-    const std::string path = dir.file(name);
-    std::filesystem::copy_file(corpusFile(relative), path);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
-    return path;
-}
 
 struct stat statOf(const std::string& path)
 {
@@ -101,7 +88,7 @@ TEST_P(UnchangedPicture, InPlaceIsNotWrittenAndTheLogSaysUnchanged)
 {
     TempFolder dir;
     const std::string name = std::filesystem::path(GetParam().picture).filename().string();
-    const std::string path = copyIn(dir, GetParam().picture, name);
+    const std::string path = copyFromCorpus(dir, GetParam().picture, name);
     const std::vector<std::uint8_t> bytes = readFile(path);
     const struct stat before = statOf(path);
 
@@ -124,7 +111,7 @@ TEST_P(UnchangedPicture, ADryRunReportsNoPixelAndNothingElse)
 {
     TempFolder dir;
     const std::string name = std::filesystem::path(GetParam().picture).filename().string();
-    const std::string path = copyIn(dir, GetParam().picture, name);
+    const std::string path = copyFromCorpus(dir, GetParam().picture, name);
     std::vector<std::string> args = GetParam().operation;
     args.insert(args.end(), {"--dry-run", path});
     const ToolResult r = runTool(args);
@@ -136,9 +123,9 @@ TEST_P(UnchangedPicture, ADryRunReportsNoPixelAndNothingElse)
 TEST(UnchangedRun, ChangedAndUnchangedFilesAreCountedApart)
 {
     TempFolder dir;
-    const std::string grey = copyIn(dir, "png/pngsuite/basn0g08.png", "grey.png");
-    const std::string colour = copyIn(dir, "png/pngsuite/basn2c08.png", "colour.png");
-    const std::string bitmap = copyIn(dir, "bmpsuite/g/pal8gs.bmp", "grey.bmp");
+    const std::string grey = copyFromCorpus(dir, "png/pngsuite/basn0g08.png", "grey.png");
+    const std::string colour = copyFromCorpus(dir, "png/pngsuite/basn2c08.png", "colour.png");
+    const std::string bitmap = copyFromCorpus(dir, "bmpsuite/g/pal8gs.bmp", "grey.bmp");
     const struct stat greyBefore = statOf(grey);
     const struct stat colourBefore = statOf(colour);
     const struct stat bitmapBefore = statOf(bitmap);
@@ -156,7 +143,7 @@ TEST(UnchangedRun, ChangedAndUnchangedFilesAreCountedApart)
 TEST(UnchangedRun, QuietRunsPrintNeitherTheLineNorTheCount)
 {
     TempFolder dir;
-    const std::string path = copyIn(dir, "png/pngsuite/basn0g08.png", "grey.png");
+    const std::string path = copyFromCorpus(dir, "png/pngsuite/basn0g08.png", "grey.png");
     const ToolResult r = runTool({"gray", "--yes", "--quiet", path});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "");
@@ -167,7 +154,7 @@ TEST(UnchangedRun, QuietRunsPrintNeitherTheLineNorTheCount)
 TEST(UnchangedRun, AnOutputFolderStillGetsTheUnchangedPicture)
 {
     TempFolder dir;
-    const std::string path = copyIn(dir, "png/pngsuite/basn2c08.png", "in/picture.png");
+    const std::string path = copyFromCorpus(dir, "png/pngsuite/basn2c08.png", "in/picture.png");
     const std::string out = dir.path() + "/out";
     std::vector<std::string> args = kAbsentColours;
     args.insert(args.end(), {"--output", out, path});
@@ -181,7 +168,7 @@ TEST(UnchangedRun, AnOutputFolderStillGetsTheUnchangedPicture)
 TEST(UnchangedRun, TheLineIsEnglishInAnEnglishLocale)
 {
     TempFolder dir;
-    const std::string path = copyIn(dir, "png/pngsuite/basn0g08.png", "grey.png");
+    const std::string path = copyFromCorpus(dir, "png/pngsuite/basn0g08.png", "grey.png");
     const ToolResult r = runToolIn({{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "en_US.UTF-8"}},
                                    {"gray", "--yes", path});
     ASSERT_EQ(r.exitCode, 0) << r.err;
