@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace testing_support {
+namespace bmptest {
 
 namespace {
 
@@ -78,4 +78,4 @@ std::uint16_t u16At(const std::vector<std::uint8_t>& b, std::size_t at)
     return static_cast<std::uint16_t>(b.at(at) | (b.at(at + 1) << 8));
 }
 
-} // namespace testing_support
+} // namespace bmptest

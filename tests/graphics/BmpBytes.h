@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace testing_support {
+namespace bmptest {
 
 struct BmpFields {
     std::uint32_t headerSize = 40;
@@ -32,4 +32,4 @@ std::vector<std::uint8_t> bmpBytes(const BmpFields& f);
 std::uint32_t u32At(const std::vector<std::uint8_t>& bytes, std::size_t offset);
 std::uint16_t u16At(const std::vector<std::uint8_t>& bytes, std::size_t offset);
 
-} // namespace testing_support
+} // namespace bmptest

@@ -16,8 +16,8 @@
 #include <filesystem>
 
 using namespace graphics;
-using testing_support::bmpBytes;
-using testing_support::BmpFields;
+using bmptest::bmpBytes;
+using bmptest::BmpFields;
 
 namespace {
 

@@ -23,15 +23,15 @@
 
 using namespace graphics;
 using testsupport::readFile;
-using testing_support::SuiteEntry;
+using bmptest::SuiteEntry;
 using testsupport::TempFolder;
-using testing_support::u32At;
+using bmptest::u32At;
 
 namespace {
 
 std::string suiteFile(const std::string& name)
 {
-    return testing_support::suiteDir() + "/" + name;
+    return bmptest::suiteDir() + "/" + name;
 }
 
 // Loads, inverts and saves into folder; false when the reader refuses the file.
@@ -67,8 +67,8 @@ class SuiteFile : public testing::TestWithParam<SuiteEntry> {};
 
 std::vector<SuiteEntry> gAndQ()
 {
-    std::vector<SuiteEntry> all = testing_support::suiteEntries("g");
-    const std::vector<SuiteEntry> q = testing_support::suiteEntries("q");
+    std::vector<SuiteEntry> all = bmptest::suiteEntries("g");
+    const std::vector<SuiteEntry> q = bmptest::suiteEntries("q");
     all.insert(all.end(), q.begin(), q.end());
     return all;
 }
@@ -130,7 +130,7 @@ TEST_P(SuiteFile, InvertedTwicePlainDirectColourComesBackByteForByte)
 
 INSTANTIATE_TEST_SUITE_P(BmpSuite, SuiteFile, testing::ValuesIn(gAndQ()),
                          [](const testing::TestParamInfo<SuiteEntry>& p) {
-                             return testing_support::testNameFor(p.param.file);
+                             return bmptest::testNameFor(p.param.file);
                          });
 
 namespace {
@@ -194,7 +194,7 @@ TEST_P(KeptFieldTest, KeptAfterOneRun)
 
 INSTANTIATE_TEST_SUITE_P(Fields, KeptFieldTest, testing::ValuesIn(kKeptFields),
                          [](const testing::TestParamInfo<KeptField>& p) {
-                             return testing_support::testNameFor(std::string(p.param.file)) + "_" +
+                             return bmptest::testNameFor(std::string(p.param.file)) + "_" +
                                     std::to_string(p.param.offset);
                          });
 

@@ -22,8 +22,8 @@
 
 using namespace graphics;
 using testsupport::readFile;
-using testing_support::u16At;
-using testing_support::u32At;
+using bmptest::u16At;
+using bmptest::u32At;
 
 namespace {
 
@@ -32,7 +32,7 @@ std::vector<std::string> suiteRleFiles()
 {
     std::vector<std::string> files;
     for (const char* folder : {"g", "q", "b"}) {
-        const std::filesystem::path dir = testing_support::suiteDir() + "/" + folder;
+        const std::filesystem::path dir = bmptest::suiteDir() + "/" + folder;
         if (!std::filesystem::is_directory(dir))
             continue;
         for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -53,7 +53,7 @@ class SuiteRleFile : public testing::TestWithParam<std::string> {};
 
 TEST_P(SuiteRleFile, ReencodedStreamIsNoLongerAndGivesThePixelsBack)
 {
-    const std::vector<std::uint8_t> file = readFile(testing_support::suiteDir() + "/" + GetParam());
+    const std::vector<std::uint8_t> file = readFile(bmptest::suiteDir() + "/" + GetParam());
     Bitmap bitmap;
     try {
         bitmap = decodeBmp(file);
@@ -78,7 +78,7 @@ TEST_P(SuiteRleFile, ReencodedStreamIsNoLongerAndGivesThePixelsBack)
 
 INSTANTIATE_TEST_SUITE_P(BmpSuite, SuiteRleFile, testing::ValuesIn(suiteRleFiles()),
                          [](const testing::TestParamInfo<std::string>& file) {
-                             return file.param.substr(0, 1) + testing_support::testNameFor(file.param);
+                             return file.param.substr(0, 1) + bmptest::testNameFor(file.param);
                          });
 
 // The shortest encoding of one row, by trying every code at every position.
@@ -205,7 +205,7 @@ TEST(RleHoles, UnwrittenPixelsThatStayZeroAreSkippedAgain)
 // file written reads back.
 TEST(RleHoles, AFileOfMostlyHolesIsWrittenSoThatItReadsBack)
 {
-    testing_support::BmpFields fields;
+    bmptest::BmpFields fields;
     fields.width = 2048;
     fields.height = 1024;
     fields.bitsPerPixel = 8;
@@ -214,7 +214,7 @@ TEST(RleHoles, AFileOfMostlyHolesIsWrittenSoThatItReadsBack)
     fields.pixels = {0, 2, 5, 0, 3, 1, 0, 1}; // a delta, three white pixels, end of bitmap
     fields.pixels.resize(std::size_t(2048) * 1024 / 128 + 64, 0);
     fields.imageSize = static_cast<std::uint32_t>(fields.pixels.size());
-    const std::vector<std::uint8_t> file = testing_support::bmpBytes(fields);
+    const std::vector<std::uint8_t> file = bmptest::bmpBytes(fields);
     const Bitmap bitmap = decodeBmp(file);
     const std::vector<std::uint8_t> again = encodeBmp(bitmap);
     EXPECT_LE(again.size(), file.size());

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace graphics;
-using testing_support::u32At;
+using bmptest::u32At;
 
 namespace {
 
@@ -58,7 +58,7 @@ class CorpusRoundTrip : public testing::TestWithParam<RoundTrip> {};
 TEST_P(CorpusRoundTrip, KeepsPixelsAndFormat)
 {
     const RoundTrip& c = GetParam();
-    const Bitmap loaded = loadBmpFile(testing_support::suiteDir() + "/" + c.file);
+    const Bitmap loaded = loadBmpFile(bmptest::suiteDir() + "/" + c.file);
     EXPECT_EQ(ordinal(loaded.pixelFormat()), ordinal(c.format));
 
     const std::vector<std::uint8_t> bytes = encodeBmp(loaded);
@@ -76,7 +76,7 @@ TEST_P(CorpusRoundTrip, KeepsPixelsAndFormat)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, CorpusRoundTrip, testing::ValuesIn(kRoundTrips),
                          [](const testing::TestParamInfo<RoundTrip>& p) {
-                             return testing_support::testNameFor(p.param.file);
+                             return bmptest::testNameFor(p.param.file);
                          });
 
 TEST(BmpRoundTrip, NewBitmapsOfEveryFixedFormat)

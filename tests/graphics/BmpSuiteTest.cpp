@@ -18,8 +18,8 @@
 #include <set>
 
 using namespace graphics;
-using testing_support::ReferenceImage;
-using testing_support::SuiteEntry;
+using bmptest::ReferenceImage;
+using bmptest::SuiteEntry;
 
 namespace {
 
@@ -73,7 +73,7 @@ std::string mismatchWithAll(const Bitmap& b, const SuiteEntry& e)
     std::string why;
     for (const std::string& name : e.references) {
         const std::string d =
-            differenceFrom(b, testing_support::readPng(testing_support::suiteDir() + "/reference/" + name));
+            differenceFrom(b, bmptest::readPng(bmptest::suiteDir() + "/reference/" + name));
         if (d.empty())
             return {};
         why += name + ": " + d + "; ";
@@ -83,12 +83,12 @@ std::string mismatchWithAll(const Bitmap& b, const SuiteEntry& e)
 
 Bitmap load(const SuiteEntry& e)
 {
-    return loadBmpFile(testing_support::suiteDir() + "/" + e.file);
+    return loadBmpFile(bmptest::suiteDir() + "/" + e.file);
 }
 
 std::string paramName(const testing::TestParamInfo<SuiteEntry>& info)
 {
-    return testing_support::testNameFor(info.param.file);
+    return bmptest::testNameFor(info.param.file);
 }
 
 // Classification of every good file, as a reviewed table.
@@ -171,7 +171,7 @@ TEST_P(BadFile, IsRefusedOrReadSafely)
 // Reading from a file (rows straight into the bitmap) and from memory agree.
 TEST_P(AnySuiteFile, FileAndMemoryReadersAgree)
 {
-    const std::string path = testing_support::suiteDir() + "/" + GetParam().file;
+    const std::string path = bmptest::suiteDir() + "/" + GetParam().file;
     const std::vector<std::uint8_t> bytes = readWholeFile(path);
     try {
         const Bitmap fromFile = loadBmpFile(path);
@@ -183,27 +183,27 @@ TEST_P(AnySuiteFile, FileAndMemoryReadersAgree)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Suite, GoodFile, testing::ValuesIn(testing_support::suiteEntries("g")), paramName);
-INSTANTIATE_TEST_SUITE_P(Suite, QuestionableFile, testing::ValuesIn(testing_support::suiteEntries("q")), paramName);
-INSTANTIATE_TEST_SUITE_P(Suite, BadFile, testing::ValuesIn(testing_support::suiteEntries("b")), paramName);
+INSTANTIATE_TEST_SUITE_P(Suite, GoodFile, testing::ValuesIn(bmptest::suiteEntries("g")), paramName);
+INSTANTIATE_TEST_SUITE_P(Suite, QuestionableFile, testing::ValuesIn(bmptest::suiteEntries("q")), paramName);
+INSTANTIATE_TEST_SUITE_P(Suite, BadFile, testing::ValuesIn(bmptest::suiteEntries("b")), paramName);
 
 std::vector<SuiteEntry> allEntries()
 {
     std::vector<SuiteEntry> all;
     for (const char* folder : {"g", "q", "b"})
-        for (auto& e : testing_support::suiteEntries(folder))
+        for (auto& e : bmptest::suiteEntries(folder))
             all.push_back(e);
     return all;
 }
 
 INSTANTIATE_TEST_SUITE_P(Suite, AnySuiteFile, testing::ValuesIn(allEntries()),
                          [](const testing::TestParamInfo<SuiteEntry>& param) {
-                             return param.param.file.substr(0, 1) + testing_support::testNameFor(param.param.file);
+                             return param.param.file.substr(0, 1) + bmptest::testNameFor(param.param.file);
                          });
 
 TEST(SuiteListing, HasEveryFolder)
 {
-    EXPECT_FALSE(testing_support::suiteEntries("g").empty());
-    EXPECT_FALSE(testing_support::suiteEntries("q").empty());
-    EXPECT_FALSE(testing_support::suiteEntries("b").empty());
+    EXPECT_FALSE(bmptest::suiteEntries("g").empty());
+    EXPECT_FALSE(bmptest::suiteEntries("q").empty());
+    EXPECT_FALSE(bmptest::suiteEntries("b").empty());
 }

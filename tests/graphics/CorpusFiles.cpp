@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace testing_support {
+namespace bmptest {
 
 std::string suiteDir()
 {
@@ -43,4 +43,4 @@ std::string testNameFor(const std::string& file)
     return name;
 }
 
-} // namespace testing_support
+} // namespace bmptest

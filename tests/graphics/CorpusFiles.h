@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace bmptest {
 
 struct SuiteEntry {
     std::string file;                    // e.g. "g/pal8.bmp"
@@ -27,4 +27,4 @@ std::vector<SuiteEntry> suiteEntries(const std::string& folder);
 // A test name made of the file name's letters and digits.
 std::string testNameFor(const std::string& file);
 
-} // namespace testing_support
+} // namespace bmptest

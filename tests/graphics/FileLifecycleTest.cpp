@@ -243,7 +243,7 @@ TEST(FileLifecycle, AHugeDeclaredPictureIsRefusedBeforeAnythingIsAllocated)
                           {"plain past the budget", 40000, 40000, 0, 100}};
     for (const Case& c : cases) {
         TempFolder folder;
-        testing_support::BmpFields f;
+        bmptest::BmpFields f;
         f.width = c.width;
         f.height = c.height;
         f.bitsPerPixel = c.compression == 1 ? 8 : 24;
@@ -251,7 +251,7 @@ TEST(FileLifecycle, AHugeDeclaredPictureIsRefusedBeforeAnythingIsAllocated)
         if (c.compression == 1)
             f.palette = {0x000000, 0xFFFFFF};
         f.pixels.assign(c.streamBytes, 0);
-        writeFile(folder.file("big.bmp"), testing_support::bmpBytes(f));
+        writeFile(folder.file("big.bmp"), bmptest::bmpBytes(f));
         const int status = inChild([&] {
             // The peak grows from what the child shares with this process.
             rusage before{};

@@ -7,7 +7,7 @@
 #include <png.h>
 #include <stdexcept>
 
-namespace testing_support {
+namespace bmptest {
 
 ReferenceImage readPng(const std::string& path)
 {
@@ -63,4 +63,4 @@ ReferenceImage readPng(const std::string& path)
     return image;
 }
 
-} // namespace testing_support
+} // namespace bmptest

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace bmptest {
 
 struct ReferenceImage {
     int width = 0;
@@ -21,4 +21,4 @@ struct ReferenceImage {
 // Throws std::runtime_error when the file cannot be read as PNG.
 ReferenceImage readPng(const std::string& path);
 
-} // namespace testing_support
+} // namespace bmptest

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -267,12 +266,6 @@ std::vector<std::uint8_t> bmpFile(int width, int height, int bits, std::uint32_t
     return f;
 }
 
-void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 // Bytes outside the pixels are kept whatever their size: only the pixels change.
 TEST(BytesAroundThePixels, AreKeptWhateverTheirSize)
 {
@@ -287,7 +280,7 @@ TEST(BytesAroundThePixels, AreKeptWhateverTheirSize)
         TempFolder dir;
         const std::string path = dir.file("big.bmp");
         const std::vector<std::uint8_t> before = bmpFile(2, 1, 24, 0, pixels, c.gap, c.tail);
-        writeBytes(path, before);
+        writeFile(path, before);
         const ToolResult r = runTool({"invert", "--yes", path});
         EXPECT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
         std::vector<std::uint8_t> expected = before;
@@ -339,9 +332,9 @@ TEST(Messages, NameTheCause)
     for (const std::vector<std::uint8_t>& chunk :
          {png::makeChunk("IHDR", ihdr), png::makeChunk("IDAT", data), png::makeChunk("IEND", {})})
         png.insert(png.end(), chunk.begin(), chunk.end());
-    writeBytes(dir.file("huge.png"), png);
+    writeFile(dir.file("huge.png"), png);
     // 32768 x 32768 RLE8 pixels promised by a stream of 4 bytes.
-    writeBytes(dir.file("rle.bmp"), bmpFile(32768, 32768, 8, 1, {0, 0, 0, 1}, 1024, 0));
+    writeFile(dir.file("rle.bmp"), bmpFile(32768, 32768, 8, 1, {0, 0, 0, 1}, 1024, 0));
 
     const ToolResult r = runTool({"invert", "--yes", dir.file("huge.png"), dir.file("rle.bmp")});
     EXPECT_EQ(r.exitCode, 1);
