@@ -20,7 +20,7 @@ expect_quiet() {
 }
 
 # TonsaXP's windows, one after another (the probe prints what it asked).
-run_bounded 90 "$TONSA_TESTS/window_states_probe" "$work/picture.bmp" 2>"$work/probe.err"
+run_bounded 90 "$TONSA_TESTS/window_states_probe" weston "$work/picture.bmp" 2>"$work/probe.err"
 status=$?
 [ "$status" = 0 ] || { cat "$work/probe.err" >&2; fail "TonsaXP's windows did not take every request (status $status)"; }
 expect_quiet "TonsaXP's windows" "$work/probe.err"

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Asks weston to maximise, make full screen and minimise each kind of TonsaXP
-// window, as a user does: with weston's own keys (a request that starts in the
-// compositor) and through the window's state, which is what the buttons Qt
-// draws in a title bar on Wayland do. Runs inside a weston session with a seat
-// (scripts/wayland-desktop.sh --seat); keys go to weston's X window.
-//   window_states_probe FILE.bmp
+// Asks the compositor to maximise, make full screen and minimise each kind of
+// TonsaXP window, as a user does: with the compositor's own keys (a request
+// that starts in the compositor) and through the window's state, which is what
+// the buttons Qt draws in a title bar on Wayland do.
+//   window_states_probe weston|mutter|kwin FILE.bmp
+// weston: a session with a seat (scripts/wayland-desktop.sh --seat); its keys
+// go to weston's X window. mutter: its keys come through its remote-desktop
+// session on the session bus (toggle-fullscreen bound to super+f by the
+// session script: mutter binds no key to it by default). kwin: the actions of
+// its window shortcuts, run through its global-shortcut service. Under mutter
+// and kwin Mirel's main window gets the same requests.
 // Windows: the main window (its minimise comes last: weston gives the keyboard
 // focus back to no window after a minimise), the about box, the confirmation
 // box and result log of a batch run over FILE (answered No, so FILE is not
@@ -14,9 +19,11 @@
 // draws a frame and waits until the compositor has handled it, so a frame the
 // compositor refuses ends the run. Prints "ok: ..." per request; exits 1 with "FAIL: ..."
 // when something does not happen within its time.
+#include "mirel/Form1.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/CompositorSizes.h"
 #include "platform/widgets/ColorPanel.h"
+#include "CompositorKeys.h"
 #include "tonsaxp/AboutBox.h"
 #include "tonsaxp/BatchRun.h"
 #include "tonsaxp/ConfirmBox.h"
@@ -52,6 +59,10 @@ constexpr int kStepSeconds = 20;
     std::_Exit(1);
 }
 
+enum class Compositor { Weston, Mutter, KWin };
+Compositor compositor = Compositor::Weston;
+desktoptest::MutterKeyboard mutterKeyboard;
+
 // One of weston's keys (modifier: the Super key), pressed on weston's window.
 void westonKey(const char* keys)
 {
@@ -62,6 +73,20 @@ void westonKey(const char* keys)
     xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(keys)});
     if (!xdotool.waitForFinished(10000) || xdotool.exitCode() != 0)
         fail(QStringLiteral("xdotool key %1").arg(QString::fromLatin1(keys)));
+}
+
+void mutterKey(const char* keys)
+{
+    QString error;
+    if (!mutterKeyboard.press(QString::fromLatin1(keys), &error))
+        fail(error);
+}
+
+void kwinShortcut(const char* name)
+{
+    QString error;
+    if (!desktoptest::KWinShortcuts::invoke(QString::fromLatin1(name), &error))
+        fail(error);
 }
 
 // Runs the event loop until done() holds.
@@ -117,13 +142,33 @@ void titleBarButton(QWidget& window, Qt::WindowState state)
 
 const std::vector<Request>& requests()
 {
-    static const std::vector<Request> list{
+    static const std::vector<Request> weston{
         {"weston's maximise key", Qt::WindowMaximized, [](QWidget&) { westonKey("super+shift+m"); }},
         {"weston's full-screen key", Qt::WindowFullScreen, [](QWidget&) { westonKey("super+shift+f"); }},
         {"the title bar's maximise button", Qt::WindowMaximized,
          [](QWidget& w) { titleBarButton(w, Qt::WindowMaximized); }},
     };
-    return list;
+    static const std::vector<Request> mutter{
+        {"mutter's maximise key", Qt::WindowMaximized, [](QWidget&) { mutterKey("alt+F10"); }},
+        {"mutter's full-screen key", Qt::WindowFullScreen, [](QWidget&) { mutterKey("super+f"); }},
+        {"the title bar's maximise button", Qt::WindowMaximized,
+         [](QWidget& w) { titleBarButton(w, Qt::WindowMaximized); }},
+    };
+    static const std::vector<Request> kwin{
+        {"KWin's maximise shortcut", Qt::WindowMaximized, [](QWidget&) { kwinShortcut("Window Maximize"); }},
+        {"KWin's full-screen shortcut", Qt::WindowFullScreen, [](QWidget&) { kwinShortcut("Window Fullscreen"); }},
+        {"the title bar's maximise button", Qt::WindowMaximized,
+         [](QWidget& w) { titleBarButton(w, Qt::WindowMaximized); }},
+    };
+    switch (compositor) {
+    case Compositor::Mutter:
+        return mutter;
+    case Compositor::KWin:
+        return kwin;
+    case Compositor::Weston:
+        break;
+    }
+    return weston;
 }
 
 // Sends each request to window and checks the outcome.
@@ -166,6 +211,24 @@ void minimise(QWidget& window, const QString& name)
     titleBarButton(window, Qt::WindowMinimized);
     compositorCaughtUp(name + QStringLiteral(", the title bar's minimise button"));
     std::printf("ok: %s, the title bar's minimise button\n", qPrintable(name));
+    std::fflush(stdout);
+}
+
+// The compositor's own minimise (mutter's key, KWin's shortcut): nothing comes
+// back to the window but the loss of the keyboard focus (the compositor gives
+// it to the window below, or to none).
+void minimiseByCompositor(QWidget& window, const QString& name)
+{
+    waitFor(name + QStringLiteral(" to be active"), [&] { return window.isActiveWindow(); });
+    const bool mutter = compositor == Compositor::Mutter;
+    const QString step = name + (mutter ? QStringLiteral(", mutter's minimise key") : QStringLiteral(", KWin's minimise shortcut"));
+    if (mutter)
+        mutterKey("super+h");
+    else
+        kwinShortcut("Window Minimize");
+    waitFor(step + QStringLiteral(": the keyboard focus gone"), [&] { return !window.isActiveWindow(); });
+    compositorCaughtUp(step);
+    std::printf("ok: %s\n", qPrintable(step));
     std::fflush(stdout);
 }
 
@@ -232,11 +295,20 @@ int main(int argc, char** argv)
     platform::Application app(argc, argv);
     app.setTitle(QStringLiteral("Tonsa for XP"));
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: window_states_probe FILE.bmp\n");
+    const QStringList compositors{QStringLiteral("weston"), QStringLiteral("mutter"), QStringLiteral("kwin")};
+    if (arguments.size() != 3 || !compositors.contains(arguments.at(1))) {
+        std::fprintf(stderr, "usage: window_states_probe weston|mutter|kwin FILE.bmp\n");
         return 2;
     }
-    const QString file = arguments.at(1);
+    if (arguments.at(1) == QLatin1String("kwin"))
+        compositor = Compositor::KWin;
+    if (arguments.at(1) == QLatin1String("mutter")) {
+        compositor = Compositor::Mutter;
+        QString error;
+        if (!mutterKeyboard.start(&error))
+            fail(error);
+    }
+    const QString file = arguments.at(2);
     tonsaxp::TMainForm MainForm({});
     MainForm.show();
 
@@ -259,7 +331,17 @@ int main(int argc, char** argv)
         expectMet(4, "the error box");
         MainForm.ColorPanel1->click();
         expectMet(5, "the colour slot");
-        minimise(MainForm, QStringLiteral("the main window"));
+        if (compositor != Compositor::Weston) {
+            // Under weston the test drives the Mirel program itself, through
+            // weston's protocol log; the others keep no such log.
+            mirel::TForm1 mirelForm({file});
+            mirelForm.show();
+            requestStates(mirelForm, QStringLiteral("Mirel's main window"));
+            mirelForm.close();
+            minimiseByCompositor(MainForm, QStringLiteral("the main window"));
+        } else {
+            minimise(MainForm, QStringLiteral("the main window"));
+        }
         // Every request has been taken: that is what this probe checks. Its
         // own teardown with a minimised window once took over a minute under
         // load, so it ends here rather than through the event loop.
