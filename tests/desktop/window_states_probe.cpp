@@ -3,13 +3,16 @@
 // TonsaXP window, as a user does: with the compositor's own keys (a request
 // that starts in the compositor) and through the window's state, which is what
 // the buttons Qt draws in a title bar on Wayland do.
-//   window_states_probe weston|mutter|kwin FILE.bmp
+//   window_states_probe weston|mutter|kwin|x11 FILE.bmp
 // weston: a session with a seat (scripts/wayland-desktop.sh --seat); its keys
 // go to weston's X window. mutter: its keys come through its remote-desktop
 // session on the session bus (toggle-fullscreen bound to super+f by the
 // session script: mutter binds no key to it by default). kwin: the actions of
 // its window shortcuts, run through its global-shortcut service. Under mutter
-// and kwin Mirel's main window gets the same requests.
+// and kwin Mirel's main window gets the same requests. x11: an X11 desktop
+// session (scripts/x11-desktop.sh); the window manager gets the messages a
+// task bar sends (_NET_WM_STATE, WM_CHANGE_STATE; desktop_watch sends them),
+// and Mirel's main window gets them too.
 // Windows: the main window (its minimise comes last: weston gives the keyboard
 // focus back to no window after a minimise), the about box, the confirmation
 // box and result log of a batch run over FILE (answered No, so FILE is not
@@ -59,7 +62,7 @@ constexpr int kStepSeconds = 20;
     std::_Exit(1);
 }
 
-enum class Compositor { Weston, Mutter, KWin };
+enum class Compositor { Weston, Mutter, KWin, X11 };
 Compositor compositor = Compositor::Weston;
 desktoptest::MutterKeyboard mutterKeyboard;
 
@@ -89,6 +92,37 @@ void kwinShortcut(const char* name)
         fail(error);
 }
 
+// Runs desktop_watch with ARGUMENTS (sends a task bar's messages to the X11
+// window manager) and returns its output.
+QString desktopWatch(const QStringList& arguments)
+{
+    QProcess watch;
+    watch.start(qEnvironmentVariable("DESKTOP_WATCH"), arguments);
+    if (!watch.waitForFinished(10000) || watch.exitStatus() != QProcess::NormalExit || watch.exitCode() != 0)
+        fail(QStringLiteral("desktop_watch %1").arg(arguments.join(QLatin1Char(' '))));
+    return QString::fromLocal8Bit(watch.readAllStandardOutput());
+}
+
+QString windowId(QWidget& window)
+{
+    return QStringLiteral("0x%1").arg(window.winId(), 0, 16);
+}
+
+// The window's _NET_WM_STATE as the X server holds it now.
+QString netWmState(QWidget& window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId(window), QStringLiteral("_NET_WM_STATE")});
+    if (!xprop.waitForFinished(10000) || xprop.exitCode() != 0)
+        fail(QStringLiteral("xprop _NET_WM_STATE"));
+    return QString::fromLocal8Bit(xprop.readAllStandardOutput());
+}
+
+void taskBarState(QWidget& window, const char* how, const QStringList& states)
+{
+    desktopWatch(QStringList{QStringLiteral("state"), windowId(window), QString::fromLatin1(how)} + states);
+}
+
 // Runs the event loop until done() holds.
 void waitFor(const QString& what, const std::function<bool()>& done)
 {
@@ -107,6 +141,11 @@ void waitFor(const QString& what, const std::function<bool()>& done)
 // (a loaded compositor may be late with those by seconds).
 void compositorCaughtUp(const QString& step)
 {
+    if (compositor == Compositor::X11) {
+        // A round trip to the X server, then every event it had sent.
+        QGuiApplication::sync();
+        return;
+    }
     auto* display = static_cast<wl_display*>(
         QGuiApplication::platformNativeInterface()->nativeResourceForIntegration(QByteArrayLiteral("wl_display")));
     if (display == nullptr)
@@ -140,6 +179,20 @@ void titleBarButton(QWidget& window, Qt::WindowState state)
                                                           : handle->windowStates() ^ state);
 }
 
+// Returns once the X11 window manager has handled every request made before
+// the call: it handles them in order, so a state change asked for now and seen
+// done comes after them.
+void windowManagerCaughtUp(QWidget& window, const QString& step)
+{
+    const QStringList above{QStringLiteral("_NET_WM_STATE_ABOVE")};
+    taskBarState(window, "add", above);
+    waitFor(step + QStringLiteral(": the window manager to keep the window above"),
+            [&] { return netWmState(window).contains(above.front()); });
+    taskBarState(window, "remove", above);
+    waitFor(step + QStringLiteral(": the window manager to let the window go"),
+            [&] { return !netWmState(window).contains(above.front()); });
+}
+
 const std::vector<Request>& requests()
 {
     static const std::vector<Request> weston{
@@ -160,7 +213,17 @@ const std::vector<Request>& requests()
         {"the title bar's maximise button", Qt::WindowMaximized,
          [](QWidget& w) { titleBarButton(w, Qt::WindowMaximized); }},
     };
+    static const std::vector<Request> x11{
+        {"a task bar's maximise", Qt::WindowMaximized,
+         [](QWidget& w) {
+             taskBarState(w, "toggle", {QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"), QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ")});
+         }},
+        {"a task bar's full screen", Qt::WindowFullScreen,
+         [](QWidget& w) { taskBarState(w, "toggle", {QStringLiteral("_NET_WM_STATE_FULLSCREEN")}); }},
+    };
     switch (compositor) {
+    case Compositor::X11:
+        return x11;
     case Compositor::Mutter:
         return mutter;
     case Compositor::KWin:
@@ -174,7 +237,11 @@ const std::vector<Request>& requests()
 // Sends each request to window and checks the outcome.
 void requestStates(QWidget& window, const QString& name)
 {
-    waitFor(name + QStringLiteral(" to be active"), [&] { return window.isActiveWindow(); });
+    // A compositor's keys go to the active window; an X11 task bar's messages
+    // name theirs.
+    const bool x11 = compositor == Compositor::X11;
+    if (!x11)
+        waitFor(name + QStringLiteral(" to be active"), [&] { return window.isActiveWindow(); });
     frameShown(window, name);
     const bool fixed = platform::hasFixedSize(window);
     const QSize own = window.size();
@@ -184,7 +251,12 @@ void requestStates(QWidget& window, const QString& name)
         const auto connection = QObject::connect(window.windowHandle(), &QWindow::windowStateChanged,
                                                  [&](Qt::WindowState s) { reached = reached || s == request.state; });
         request.send(window);
-        waitFor(step + QStringLiteral(": the compositor's state"), [&] { return reached; });
+        // An X11 window manager may refuse a window that cannot be resized;
+        // once it has handled the request, the window must be at its own size.
+        if (x11)
+            windowManagerCaughtUp(window, step);
+        if (!x11 || !fixed)
+            waitFor(step + QStringLiteral(": the compositor's state"), [&] { return reached; });
         // A frame drawn in that state: the compositor refuses one of the wrong
         // size and ends the program.
         frameShown(window, step);
@@ -193,7 +265,14 @@ void requestStates(QWidget& window, const QString& name)
                 return window.windowState() == Qt::WindowNoState && window.size() == own;
             });
         } else {
-            request.send(window);
+            // KWin's shortcuts toggle from the state the window has
+            // acknowledged, which its own bookkeeping may hold one commit
+            // late: there the window asks for the normal state itself, as
+            // its title bar's restore does.
+            if (compositor == Compositor::KWin)
+                window.windowHandle()->setWindowStates(Qt::WindowNoState);
+            else
+                request.send(window);
             waitFor(step + QStringLiteral(": back to the normal state"),
                     [&] { return window.windowState() == Qt::WindowNoState; });
         }
@@ -232,11 +311,26 @@ void minimiseByCompositor(QWidget& window, const QString& name)
     std::fflush(stdout);
 }
 
+// A task bar's minimise (WM_CHANGE_STATE) on X11: the window manager may hide
+// the window or refuse; the program must merely live on.
+void iconify(QWidget& window, const QString& name)
+{
+    const QString step = name + QStringLiteral(", a task bar's minimise");
+    desktopWatch({QStringLiteral("iconify"), windowId(window)});
+    windowManagerCaughtUp(window, step);
+    frameShown(window, step);
+    std::printf("ok: %s\n", qPrintable(step));
+    std::fflush(stdout);
+}
+
 // Every request to a dialog; it is closed afterwards.
 void requestDialogStates(QWidget& window, const QString& name)
 {
     requestStates(window, name);
-    minimise(window, name);
+    if (compositor == Compositor::X11)
+        iconify(window, name);
+    else
+        minimise(window, name);
 }
 
 // Every modal window that appears gets the requests and is then closed, from a
@@ -295,13 +389,16 @@ int main(int argc, char** argv)
     platform::Application app(argc, argv);
     app.setTitle(QStringLiteral("Tonsa for XP"));
     const QStringList arguments = QCoreApplication::arguments();
-    const QStringList compositors{QStringLiteral("weston"), QStringLiteral("mutter"), QStringLiteral("kwin")};
+    const QStringList compositors{QStringLiteral("weston"), QStringLiteral("mutter"), QStringLiteral("kwin"),
+                                  QStringLiteral("x11")};
     if (arguments.size() != 3 || !compositors.contains(arguments.at(1))) {
-        std::fprintf(stderr, "usage: window_states_probe weston|mutter|kwin FILE.bmp\n");
+        std::fprintf(stderr, "usage: window_states_probe weston|mutter|kwin|x11 FILE.bmp\n");
         return 2;
     }
     if (arguments.at(1) == QLatin1String("kwin"))
         compositor = Compositor::KWin;
+    if (arguments.at(1) == QLatin1String("x11"))
+        compositor = Compositor::X11;
     if (arguments.at(1) == QLatin1String("mutter")) {
         compositor = Compositor::Mutter;
         QString error;
@@ -338,7 +435,10 @@ int main(int argc, char** argv)
             mirelForm.show();
             requestStates(mirelForm, QStringLiteral("Mirel's main window"));
             mirelForm.close();
-            minimiseByCompositor(MainForm, QStringLiteral("the main window"));
+            if (compositor == Compositor::X11)
+                iconify(MainForm, QStringLiteral("the main window"));
+            else
+                minimiseByCompositor(MainForm, QStringLiteral("the main window"));
         } else {
             minimise(MainForm, QStringLiteral("the main window"));
         }
