@@ -181,16 +181,17 @@ void titleBarButton(QWidget& window, Qt::WindowState state)
 
 // Returns once the X11 window manager has handled every request made before
 // the call: it handles them in order, so a state change asked for now and seen
-// done comes after them.
+// done comes after them. The state is one that only marks the window (left
+// out of pagers): xfwm4 ignores a change of layer on a full-screen window.
 void windowManagerCaughtUp(QWidget& window, const QString& step)
 {
-    const QStringList above{QStringLiteral("_NET_WM_STATE_ABOVE")};
-    taskBarState(window, "add", above);
-    waitFor(step + QStringLiteral(": the window manager to keep the window above"),
-            [&] { return netWmState(window).contains(above.front()); });
-    taskBarState(window, "remove", above);
-    waitFor(step + QStringLiteral(": the window manager to let the window go"),
-            [&] { return !netWmState(window).contains(above.front()); });
+    const QStringList marker{QStringLiteral("_NET_WM_STATE_SKIP_PAGER")};
+    taskBarState(window, "add", marker);
+    waitFor(step + QStringLiteral(": the window manager to mark the window"),
+            [&] { return netWmState(window).contains(marker.front()); });
+    taskBarState(window, "remove", marker);
+    waitFor(step + QStringLiteral(": the window manager to unmark the window"),
+            [&] { return !netWmState(window).contains(marker.front()); });
 }
 
 const std::vector<Request>& requests()
@@ -260,7 +261,18 @@ void requestStates(QWidget& window, const QString& name)
         // A frame drawn in that state: the compositor refuses one of the wrong
         // size and ends the program.
         frameShown(window, step);
-        if (fixed) {
+        if (fixed && x11) {
+            // The window manager may grant the state (openbox makes a dialog
+            // full screen: at the screen's corner, without its frame) but
+            // the window keeps its size; the same message undoes the state.
+            waitFor(step + QStringLiteral(": its own size kept"), [&] { return window.size() == own; });
+            if (window.windowState() != Qt::WindowNoState) {
+                request.send(window);
+                windowManagerCaughtUp(window, step);
+                waitFor(step + QStringLiteral(": back to the normal state"),
+                        [&] { return window.windowState() == Qt::WindowNoState && window.size() == own; });
+            }
+        } else if (fixed) {
             waitFor(step + QStringLiteral(": back to its own size"), [&] {
                 return window.windowState() == Qt::WindowNoState && window.size() == own;
             });
