@@ -199,7 +199,6 @@ void TMainForm::createActions()
         setActionHint(*action, *d.hint ? tr(d.hint) : QString());
         if (d.shortcut != QKeyCombination())
             action->setShortcut(QKeySequence(d.shortcut));
-        action->setProperty(kImageIndexProperty, d.glyph);
         if (d.glyph >= 0)
             action->setIcon(ImageList1.at(d.glyph));
         action->setProperty(kHelpContextProperty, d.helpContext);
@@ -243,26 +242,26 @@ void TMainForm::createMenus()
         return m;
     };
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    fileMenu_ = menu(nullptr, tr("ファイル(&F)"), tr("ファイルに関連するコマンド"));
-    fileMenu_->addActions({OpenPicture1, SavePicture1});
-    fileMenu_->addSeparator();
-    fileMenu_->addAction(SelectPictures);
-    fileMenu_->addSeparator();
-    fileMenu_->addAction(FileExitItem);
+    QMenu* fileMenu = menu(nullptr, tr("ファイル(&F)"), tr("ファイルに関連するコマンド"));
+    fileMenu->addActions({OpenPicture1, SavePicture1});
+    fileMenu->addSeparator();
+    fileMenu->addAction(SelectPictures);
+    fileMenu->addSeparator();
+    fileMenu->addAction(FileExitItem);
 
-    editMenu_ = menu(nullptr, tr("編集(&E)"), tr("編集コマンド"));
-    editMenu_->addActions({EditPaste1, EditCopy1});
-    editMenu_->addSeparator();
-    editMenu_->addActions({ColorPick1, ColorPick2, ColorSelectAction1, ColorSelectAction2});
-    editMenu_->addSeparator();
-    editMenu_->addActions({ColorChange, ColorInv, ColorGray, ColorInvGray});
-    editMenu_->addSeparator();
-    QMenu* modes = menu(editMenu_, tr("モード変更"), QString());
+    QMenu* editMenu = menu(nullptr, tr("編集(&E)"), tr("編集コマンド"));
+    editMenu->addActions({EditPaste1, EditCopy1});
+    editMenu->addSeparator();
+    editMenu->addActions({ColorPick1, ColorPick2, ColorSelectAction1, ColorSelectAction2});
+    editMenu->addSeparator();
+    editMenu->addActions({ColorChange, ColorInv, ColorGray, ColorInvGray});
+    editMenu->addSeparator();
+    QMenu* modes = menu(editMenu, tr("モード変更"), QString());
     modes->setObjectName(QStringLiteral("N10"));
     modes->addActions({modeChange, modeInv, modeGray, modeInvGray});
 
-    helpMenu_ = menu(nullptr, tr("ヘルプ(&H)"), tr("ヘルプトピック"));
-    helpMenu_->addActions({HelpOpen, HelpAbout1});
+    QMenu* helpMenu = menu(nullptr, tr("ヘルプ(&H)"), tr("ヘルプトピック"));
+    helpMenu->addActions({HelpOpen, HelpAbout1});
 
     ModeMenu = new QMenu(this);
     ModeMenu->setObjectName(QStringLiteral("ModeMenu"));
