@@ -26,6 +26,7 @@ class QLabel;
 class QMenu;
 class QScrollArea;
 class QStatusBar;
+class QVBoxLayout;
 
 namespace platform {
 class ClipboardBitmapWatch;
@@ -101,9 +102,19 @@ class TMainForm : public QMainWindow, public BatchHost {
 
     // The form: components, actions, menus and tool bar, built once.
     void createComponents();
+    // createComponents' steps, in order: the form's own settings, the client
+    // area's column, each component from top to bottom, then the names a
+    // screen reader gives them.
+    void setUpForm();
+    QVBoxLayout* createClientColumn();
+    void createToolBar1(QVBoxLayout& column);
+    void createPanel1(QVBoxLayout& column);
+    void createScrollBox1(QVBoxLayout& column);
+    void createStatusBar();
+    void nameComponents();
     void createActions();
     void createMenus();
-    void createToolBar();
+    void createToolButtons(); // the tool bar's buttons, once the actions exist
     void connectHandler(QAction& action, const ActionDescription& description);
     void bindHandlers();
 
