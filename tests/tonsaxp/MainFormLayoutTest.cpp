@@ -5,13 +5,14 @@
 
 #include "MainFormSupport.h"
 
-#include "platform/help/HelpSystem.h"
-#include "tonsaxp/ActionTable.h"
-#include "platform/appearance/Contrast.h"
-#include "tonsaxp/ImageList.h"
 #include "engine/colour/PixelFormatLabel.h"
+#include "platform/appearance/Contrast.h"
+#include "platform/help/HelpSystem.h"
+#include "tests/support/RecordingViewer.h"
+#include "tonsaxp/ActionTable.h"
 #include "tonsaxp/CustomDrawToolBar.h"
 #include "tonsaxp/HintToolButton.h"
+#include "tonsaxp/ImageList.h"
 #include "tonsaxp/PaintBox.h"
 #include "tonsaxp/PictureView.h"
 
@@ -43,12 +44,6 @@ int helpNumber(const QAction* a)
 {
     return a->property(tonsaxp::kHelpContextProperty).toInt();
 }
-
-// Keeps the help requests instead of showing help.
-struct RecordingViewer : platform::HelpViewer {
-    QList<platform::HelpRequest> requests;
-    void show(const platform::HelpRequest& request) override { requests.append(request); }
-};
 
 } // namespace
 
@@ -252,7 +247,6 @@ class MainFormLayoutTest : public QObject {
     void helpKeyAsksForThePickPageOnlyWhilePicking()
     {
         RecordingViewer viewer;
-        platform::setHelpViewer(&viewer);
         TMainForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -263,13 +257,12 @@ class MainFormLayoutTest : public QObject {
         QTest::keyClick(&form, Qt::Key_F1);
         formtest::action(form, "ColorPick2")->trigger();
         formtest::action(form, "HelpOpen")->trigger();
-        platform::setHelpViewer(nullptr);
-        QCOMPARE(viewer.requests.size(), 3);
-        QCOMPARE(viewer.requests[0].kind, platform::HelpRequest::Kind::Keyword);
-        QCOMPARE(viewer.requests[0].text, QString());
-        QCOMPARE(viewer.requests[1].kind, platform::HelpRequest::Kind::Context);
-        QCOMPARE(viewer.requests[1].context, 1203);
-        QCOMPARE(viewer.requests[2].kind, platform::HelpRequest::Kind::Keyword);
+        QCOMPARE(viewer.shown.size(), 3);
+        QCOMPARE(viewer.shown[0].kind, platform::HelpRequest::Kind::Keyword);
+        QCOMPARE(viewer.shown[0].text, QString());
+        QCOMPARE(viewer.shown[1].kind, platform::HelpRequest::Kind::Context);
+        QCOMPARE(viewer.shown[1].context, 1203);
+        QCOMPARE(viewer.shown[2].kind, platform::HelpRequest::Kind::Keyword);
     }
 
     void toolBarIsPaintedWithAGradient()

@@ -11,12 +11,12 @@
 #include "platform/widgets/ColorPanel.h"
 #include "tests/AccessibleName.h"
 #include "tests/support/FormParts.h"
+#include "tests/support/Idle.h"
 #include "tonsaxp/MainForm.h"
 #include "tonsaxp/PictureView.h"
 
 #include <QAction>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -25,7 +25,6 @@
 #include <QPalette>
 #include <QStringList>
 #include <QTest>
-#include <QTimer>
 
 namespace formtest {
 
@@ -43,14 +42,7 @@ inline void readErrorBoxes()
     });
 }
 
-// Lets the event loop run dry once, as between two user actions: that is when
-// the window brings its commands' availability up to date.
-inline void idle()
-{
-    QEventLoop loop;
-    QTimer::singleShot(5, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using support::idle;
 
 // The file dialogs answer with these names (or cancel when empty).
 inline void answerFileDialogs(const QStringList& names)
