@@ -18,6 +18,7 @@
 // then its default button is pressed. The program ends after the last one.
 #include "platform/appearance/FadingDialog.h"
 #include "platform/qt/Application.h"
+#include "tests/support/FormParts.h"
 #include "tonsaxp/ConfirmBox.h"
 #include "tonsaxp/MainForm.h"
 
@@ -153,7 +154,7 @@ int main(int argc, char** argv)
         tonsaxp::TMainForm MainForm({arguments.at(3)});
         MainForm.show();
         AboutGrabber grabber(MainForm, arguments.at(2));
-        QTimer::singleShot(0, &MainForm, [&] { MainForm.HelpAbout1->trigger(); });
+        QTimer::singleShot(0, &MainForm, [&] { support::formPart<QAction>(MainForm, "HelpAbout1")->trigger(); });
         app.exec();
         return grabber.status();
     }
@@ -166,7 +167,7 @@ int main(int argc, char** argv)
     DialogCloser closer(mode == QLatin1String("about") ? arguments.value(2).toInt() : 0);
     QTimer::singleShot(800, &MainForm, [&] {
         if (mode == QLatin1String("about"))
-            MainForm.HelpAbout1->trigger();
+            support::formPart<QAction>(MainForm, "HelpAbout1")->trigger();
         else
             tonsaxp::RunBatch(MainForm, {arguments.at(2)});
         QTimer::singleShot(500, &app, &QCoreApplication::quit);
