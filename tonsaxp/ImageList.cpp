@@ -30,9 +30,11 @@ QIcon renderSvg(const QString& resource, std::initializer_list<int> sides)
     return icon;
 }
 
+// A 16 x 16 glyph at 1, 1.5, 2 and 3 device pixels per pixel: Qt resamples the
+// nearest size it holds, which blurs a 32-pixel drawing shown at 24.
 QIcon svgGlyph(const QString& resource)
 {
-    return renderSvg(resource, {16, 32});
+    return renderSvg(resource, {16, 24, 32, 48});
 }
 
 // The ordinary file and edit glyphs that fill the slots no command shows:

@@ -4,6 +4,7 @@
 
 #include "tonsaxp/MainForm.h"
 
+#include "platform/appearance/Contrast.h"
 #include "platform/appearance/Gradient.h"
 #include "platform/clipboard/Clipboard.h"
 #include "engine/graphics/Errors.h"
@@ -275,7 +276,14 @@ void TMainForm::PaintBox1Paint(QPainter& canvas)
     platform::PaintGradientFrame(canvas, rect, graphics::clAppWorkSpace);
     if (pictureShown()) {
         const QRect picture = Image1->geometry();
-        canvas.fillRect(picture.translated(kShadowOffset, kShadowOffset), platform::toQColor(graphics::clBlack));
+        // Black, unless a dark scheme's backdrop would swallow it: then the
+        // scheme's text colour, made to stand out on its own surfaces.
+        const auto [top, bottom] = platform::gradientTones(graphics::clAppWorkSpace);
+        const QColor shadow =
+            platform::visibleShapeColour(platform::toQColor(graphics::clBlack),
+                                         {platform::toQColor(top), platform::toQColor(bottom)},
+                                         QApplication::palette().color(QPalette::WindowText));
+        canvas.fillRect(picture.translated(kShadowOffset, kShadowOffset), shadow);
     }
 }
 

@@ -20,6 +20,15 @@ double relativeLuminance(const QColor& colour)
     return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
 }
 
+QColor standingOut(const QColor& specified, std::initializer_list<QColor> backgrounds, const QColor& fallback,
+                   double minimum)
+{
+    const bool standsOut = std::all_of(backgrounds.begin(), backgrounds.end(), [&](const QColor& background) {
+        return contrastRatio(specified, background) >= minimum;
+    });
+    return standsOut ? specified : fallback;
+}
+
 } // namespace
 
 double contrastRatio(const QColor& a, const QColor& b)
@@ -32,10 +41,13 @@ double contrastRatio(const QColor& a, const QColor& b)
 QColor readableTextColour(const QColor& specified, std::initializer_list<QColor> backgrounds,
                           const QColor& fallback)
 {
-    const bool readable = std::all_of(backgrounds.begin(), backgrounds.end(), [&](const QColor& background) {
-        return contrastRatio(specified, background) >= readableContrast;
-    });
-    return readable ? specified : fallback;
+    return standingOut(specified, backgrounds, fallback, readableContrast);
+}
+
+QColor visibleShapeColour(const QColor& specified, std::initializer_list<QColor> backgrounds,
+                          const QColor& fallback)
+{
+    return standingOut(specified, backgrounds, fallback, visibleContrast);
 }
 
 } // namespace platform

@@ -7,6 +7,7 @@
 
 #include "platform/help/HelpSystem.h"
 #include "tonsaxp/ActionTable.h"
+#include "platform/appearance/Contrast.h"
 #include "tonsaxp/ImageList.h"
 #include "engine/colour/PixelFormatLabel.h"
 #include "tonsaxp/CustomDrawToolBar.h"
@@ -21,6 +22,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolTip>
 
@@ -197,6 +199,47 @@ class MainFormLayoutTest : public QObject {
         QCOMPARE(shown.pixelColor(5 + 10, 5 + 10), QColor(Qt::white));         // the picture over it
         // The backdrop is a vertical gradient: lighter at the top.
         QVERIFY(shown.pixelColor(200, 1).lightness() > shown.pixelColor(200, shown.height() - 2).lightness());
+    }
+
+    // The shadow stays black where black stands out on the backdrop (3:1, as
+    // for any shape) and takes the scheme's text colour where a dark scheme's
+    // backdrop would swallow it.
+    void shadowStaysVisible_data()
+    {
+        QTest::addColumn<QColor>("workSpace"); // clAppWorkSpace, the backdrop's base
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<bool>("black");
+        QTest::newRow("classic") << QColor(0x80, 0x80, 0x80) << QColor(Qt::black) << true;
+        QTest::newRow("Fusion") << QColor(0xb8, 0xb8, 0xb8) << QColor(Qt::black) << true;
+        // Qt's palette under GTK_THEME=Adwaita:dark with the gtk3 platform theme.
+        QTest::newRow("Adwaita dark") << QColor(0x26, 0x26, 0x26) << QColor(0xf0, 0xf0, 0xf0) << false;
+    }
+
+    void shadowStaysVisible()
+    {
+        QFETCH(QColor, workSpace);
+        QFETCH(QColor, text);
+        QFETCH(bool, black);
+        const QPalette before = QApplication::palette();
+        QPalette scheme = before;
+        scheme.setColor(QPalette::Mid, workSpace);
+        scheme.setColor(QPalette::WindowText, text);
+        QApplication::setPalette(scheme);
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+        TMainForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        formtest::openThroughDialog(form, formtest::writeBitmap(dir_.filePath("s.bmp"), formtest::smallPicture()));
+        const QImage shown = form.PaintBox1->grab().toImage();
+        // Down the shadow's right edge (the 4 x 2 picture lies at 5, 5), each
+        // shadow pixel against the backdrop just beside it on the same row.
+        for (int y = 5 + 5; y < 5 + 2 + 5; ++y) {
+            const QColor shadow = shown.pixelColor(5 + 4 + 2, y);
+            const QColor backdrop = shown.pixelColor(5 + 4 + 5 + 3, y);
+            QVERIFY2(platform::contrastRatio(shadow, backdrop) >= 3.0,
+                     qPrintable(QStringLiteral("row %1: shadow %2 on %3").arg(y).arg(shadow.name(), backdrop.name())));
+            QCOMPARE(shadow == QColor(Qt::black), black);
+        }
     }
 
     void helpKeyAsksForThePickPageOnlyWhilePicking()
