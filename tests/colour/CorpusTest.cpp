@@ -6,11 +6,10 @@
 
 #include "engine/graphics/BmpCodec.h"
 #include "tests/colour/WorkingCopy.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,14 +22,7 @@ using graphics::Bitmap;
 
 std::vector<std::string> goodSuiteFiles()
 {
-    std::vector<std::string> files;
-    const std::filesystem::path dir = std::filesystem::path(TONSA_CORPUS_DIR) / "bmpsuite" / "g";
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".bmp")
-            files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
+    return testsupport::filesEndingIn(std::string(TONSA_CORPUS_DIR) + "/bmpsuite/g", ".bmp");
 }
 
 TEST(CorpusPictures, EveryPathAgreesWithTheWorkingCopy)

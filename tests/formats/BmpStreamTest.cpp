@@ -40,13 +40,10 @@ std::vector<std::string> suiteFiles()
 {
     std::vector<std::string> files;
     for (const char* folder : {"g", "q", "b"}) {
-        const std::filesystem::path dir = std::filesystem::path(TONSA_CORPUS_DIR) / "bmpsuite" / folder;
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-            if (entry.path().extension() == ".bmp")
-                files.push_back(entry.path().string());
+        const std::vector<std::string> some =
+            testsupport::filesEndingIn(std::string(TONSA_CORPUS_DIR) + "/bmpsuite/" + folder, ".bmp");
+        files.insert(files.end(), some.begin(), some.end());
     }
-    std::sort(files.begin(), files.end());
     return files;
 }
 
