@@ -62,7 +62,6 @@ TForm1::~TForm1()
     abandonRun();
     if (busyCursor_)
         QApplication::restoreOverrideCursor();
-    FormDestroy();
 }
 
 void TForm1::bind(QAction* action, void (TForm1::*execute)(), void (TForm1::*updater)())
@@ -95,11 +94,6 @@ void TForm1::FormCreate()
         platform::runGuarded([this] { openPicture(QFileInfo(arguments_.front()).absoluteFilePath()); });
 }
 
-void TForm1::FormDestroy()
-{
-    Document.clear();
-}
-
 void TForm1::UpdateTitle(const QString& name)
 {
     DocName = name;
@@ -121,8 +115,6 @@ void TForm1::SetWorking(bool value)
     if (busyCursor_)
         QApplication::restoreOverrideCursor();
     busyCursor_ = false;
-    if (Worker)
-        Worker->Terminate();
 }
 
 bool TForm1::HasPicture() const
@@ -136,20 +128,15 @@ void TForm1::WriteImage()
         graphics::saveBmpFile(Image1->picture().bitmap(), saveFileName_.toStdString());
 }
 
-void TForm1::takeAsDocument(const platform::Picture& picture)
+void TForm1::showAsBitmap(const platform::Picture& picture)
 {
     if (picture.kind() == platform::Picture::Kind::Bitmap) {
-        Document.assign(picture.bitmap());
+        Image1->setPicture(picture.bitmap());
         return;
     }
     graphics::Bitmap converted = newWhiteBitmap(picture.width(), picture.height());
     picture.drawOn(converted);
-    Document.assign(std::move(converted));
-}
-
-void TForm1::showDocument()
-{
-    Image1->setPicture(Document.bitmap());
+    Image1->setPicture(std::move(converted));
 }
 
 void TForm1::FileOpenExecute()
@@ -164,10 +151,9 @@ void TForm1::openPicture(const QString& path)
 {
     platform::Picture loaded;
     loaded.loadFromFile(path.toStdString());
-    takeAsDocument(loaded);
+    showAsBitmap(loaded);
     UpdateTitle(fileNamePart(path));
-    showDocument();
-    Image1->setArea(Document.width(), Document.height());
+    Image1->setArea(loaded.width(), loaded.height());
     openFileName_ = path;
     saveFileName_ = path;
 }
@@ -177,10 +163,9 @@ void TForm1::PasteExecute()
     platform::Picture pasted;
     pasted.loadFromClipboard();
     const bool bitmap = pasted.kind() == platform::Picture::Kind::Bitmap;
-    takeAsDocument(pasted);
+    showAsBitmap(pasted);
     UpdateTitle(bitmap ? QStringLiteral("Untitle.bmp") : QStringLiteral("Untitle.emf"));
-    showDocument();
-    Image1->setArea(Document.width(), Document.height());
+    Image1->setArea(pasted.width(), pasted.height());
     saveFileName_ = openFileName_;
 }
 
@@ -195,11 +180,10 @@ void TForm1::UndoExecute()
     if (DocName.isEmpty())
         return;
     // Reloads the file last chosen in the open dialog, converted as opening
-    // converts it, so the document stays a bitmap.
+    // converts it, so the shown picture stays a bitmap.
     platform::Picture reloaded;
     reloaded.loadFromFile(openFileName_.toStdString());
-    takeAsDocument(reloaded);
-    showDocument();
+    showAsBitmap(reloaded);
 }
 
 void TForm1::FileSaveAsExecute()

@@ -67,6 +67,9 @@ class TForm1 : public QMainWindow {
 
     // Operations.
     void UpdateTitle(const QString& name);
+    // The window's working state only: the flag and the busy cursor. Stopping
+    // the worker is a step of its own (cancel, closing), so a run's last step
+    // cannot stop the run started after it.
     void SetWorking(bool value);
     bool HasPicture() const;
     void WriteImage();
@@ -76,7 +79,6 @@ class TForm1 : public QMainWindow {
 
     // Handlers.
     void FormCreate();
-    void FormDestroy();
     void FileOpenExecute();
     void FileSaveExecute();
     void FileSaveUpdate();
@@ -101,7 +103,6 @@ class TForm1 : public QMainWindow {
     // State, read by tests.
     bool working() const { return Working; }
     const QString& docName() const { return DocName; }
-    const platform::Picture& document() const { return Document; }
     const QString& openFileName() const { return openFileName_; }
     const QString& saveFileName() const { return saveFileName_; }
     TColorChangeThread* worker() const;
@@ -116,16 +117,19 @@ class TForm1 : public QMainWindow {
     void createScrollBox();
     // Runs an action's update handler, then its command if it is still enabled.
     void bind(QAction* action, void (TForm1::*execute)(), void (TForm1::*updater)() = nullptr);
-    void showDocument();
-    // Opening's steps after the dialog: read the file, make it the document and
-    // show it, name it in the title and both dialogs.
+    // Opening's steps after the dialog: read the file, show it as a bitmap,
+    // name it in the title and both dialogs.
     void openPicture(const QString& path);
-    void takeAsDocument(const platform::Picture& picture);
+    // The shown picture becomes a bitmap of the opened, pasted or reloaded
+    // picture; the image control holds the window's only copy of it.
+    void showAsBitmap(const platform::Picture& picture);
     void selectColor(ColorPanel* panel);
     // The worker's GUI-thread steps, each run while the worker waits.
     void connectWorker(TColorChangeThread& worker);
     void copyShownPicture(graphics::Bitmap& into) const;
     void publishResult(graphics::Bitmap& result);
+    // Asks the worker started last to stop; it stops at the end of its row.
+    void stopWorker();
     // Stops a running worker and lets it finish its steps before the window goes.
     void abandonRun();
 
@@ -133,7 +137,6 @@ class TForm1 : public QMainWindow {
     bool Working = false;
     QPointer<TColorChangeThread> Worker;
     QString DocName;
-    platform::Picture Document;
     QString openFileName_; // OpenPictureDialog1's file name
     QString saveFileName_; // SavePictureDialog1's file name
     platform::ColorSelectDialog ColorDialog1;

@@ -94,6 +94,13 @@ void TForm1::ColorChangeExecute()
 void TForm1::ChangeCancelExecute()
 {
     SetWorking(false);
+    stopWorker();
+}
+
+void TForm1::stopWorker()
+{
+    if (Worker)
+        Worker->Terminate();
 }
 
 void TForm1::abandonRun()
@@ -106,7 +113,7 @@ void TForm1::abandonRun()
     QEventLoop loop;
     connect(Worker, &QThread::finished, &loop, &QEventLoop::quit);
     connect(Worker, &QObject::destroyed, &loop, &QEventLoop::quit);
-    Worker->Terminate();
+    stopWorker();
     if (Worker && !Worker->isFinished())
         loop.exec();
 }

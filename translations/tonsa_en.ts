@@ -518,67 +518,77 @@
         <translation>TIFF: libtiff: %1</translation>
     </message>
     <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="102"/>
+        <source>TIFF: libtiff が画像を読めません</source>
+        <translation>TIFF: libtiff cannot read the picture</translation>
+    </message>
+    <message>
         <location filename="../engine/graphics/ErrorText.cpp" line="103"/>
+        <source>TIFF: libtiff がブロックを符号化できません</source>
+        <translation>TIFF: libtiff could not encode a block</translation>
+    </message>
+    <message>
+        <location filename="../engine/graphics/ErrorText.cpp" line="105"/>
         <source>GIF: GIF ファイルではありません</source>
         <translation>GIF: not a GIF file</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="104"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="106"/>
         <source>GIF: ブロックの途中でファイルが終わっています</source>
         <translation>GIF: the file ends inside a block</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="105"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="107"/>
         <source>GIF: フレームのあとに未知のブロックがあります</source>
         <translation>GIF: an unknown block follows the frames</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="106"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="108"/>
         <source>GIF: カラーテーブルのないフレームがあります</source>
         <translation>GIF: a frame has no colour table</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="107"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="109"/>
         <source>GIF: フレームの LZW 符号長があり得ない値です</source>
         <translation>GIF: a frame&apos;s LZW code size is impossible</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="108"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="110"/>
         <source>GIF: フレームが、そのデータに収まるより多くのピクセルを示しています</source>
         <translation>GIF: a frame claims more pixels than its data can hold</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="109"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="111"/>
         <source>GIF: カラーテーブルの外の色を使うピクセルがあります</source>
         <translation>GIF: a pixel uses a colour beyond its colour table</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="110"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="112"/>
         <source>GIF: 画像データが壊れています (%1)</source>
         <translation>GIF: damaged image data (%1)</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="112"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="114"/>
         <source>画像にカラーパレットがありません</source>
         <translation>the picture has no colour palette</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="113"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="115"/>
         <source>色 %1 は %2 ビットの画像では正確に表せません</source>
         <translation>colour %1 cannot be stored exactly in a %2-bit picture</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="114"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="116"/>
         <source>色 %1 は %2 ビットのグレー画像では正確に表せません</source>
         <translation>colour %1 cannot be stored exactly in a grey %2-bit picture</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="115"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="117"/>
         <source>結果では不透明なピクセルが tRNS の透明色になってしまいます</source>
         <translation>the result would give opaque pixels the transparent colour of tRNS</translation>
     </message>
     <message>
-        <location filename="../engine/graphics/ErrorText.cpp" line="116"/>
+        <location filename="../engine/graphics/ErrorText.cpp" line="118"/>
         <source>ビットマップはチャンネルあたり 8 ビットです。チャンネルあたり 16 ビットの色は使えません</source>
         <translation>a bitmap has 8 bits per channel; a colour of 16 bits per channel is not one of them</translation>
     </message>
@@ -1135,12 +1145,12 @@
         <translation>Grayscale picture|Turns the picture into grayscale (monotone)</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/MainForm.cpp" line="108"/>
+        <location filename="../tonsaxp/MainForm.cpp" line="109"/>
         <source>未サポートフォーマット</source>
         <translation>Unsupported format</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/MainForm.cpp" line="117"/>
+        <location filename="../tonsaxp/MainForm.cpp" line="118"/>
         <source>画像の形式 %1</source>
         <translation>Picture format %1</translation>
     </message>

@@ -99,6 +99,8 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(ErrorCode::Count
     QT_TRANSLATE_NOOP("graphics::Errors", "TIFF: 新しい画像データの位置がファイルのオフセット欄に収まりません"),
     QT_TRANSLATE_NOOP("graphics::Errors", "TIFF: libtiff はタグを書かれているのとは違うように読みます"),
     QT_TRANSLATE_NOOP("graphics::Errors", "TIFF: libtiff のエラー: %1"),
+    QT_TRANSLATE_NOOP("graphics::Errors", "TIFF: libtiff が画像を読めません"),
+    QT_TRANSLATE_NOOP("graphics::Errors", "TIFF: libtiff がブロックを符号化できません"),
 
     QT_TRANSLATE_NOOP("graphics::Errors", "GIF: GIF ファイルではありません"),
     QT_TRANSLATE_NOOP("graphics::Errors", "GIF: ブロックの途中でファイルが終わっています"),

@@ -101,6 +101,8 @@ enum class ErrorCode : std::uint16_t {
     TiffOffsetTooLarge,
     TiffLayoutDisagrees,
     TiffLibrary, // %1 libtiff's own words
+    TiffCannotRead,
+    TiffCannotEncode,
 
     // Why a GIF file is refused.
     GifNotGif,

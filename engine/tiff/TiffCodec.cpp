@@ -116,7 +116,9 @@ TIFF* openMemory(MemoryFile& f, const char* mode)
 
 [[noreturn]] void refuseWith(const MemoryFile& f)
 {
-    refuse(graphics::ErrorCode::TiffLibrary, {f.message.empty() ? std::string("cannot read the picture") : f.message});
+    if (f.message.empty())
+        refuse(graphics::ErrorCode::TiffCannotRead);
+    refuse(graphics::ErrorCode::TiffLibrary, {f.message});
 }
 
 } // namespace
@@ -270,7 +272,7 @@ std::vector<std::uint8_t> BlockEncoder::encode(std::size_t i, std::span<std::uin
     const std::uint64_t offset = TIFFGetStrileOffset(tif, std::uint32_t(i));
     const std::uint64_t bytes = TIFFGetStrileByteCount(tif, std::uint32_t(i));
     if (offset > f.size || bytes > f.size - offset)
-        refuse(graphics::ErrorCode::TiffLibrary, {"libtiff did not encode the block"});
+        refuse(graphics::ErrorCode::TiffCannotEncode);
     return {f.written.begin() + std::ptrdiff_t(offset), f.written.begin() + std::ptrdiff_t(offset + bytes)};
 }
 

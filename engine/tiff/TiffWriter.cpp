@@ -116,7 +116,7 @@ class Placement {
         for (const NewBlock& block : blocks_) {
             isNew_[block.page][block.block] = true;
             if (block.data.empty())
-                refuse(graphics::ErrorCode::TiffLibrary, {"a block was encoded to nothing"});
+                refuse(graphics::ErrorCode::TiffCannotEncode);
             placed_.push_back({&block, pages_[block.page].blocks[block.block].offset, 0, block.data.size()});
         }
         std::sort(placed_.begin(), placed_.end(),

@@ -111,7 +111,7 @@ class WindowTest : public QObject {
         open(form, file);
         QCOMPARE(form.windowTitle(), QStringLiteral("Mirel -[a.bmp]"));
         QCOMPARE(form.Image1->size(), QSize(5, 4));
-        QCOMPARE(form.document().bitmap().pixelFormat(), graphics::PixelFormat::Bit24);
+        QCOMPARE(shown(form).pixelFormat(), graphics::PixelFormat::Bit24);
         QCOMPARE(shown(form).pixel(0, 0), graphics::clBlack);
         QCOMPARE(form.saveFileName(), file);
         form.updateActions();
@@ -139,8 +139,8 @@ class WindowTest : public QObject {
         open(form, writeEmf());
         QCOMPARE(form.windowTitle(), QStringLiteral("Mirel -[b.emf]"));
         QCOMPARE(form.Image1->size(), QSize(100, 50));
-        QCOMPARE(form.document().kind(), platform::Picture::Kind::Bitmap);
-        QCOMPARE(form.document().bitmap().pixelFormat(), graphics::PixelFormat::Device);
+        QCOMPARE(form.Image1->picture().kind(), platform::Picture::Kind::Bitmap);
+        QCOMPARE(shown(form).pixelFormat(), graphics::PixelFormat::Device);
         QCOMPARE(shown(form).pixel(1, 1), graphics::clWhite);
         QCOMPARE(shown(form).pixel(20, 17), fixtures::kRed);
     }

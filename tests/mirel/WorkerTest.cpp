@@ -5,6 +5,8 @@
 #include "platform/widgets/ColorPanel.h"
 #include "tests/mirel/MirelTestSupport.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QtTest>
 
 using graphics::TColor;
@@ -171,13 +173,12 @@ class WorkerTest : public QObject {
         QCOMPARE(shown(form).width(), 0);
     }
 
-    void runLeavesTheDocumentTitleAndArea()
+    void runLeavesTheTitleAndArea()
     {
         mirel::TForm1 form;
         support::show(form, checker(4, 4), 4, 4);
         form.UpdateTitle(QStringLiteral("kept.bmp"));
         runAndWait(form);
-        QVERIFY(!form.document().hasGraphic());
         QCOMPARE(form.windowTitle(), QStringLiteral("Mirel -[kept.bmp]"));
         QCOMPARE(form.Image1->size(), QSize(4, 4));
     }
@@ -269,6 +270,30 @@ class WorkerTest : public QObject {
         choose(form.ColorChange);
         QTRY_VERIFY(support::finished(form));
         QCOMPARE(watch.steps(), 4);
+        QCOMPARE(shown(form), filled(6, 6, kBlack));
+        allBack(form);
+    }
+
+    void runStartedWhileTheCancelledOneStopsIsNotStoppedByIt()
+    {
+        mirel::TForm1 form;
+        support::show(form, filled(6, 6, kWhite), 6, 6);
+        form.ColorChangeExecute();
+        QPointer<mirel::TColorChangeThread> cancelled = form.worker();
+        form.ChangeCancelExecute();
+        form.ColorChangeExecute(); // Stopping: the run command is available again
+        QPointer<mirel::TColorChangeThread> second = form.worker();
+        QVERIFY(second != cancelled);
+        // The second run waits after copying the picture until the cancelled one
+        // has taken all its steps, unlocking included.
+        QSemaphore release;
+        connect(second, &mirel::TColorChangeThread::CopyShownPicture, second, [&] { release.acquire(); },
+                Qt::DirectConnection);
+        const auto letGo = qScopeGuard([&] { release.release(); });
+        QTRY_VERIFY(cancelled.isNull());
+        QVERIFY(!second->Terminated());
+        release.release();
+        QTRY_VERIFY(support::finished(form));
         QCOMPARE(shown(form), filled(6, 6, kBlack));
         allBack(form);
     }
