@@ -59,18 +59,34 @@ void TForm1::publishResult(graphics::Bitmap& result)
 void TForm1::connectWorker(TColorChangeThread& worker)
 {
     constexpr auto waited = Qt::BlockingQueuedConnection;
+    // A cancelled run can still be taking its steps when the next run has
+    // started: the window, its commands and its picture belong to the run
+    // started last, so a superseded run's steps leave them alone.
+    const TColorChangeThread* run = &worker;
     connect(
         &worker, &TColorChangeThread::LockControls, this,
-        [this](StepHandover* h) { runStep(*h, [&] { setControlsLocked(true); }); }, waited);
+        [this, run](StepHandover* h) {
+            if (Worker == run)
+                runStep(*h, [&] { setControlsLocked(true); });
+        },
+        waited);
     connect(
         &worker, &TColorChangeThread::CopyShownPicture, this,
         [this](StepHandover* h) { runStep(*h, [&] { copyShownPicture(*h->workBitmap); }); }, waited);
     connect(
         &worker, &TColorChangeThread::PublishResult, this,
-        [this](StepHandover* h) { runStep(*h, [&] { publishResult(*h->workBitmap); }); }, waited);
+        [this, run](StepHandover* h) {
+            if (Worker == run)
+                runStep(*h, [&] { publishResult(*h->workBitmap); });
+        },
+        waited);
     connect(
         &worker, &TColorChangeThread::UnlockControls, this,
-        [this](StepHandover* h) { runStep(*h, [&] { setControlsLocked(false); }); }, waited);
+        [this, run](StepHandover* h) {
+            if (Worker == run)
+                runStep(*h, [&] { setControlsLocked(false); });
+        },
+        waited);
     // A failed run ends in the standard error box, like a failed command.
     connect(
         &worker, &TColorChangeThread::failed, QCoreApplication::instance(),

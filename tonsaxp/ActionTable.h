@@ -31,7 +31,7 @@ struct ActionDescription {
     int helpContext; // 0 for none
     HelpType helpType;
     const char* category;
-    bool enabledAtStart;
+    bool enabledAtStart;          // false: the command works on the shown picture and follows it
     void (TMainForm::*handler)(); // runs when the action is triggered
     // When set, the action first runs this dialog and calls the handler only on OK.
     platform::PictureFileDialog TMainForm::*dialog = nullptr;
@@ -43,6 +43,5 @@ std::span<const ActionDescription> actionDescriptions();
 inline constexpr char kHelpContextProperty[] = "helpContext"; // int
 inline constexpr char kHelpTypeProperty[] = "helpType";       // "context" or "keyword"
 inline constexpr char kCategoryProperty[] = "category";       // QString
-inline constexpr char kImageIndexProperty[] = "imageIndex";   // int, -1 for none
 
 } // namespace tonsaxp

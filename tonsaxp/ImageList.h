@@ -18,17 +18,10 @@ inline constexpr int kGlyphCopy = 16;
 inline constexpr int kGlyphPaste = 17;
 inline constexpr int kGlyphHelp = 18;
 
-// The operations' glyphs sit at their mode numbers, so the run command's glyph
-// index is also the mode it runs.
+// The operations' glyphs sit at their mode numbers.
 constexpr int glyphOf(colour::Operation operation)
 {
     return colour::modeOf(operation);
-}
-// The run command's glyph is always one of the four operations' (only the
-// mode commands set it).
-constexpr colour::Operation operationOfGlyph(int glyph)
-{
-    return colour::operationOf(glyph).value();
 }
 
 // All 23 glyphs, none null. Needs a QApplication.

@@ -57,19 +57,13 @@ bool TMainForm::pictureShown() const
     return !Image1->isHidden();
 }
 
-colour::Operation TMainForm::processMode() const
-{
-    return operationOfGlyph(ColorProcRun->property(kImageIndexProperty).toInt());
-}
-
 void TMainForm::FormCreate()
 {
     setWindowIcon(QApplication::windowIcon());
     FPicking = false;
     setAcceptDrops(true);
     if (!arguments_.isEmpty() && batch::hasBmpExtension(arguments_.front().toStdString())) {
-        OpenPicture1Dialog.setFileName(QFileInfo(arguments_.front()).absoluteFilePath());
-        OpenPicture1Accept();
+        openFile(QFileInfo(arguments_.front()).absoluteFilePath());
     }
     // Qt double-buffers every widget already, so the tool bar and the scroll
     // box need no switch to paint without flicker.
@@ -118,16 +112,31 @@ void TMainForm::setFormatLabelName()
     StaticText1->setAccessibleName(tr("画像の形式 %1").arg(StaticText1->text()));
 }
 
-void TMainForm::SelectMode(QAction* action)
+QAction* TMainForm::modeAction(colour::Operation mode) const
 {
-    const int glyph = action->property(kImageIndexProperty).toInt();
-    ColorProcRun->setProperty(kImageIndexProperty, glyph);
-    if (glyph >= 0 && glyph < ImageList1.size())
-        ColorProcRun->setIcon(ImageList1.at(glyph));
-    ColorProcRun->setText(action->text());
+    switch (mode) {
+    case colour::Operation::Exchange:
+        return modeChange;
+    case colour::Operation::Invert:
+        return modeInv;
+    case colour::Operation::Gray:
+        return modeGray;
+    case colour::Operation::InvertGray:
+        return modeInvGray;
+    }
+    return modeChange;
+}
+
+void TMainForm::SelectMode(colour::Operation mode)
+{
+    // The run command takes the mode command's glyph, caption and hint.
+    mode_ = mode;
+    const QAction* chosen = modeAction(mode);
+    ColorProcRun->setIcon(ImageList1.at(glyphOf(mode)));
+    ColorProcRun->setText(chosen->text());
     if (ToolButton7 != nullptr)
-        ToolButton7->setAccessibleName(action->text());
-    setActionHint(*ColorProcRun, actionHint(*action));
+        ToolButton7->setAccessibleName(chosen->text());
+    setActionHint(*ColorProcRun, actionHint(*chosen));
 }
 
 void TMainForm::ProcessBitmap(graphics::Bitmap& bitmap, colour::Operation operation)
@@ -135,6 +144,18 @@ void TMainForm::ProcessBitmap(graphics::Bitmap& bitmap, colour::Operation operat
     const graphics::TColor color1 = platform::resolveColor(ColorPanel1->color());
     const graphics::TColor color2 = platform::resolveColor(ColorPanel2->color());
     colour::processBitmap(bitmap, colour::windowRule(operation, color1, color2));
+}
+
+void TMainForm::openFile(const QString& path)
+{
+    OpenPicture1Dialog.setFileName(path);
+    OpenPicture1Accept();
+}
+
+void TMainForm::saveFile(const QString& path)
+{
+    SavePicture1Dialog.setFileName(path);
+    SavePicture1Accept();
 }
 
 void TMainForm::OpenPicture1Accept()
@@ -159,7 +180,7 @@ void TMainForm::SavePicture1Accept()
 
 void TMainForm::SelectPicturesAccept()
 {
-    RunBatch(*this, SelectPicturesDialog.files(), batchDialogs);
+    RunBatch(*this, SelectPicturesDialog.files(), batchDialogs_);
 }
 
 void TMainForm::FileExit1Execute()
@@ -224,22 +245,22 @@ void TMainForm::ColorProcRunExecute()
 
 void TMainForm::modeChangeExecute()
 {
-    SelectMode(modeChange);
+    SelectMode(colour::Operation::Exchange);
 }
 
 void TMainForm::modeInvExecute()
 {
-    SelectMode(modeInv);
+    SelectMode(colour::Operation::Invert);
 }
 
 void TMainForm::modeGrayExecute()
 {
-    SelectMode(modeGray);
+    SelectMode(colour::Operation::Gray);
 }
 
 void TMainForm::modeInvGrayExecute()
 {
-    SelectMode(modeInvGray);
+    SelectMode(colour::Operation::InvertGray);
 }
 
 void TMainForm::WMDropFiles(const QStringList& files)
@@ -251,10 +272,9 @@ void TMainForm::WMDropFiles(const QStringList& files)
                 bitmaps.append(name);
         raise();
         activateWindow();
-        RunBatch(*this, bitmaps, batchDialogs);
+        RunBatch(*this, bitmaps, batchDialogs_);
     } else if (files.size() == 1 && batch::hasBmpExtension(files.front().toStdString())) {
-        OpenPicture1Dialog.setFileName(files.front());
-        OpenPicture1Accept();
+        openFile(files.front());
     }
 }
 
@@ -289,10 +309,11 @@ void TMainForm::PaintBox1Paint(QPainter& canvas)
 
 void TMainForm::ActionList1Update()
 {
+    // The commands off at start are those that work on the shown picture.
     const bool shown = pictureShown();
-    for (QAction* action :
-         {ColorPick1, ColorPick2, ColorChange, ColorInv, ColorGray, ColorInvGray, EditCopy1, SavePicture1})
-        action->setEnabled(shown);
+    for (const ActionDescription& d : actionDescriptions())
+        if (!d.enabledAtStart)
+            (this->*d.member)->setEnabled(shown);
     EditPaste1Update();
     ColorPickUpdate();
 }

@@ -5,8 +5,9 @@
 // It orchestrates only: reading and writing files, the colour operations, the
 // clipboard and the dialogs live in their own places. GUI thread only.
 //
-// Components and handlers are public, named as the window's form names them,
-// so that help, the batch run and tests can reach them.
+// Components, actions and handlers are private and keep the names the form
+// gives them; each component's object name is that name too, which is how
+// tests and accessibility tools find it.
 
 #include "platform/dialogs/ColorSelectDialog.h"
 #include "platform/dialogs/PictureFileDialog.h"
@@ -18,11 +19,14 @@
 #include <QList>
 #include <QMainWindow>
 
+#include <span>
+
 class QAction;
 class QLabel;
 class QMenu;
 class QScrollArea;
 class QStatusBar;
+class QVBoxLayout;
 
 namespace platform {
 class ClipboardBitmapWatch;
@@ -46,7 +50,118 @@ class TMainForm : public QMainWindow, public BatchHost {
     explicit TMainForm(const QStringList& arguments, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // --- the form's components ---
+    // --- document state ---
+    QString fileName() const { return FFileName; }
+    bool pictureShown() const; // Image1 is visible (set, whatever its parents)
+    colour::Operation processMode() const { return mode_; }
+    // The file names the Open and Save dialogs propose next.
+    QString openDialogFileName() const { return OpenPicture1Dialog.fileName(); }
+    QString saveDialogFileName() const { return SavePicture1Dialog.fileName(); }
+
+    // --- pick mode state ---
+    bool picking() const { return FPicking; }
+    bool pickHeld() const { return FPickHeld; }
+    int pickSlot() const { return FPickSlot; }
+    graphics::TColor savedColor() const { return FSavedColor; }
+
+    // --- BatchHost ---
+    QWidget* batchOwner() override { return this; }
+    colour::Operation currentOperation() const override { return processMode(); }
+    void ProcessBitmap(graphics::Bitmap& bitmap, colour::Operation operation) override;
+
+    // --- operations ---
+    // Opens path as the Open command does once its dialog has accepted it; the
+    // command line and a dropped file open the same way.
+    void openFile(const QString& path);
+    // Writes the shown picture to path as the Save command does once its
+    // dialog has accepted it.
+    void saveFile(const QString& path);
+    // How a run over many files asks and shows its log (tests answer here).
+    void setBatchDialogs(BatchDialogs dialogs) { batchDialogs_ = std::move(dialogs); }
+    // Brings every command's availability up to date, as the window does
+    // whenever the application becomes idle.
+    void updateActions() { ActionList1Update(); }
+    void SetFileName(const QString& name);
+    void ShowPictureInfo();
+    void NoSupportGraphic();
+    void SelectMode(colour::Operation mode);
+    void WMDropFiles(const QStringList& files);
+    void BeginColorPick();
+    void EndColorPick();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    // The command table names the actions, handlers and dialogs below.
+    friend std::span<const ActionDescription> actionDescriptions();
+
+    // The form: components, actions, menus and tool bar, built once.
+    void createComponents();
+    // createComponents' steps, in order: the form's own settings, the client
+    // area's column, each component from top to bottom, then the names a
+    // screen reader gives them.
+    void setUpForm();
+    QVBoxLayout* createClientColumn();
+    void createToolBar1(QVBoxLayout& column);
+    void createPanel1(QVBoxLayout& column);
+    void createScrollBox1(QVBoxLayout& column);
+    void createStatusBar();
+    void nameComponents();
+    void createActions();
+    void createMenus();
+    void createToolButtons(); // the tool bar's buttons, once the actions exist
+    void connectHandler(QAction& action, const ActionDescription& description);
+    void bindHandlers();
+
+    // --- handlers ---
+    void FormCreate();
+    void OpenPicture1Accept();
+    void SavePicture1Accept();
+    void SelectPicturesAccept();
+    void FileExit1Execute();
+    void EditCopy1Execute();
+    void EditPaste1Update();
+    void EditPaste1Execute();
+    void ColorChangeExecute();
+    void ColorInvExecute();
+    void ColorGrayExecute();
+    void ColorInvGrayExecute();
+    void ColorProcRunExecute();
+    void modeChangeExecute();
+    void modeInvExecute();
+    void modeGrayExecute();
+    void modeInvGrayExecute();
+    void ToolBar1Resize();
+    void ToolBar1CustomDraw(QPainter& canvas, const QRect& rect, bool& defaultDraw);
+    void PaintBox1Paint(QPainter& canvas);
+    void ActionList1Update();
+    void HelpAbout1Execute();
+    void HelpOpenExecute();
+    bool ApplicationEvents1Help(quint16 command, qintptr helpData, bool& callHelp);
+    void ColorSelect1Execute();
+    void ColorSelectAction1Execute();
+    void ColorSelectAction2Execute();
+    void ColorPick1Execute();
+    void ColorPick2Execute();
+    void ColorPickUpdate();
+    void Image1MouseDown(int button, int x, int y);
+    void Image1MouseMove(int x, int y);
+    void Image1MouseUp(int button, int x, int y);
+    void FormMouseUp(int button);
+
+    void processShownPicture(colour::Operation operation);
+    void setFormatLabelName(); // the format label's accessible name follows its text
+    void selectSlotColor(ColorPanel* panel);
+    void togglePick(int slot);
+    ColorPanel* pickedPanel() const;
+    QAction* modeAction(colour::Operation mode) const;
+
+    // --- the form's components, as the form names them (also their object names) ---
     CustomDrawToolBar* ToolBar1 = nullptr;
     QWidget* Panel1 = nullptr;
     ColorPanel* ColorPanel1 = nullptr;
@@ -105,107 +220,17 @@ class TMainForm : public QMainWindow, public BatchHost {
         QCoreApplication::translate("tonsaxp::TMainForm", "色交換する画像の選択(複数)")};
     platform::ColorSelectDialog ColorSelect1Dialog;
 
-    // How a run over many files asks and shows its log (tests answer here).
-    BatchDialogs batchDialogs = defaultBatchDialogs();
-
-    QMenu* MainMenu1File() const { return fileMenu_; }
-    QMenu* MainMenu1Edit() const { return editMenu_; }
-    QMenu* MainMenu1Help() const { return helpMenu_; }
-
-    // --- document state ---
-    QString fileName() const { return FFileName; }
-    bool pictureShown() const; // Image1 is visible (set, whatever its parents)
-    colour::Operation processMode() const;
-
-    // --- pick mode state ---
-    bool picking() const { return FPicking; }
-    bool pickHeld() const { return FPickHeld; }
-    int pickSlot() const { return FPickSlot; }
-    graphics::TColor savedColor() const { return FSavedColor; }
-
-    // --- BatchHost ---
-    QWidget* batchOwner() override { return this; }
-    colour::Operation currentOperation() const override { return processMode(); }
-    void ProcessBitmap(graphics::Bitmap& bitmap, colour::Operation operation) override;
-
-    // --- operations ---
-    void SetFileName(const QString& name);
-    void ShowPictureInfo();
-    void NoSupportGraphic();
-    void SelectMode(QAction* action);
-    void WMDropFiles(const QStringList& files);
-    void BeginColorPick();
-    void EndColorPick();
-
-    // --- handlers ---
-    void FormCreate();
-    void OpenPicture1Accept();
-    void SavePicture1Accept();
-    void SelectPicturesAccept();
-    void FileExit1Execute();
-    void EditCopy1Execute();
-    void EditPaste1Update();
-    void EditPaste1Execute();
-    void ColorChangeExecute();
-    void ColorInvExecute();
-    void ColorGrayExecute();
-    void ColorInvGrayExecute();
-    void ColorProcRunExecute();
-    void modeChangeExecute();
-    void modeInvExecute();
-    void modeGrayExecute();
-    void modeInvGrayExecute();
-    void ToolBar1Resize();
-    void ToolBar1CustomDraw(QPainter& canvas, const QRect& rect, bool& defaultDraw);
-    void PaintBox1Paint(QPainter& canvas);
-    void ActionList1Update();
-    void HelpAbout1Execute();
-    void HelpOpenExecute();
-    bool ApplicationEvents1Help(quint16 command, qintptr helpData, bool& callHelp);
-
-    void ColorSelect1Execute();
-    void ColorSelectAction1Execute();
-    void ColorSelectAction2Execute();
-    void ColorPick1Execute();
-    void ColorPick2Execute();
-    void ColorPickUpdate();
-    void Image1MouseDown(int button, int x, int y);
-    void Image1MouseMove(int x, int y);
-    void Image1MouseUp(int button, int x, int y);
-    void FormMouseUp(int button);
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-  private:
-    // The form: components, actions, menus and tool bar, built once.
-    void createComponents();
-    void createActions();
-    void createMenus();
-    void createToolBar();
-    void connectHandler(QAction& action, const ActionDescription& description);
-    void bindHandlers();
-
-    void processShownPicture(colour::Operation operation);
-    void setFormatLabelName(); // the format label's accessible name follows its text
-    void selectSlotColor(ColorPanel* panel);
-    void togglePick(int slot);
-    ColorPanel* pickedPanel() const;
+    BatchDialogs batchDialogs_ = defaultBatchDialogs();
 
     QStringList arguments_;
     QString FFileName;
+    // The operation the run command applies; the mode commands choose it.
+    colour::Operation mode_ = colour::Operation::Exchange;
     bool FPicking = false;
     bool FPickHeld = false;
     int FPickSlot = 0;
     graphics::TColor FSavedColor = 0;
 
-    QMenu* fileMenu_ = nullptr;
-    QMenu* editMenu_ = nullptr;
-    QMenu* helpMenu_ = nullptr;
     platform::ClipboardBitmapWatch* clipboardWatch_ = nullptr;
 };
 

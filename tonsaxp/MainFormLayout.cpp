@@ -82,7 +82,7 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     createComponents();
     createActions();
     createMenus();
-    createToolBar();
+    createToolButtons();
     bindHandlers();
     // A failure of the start-up steps (the command-line file) is reported and
     // the window still opens; the steps after it are skipped.
@@ -93,6 +93,18 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::createComponents()
 {
+    setUpForm();
+    auto* column = createClientColumn();
+    createToolBar1(*column);
+    createPanel1(*column);
+    createScrollBox1(*column);
+    createStatusBar();
+    nameComponents();
+    clipboardWatch_ = new platform::ClipboardBitmapWatch(this);
+}
+
+void TMainForm::setUpForm()
+{
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tonsa for XP"));
     // Left, Top, Width and Height of the form are its outer frame's.
@@ -102,7 +114,10 @@ void TMainForm::createComponents()
     formFont.setPixelSize(kFontPixelHeight);
     setFont(formFont);
     ImageList1 = makeImageList();
+}
 
+QVBoxLayout* TMainForm::createClientColumn()
+{
     auto* client = new QWidget(this);
     // Presses and releases inside the child controls stay there; only the
     // window's own surface reports releases to the window.
@@ -111,19 +126,26 @@ void TMainForm::createComponents()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     setCentralWidget(client);
+    return column;
+}
 
-    ToolBar1 = new CustomDrawToolBar(client);
+void TMainForm::createToolBar1(QVBoxLayout& column)
+{
+    ToolBar1 = new CustomDrawToolBar(column.parentWidget());
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setFixedHeight(kToolBarHeight);
     ToolBar1->setIconSize(QSize(16, 16));
     ToolBar1->layout()->setSpacing(0);
-    column->addWidget(ToolBar1);
+    column.addWidget(ToolBar1);
+}
 
-    Panel1 = new QWidget(client);
+void TMainForm::createPanel1(QVBoxLayout& column)
+{
+    Panel1 = new QWidget(column.parentWidget());
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(kPanel1Height);
     setBackground(Panel1, graphics::clBtnFace, graphics::clWindowText);
-    column->addWidget(Panel1);
+    column.addWidget(Panel1);
     ColorPanel1 = new ColorPanel(graphics::clWhite, Panel1);
     ColorPanel1->setObjectName(QStringLiteral("ColorPanel1"));
     ColorPanel1->setGeometry(kColorPanel1Geometry);
@@ -136,16 +158,20 @@ void TMainForm::createComponents()
     StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StaticText1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     setBackground(StaticText1, graphics::clBtnFace, graphics::clWindowText);
+    // The colour panels sit at their own places; the format label at the right end.
     auto* row = new QHBoxLayout(Panel1);
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
     row->addWidget(StaticText1);
+}
 
-    ScrollBox1 = new QScrollArea(client);
+void TMainForm::createScrollBox1(QVBoxLayout& column)
+{
+    ScrollBox1 = new QScrollArea(column.parentWidget());
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setWidgetResizable(true);
     ScrollBox1->setFrameShape(QFrame::NoFrame);
-    column->addWidget(ScrollBox1, 1);
+    column.addWidget(ScrollBox1, 1);
     PaintBox1 = new PaintBox;
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
     ScrollBox1->setWidget(PaintBox1);
@@ -153,13 +179,20 @@ void TMainForm::createComponents()
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->move(kImage1Position);
     Image1->hide();
+}
 
+void TMainForm::createStatusBar()
+{
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setFixedHeight(kStatusBarHeight);
     // The status bar is a child control too: releases over it are its own.
     StatusBar->setAttribute(Qt::WA_NoMousePropagation);
+    setStatusBar(StatusBar);
+}
 
+void TMainForm::nameComponents()
+{
     // Names a screen reader gives the controls.
     ToolBar1->setAccessibleName(tr("ツールバー"));
     Panel1->setAccessibleName(tr("色の設定"));
@@ -171,9 +204,6 @@ void TMainForm::createComponents()
     StatusBar->setAccessibleName(tr("ステータスバー"));
     menuBar()->setAccessibleName(tr("メニューバー"));
     setFormatLabelName();
-    setStatusBar(StatusBar);
-
-    clipboardWatch_ = new platform::ClipboardBitmapWatch(this);
 }
 
 void TMainForm::connectHandler(QAction& action, const ActionDescription& d)
@@ -199,7 +229,6 @@ void TMainForm::createActions()
         setActionHint(*action, *d.hint ? tr(d.hint) : QString());
         if (d.shortcut != QKeyCombination())
             action->setShortcut(QKeySequence(d.shortcut));
-        action->setProperty(kImageIndexProperty, d.glyph);
         if (d.glyph >= 0)
             action->setIcon(ImageList1.at(d.glyph));
         action->setProperty(kHelpContextProperty, d.helpContext);
@@ -243,26 +272,26 @@ void TMainForm::createMenus()
         return m;
     };
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    fileMenu_ = menu(nullptr, tr("ファイル(&F)"), tr("ファイルに関連するコマンド"));
-    fileMenu_->addActions({OpenPicture1, SavePicture1});
-    fileMenu_->addSeparator();
-    fileMenu_->addAction(SelectPictures);
-    fileMenu_->addSeparator();
-    fileMenu_->addAction(FileExitItem);
+    QMenu* fileMenu = menu(nullptr, tr("ファイル(&F)"), tr("ファイルに関連するコマンド"));
+    fileMenu->addActions({OpenPicture1, SavePicture1});
+    fileMenu->addSeparator();
+    fileMenu->addAction(SelectPictures);
+    fileMenu->addSeparator();
+    fileMenu->addAction(FileExitItem);
 
-    editMenu_ = menu(nullptr, tr("編集(&E)"), tr("編集コマンド"));
-    editMenu_->addActions({EditPaste1, EditCopy1});
-    editMenu_->addSeparator();
-    editMenu_->addActions({ColorPick1, ColorPick2, ColorSelectAction1, ColorSelectAction2});
-    editMenu_->addSeparator();
-    editMenu_->addActions({ColorChange, ColorInv, ColorGray, ColorInvGray});
-    editMenu_->addSeparator();
-    QMenu* modes = menu(editMenu_, tr("モード変更"), QString());
+    QMenu* editMenu = menu(nullptr, tr("編集(&E)"), tr("編集コマンド"));
+    editMenu->addActions({EditPaste1, EditCopy1});
+    editMenu->addSeparator();
+    editMenu->addActions({ColorPick1, ColorPick2, ColorSelectAction1, ColorSelectAction2});
+    editMenu->addSeparator();
+    editMenu->addActions({ColorChange, ColorInv, ColorGray, ColorInvGray});
+    editMenu->addSeparator();
+    QMenu* modes = menu(editMenu, tr("モード変更"), QString());
     modes->setObjectName(QStringLiteral("N10"));
     modes->addActions({modeChange, modeInv, modeGray, modeInvGray});
 
-    helpMenu_ = menu(nullptr, tr("ヘルプ(&H)"), tr("ヘルプトピック"));
-    helpMenu_->addActions({HelpOpen, HelpAbout1});
+    QMenu* helpMenu = menu(nullptr, tr("ヘルプ(&H)"), tr("ヘルプトピック"));
+    helpMenu->addActions({HelpOpen, HelpAbout1});
 
     ModeMenu = new QMenu(this);
     ModeMenu->setObjectName(QStringLiteral("ModeMenu"));
@@ -271,7 +300,7 @@ void TMainForm::createMenus()
     ModeMenu->setAccessibleName(tr("モード変更"));
 }
 
-void TMainForm::createToolBar()
+void TMainForm::createToolButtons()
 {
     auto button = [this](const char* name, QAction* action, QMenu* dropDown = nullptr) {
         auto* b = new HintToolButton(ToolBar1);

@@ -945,217 +945,217 @@
 <context>
     <name>tonsaxp::TMainForm</name>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="29"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="34"/>
         <source>画像から色1を抽出</source>
         <translation>Pick Color 1 from Picture</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="30"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="35"/>
         <source>色抽出|画像から色1を抽出する</source>
         <translation>Pick color|Picks color 1 from the picture</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="32"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="37"/>
         <source>画像から色2を抽出</source>
         <translation>Pick Color 2 from Picture</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="33"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="38"/>
         <source>色抽出|画像から色2を抽出する</source>
         <translation>Pick color|Picks color 2 from the picture</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="35"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="40"/>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="36"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="41"/>
         <source>終了|アプリケーションの終了</source>
         <translation>Exit|Quits the application</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="38"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="43"/>
         <source>バージョン情報(&amp;A)...</source>
         <translation>&amp;About...</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="39"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="44"/>
         <source>バージョン情報|プログラム情報，バージョン番号，および著作権を表示</source>
         <translation>About|Shows program information, version number and copyright</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="41"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="46"/>
         <source>画像を開く(&amp;O)...</source>
         <translation>&amp;Open Picture...</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="42"/>
-        <location filename="../tonsaxp/MainForm.h" line="100"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="47"/>
+        <location filename="../tonsaxp/MainForm.h" line="204"/>
         <source>画像を開く</source>
         <translation>Open Picture</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="44"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="49"/>
         <source>画像の保存(&amp;S)...</source>
         <translation>&amp;Save Picture...</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="45"/>
-        <location filename="../tonsaxp/MainForm.h" line="102"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="50"/>
+        <location filename="../tonsaxp/MainForm.h" line="206"/>
         <source>画像の保存</source>
         <translation>Save Picture</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="47"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="52"/>
         <source>色の指定(&amp;C)...</source>
         <translation>&amp;Choose Color...</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="48"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="53"/>
         <source>色の指定</source>
         <translation>Choose Color</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="50"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="55"/>
         <source>色交換モード</source>
         <translation>Swap Colors Mode</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="51"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="56"/>
         <source>交換モード|画像の色1と色2を交換する</source>
         <translation>Swap mode|Swaps color 1 and color 2 in the picture</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="53"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="58"/>
         <source>色反転モード</source>
         <translation>Invert Colors Mode</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="54"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="59"/>
         <source>反転モード|画像の色域を反転する</source>
         <translation>Invert mode|Inverts the colors of the picture</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="56"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="61"/>
         <source>グレースケールモード</source>
         <translation>Grayscale Mode</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="57"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="62"/>
         <source>グレースケールモード|画像をグレースケール|グレースケール(モノトーン)化する</source>
         <translation>Grayscale mode|Turns the picture into grayscale (monotone)</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="60"/>
-        <location filename="../tonsaxp/ActionTable.cpp" line="90"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="65"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="95"/>
         <source>反転＆グレースケール</source>
         <translation>Invert and Grayscale</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="61"/>
-        <location filename="../tonsaxp/ActionTable.cpp" line="91"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="66"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="96"/>
         <source>反転＆グレースケール|画像の色域を反転した上でグレースケール(モノトーン)化する</source>
         <translation>Invert and grayscale|Inverts the colors of the picture, then turns it into grayscale (monotone)</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="64"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="69"/>
         <source>色1の設定</source>
         <translation>Set Color 1</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="65"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="70"/>
         <source>色選択|色1を設定する</source>
         <translation>Choose color|Sets color 1</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="67"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="72"/>
         <source>色2の設定</source>
         <translation>Set Color 2</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="68"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="73"/>
         <source>色選択|色2を設定する</source>
         <translation>Choose color|Sets color 2</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="70"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="75"/>
         <source>コピー(&amp;C)</source>
         <translation>&amp;Copy</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="71"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="76"/>
         <source>コピー|選択範囲をクリップボードにコピー</source>
         <translation>Copy|Copies the selection to the clipboard</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="73"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="78"/>
         <source>貼り付け(&amp;P)</source>
         <translation>&amp;Paste</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="74"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="79"/>
         <source>貼り付け|クリップボードの内容を貼り付ける</source>
         <translation>Paste|Pastes the contents of the clipboard</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="76"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="81"/>
         <source>色交換実行</source>
         <translation>Swap Colors</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="77"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="82"/>
         <source>交換実行|画像の色1と色2を交換する</source>
         <translation>Swap colors|Swaps color 1 and color 2 in the picture</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="79"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="84"/>
         <source>複数画像を処理...</source>
         <translation>&amp;Process Several Pictures...</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="80"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="85"/>
         <source>複数の画像を選択し一度に処理する</source>
         <translation>Selects several pictures and processes them in one run</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="82"/>
-        <location filename="../tonsaxp/MainFormLayout.cpp" line="264"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="87"/>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="263"/>
         <source>ヘルプ(&amp;H)</source>
         <translation>&amp;Help</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="84"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="89"/>
         <source>色反転実行</source>
         <translation>Invert Colors</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="85"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="90"/>
         <source>反転実行|画像の色域を反転する</source>
         <translation>Invert colors|Inverts the colors of the picture</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="87"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="92"/>
         <source>グレースケール実行</source>
         <translation>Grayscale</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/ActionTable.cpp" line="88"/>
+        <location filename="../tonsaxp/ActionTable.cpp" line="93"/>
         <source>画像をグレースケール|グレースケール(モノトーン)化する</source>
         <translation>Grayscale picture|Turns the picture into grayscale (monotone)</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/MainForm.cpp" line="109"/>
+        <location filename="../tonsaxp/MainForm.cpp" line="103"/>
         <source>未サポートフォーマット</source>
         <translation>Unsupported format</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/MainForm.cpp" line="118"/>
+        <location filename="../tonsaxp/MainForm.cpp" line="112"/>
         <source>画像の形式 %1</source>
         <translation>Picture format %1</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/MainForm.h" line="105"/>
+        <location filename="../tonsaxp/MainForm.h" line="209"/>
         <source>色交換する画像の選択(複数)</source>
         <translation>Select Pictures to Recolor</translation>
     </message>
@@ -1205,43 +1205,43 @@
         <translation>Menu bar</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/MainFormLayout.cpp" line="246"/>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="245"/>
         <source>ファイル(&amp;F)</source>
         <translation>&amp;File</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/MainFormLayout.cpp" line="246"/>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="245"/>
         <source>ファイルに関連するコマンド</source>
         <translation>Commands for picture files</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/MainFormLayout.cpp" line="253"/>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="252"/>
         <source>編集(&amp;E)</source>
         <translation>&amp;Edit</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/MainFormLayout.cpp" line="253"/>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="252"/>
         <source>編集コマンド</source>
         <translation>Editing commands</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/MainFormLayout.cpp" line="260"/>
-        <location filename="../tonsaxp/MainFormLayout.cpp" line="271"/>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="259"/>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="270"/>
         <source>モード変更</source>
         <translation>Change Mode</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/MainFormLayout.cpp" line="264"/>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="263"/>
         <source>ヘルプトピック</source>
         <translation>Help topics</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/MainFormLayout.cpp" line="297"/>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="296"/>
         <source>貼り付け|クリップボードの画像を貼り付ける</source>
         <translation>Paste|Pastes the picture on the clipboard</translation>
     </message>
     <message>
-        <location filename="../tonsaxp/MainFormLayout.cpp" line="306"/>
+        <location filename="../tonsaxp/MainFormLayout.cpp" line="305"/>
         <source>コピー|画像をクリップボードにコピー</source>
         <translation>Copy|Copies the picture to the clipboard</translation>
     </message>

@@ -52,8 +52,7 @@ QString writeLargePicture(const QTemporaryDir& dir)
 
 void openAndShow(tonsaxp::TMainForm& form, const QString& path)
 {
-    form.OpenPicture1Dialog.setFileName(path);
-    form.OpenPicture1Accept();
+    form.openFile(path);
     // The window on screen: the pending paints done.
     QCoreApplication::processEvents();
 }
@@ -67,48 +66,67 @@ void BM_OpenAndShow(benchmark::State& state)
 }
 BENCHMARK(BM_OpenAndShow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-void runCommand(benchmark::State& state, QAction* tonsaxp::TMainForm::*command)
+// A command of the window by its form name.
+QAction* command(const tonsaxp::TMainForm& form, const char* name)
+{
+    return form.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void runCommand(benchmark::State& state, const char* name)
 {
     tonsaxp::TMainForm& form = *setup->form;
     openAndShow(form, setup->picture);
-    form.ActionList1Update();
+    form.updateActions();
+    QAction* action = command(form, name);
+    if (action == nullptr || !action->isEnabled()) {
+        state.SkipWithError("the command is not available");
+        return;
+    }
     for (auto _ : state) {
-        (form.*command)->trigger();
+        action->trigger();
         QCoreApplication::processEvents();
     }
 }
 
 void BM_Exchange(benchmark::State& state)
 {
-    runCommand(state, &tonsaxp::TMainForm::ColorChange);
+    runCommand(state, "ColorChange");
 }
 void BM_Invert(benchmark::State& state)
 {
-    runCommand(state, &tonsaxp::TMainForm::ColorInv);
+    runCommand(state, "ColorInv");
 }
 void BM_Gray(benchmark::State& state)
 {
-    runCommand(state, &tonsaxp::TMainForm::ColorGray);
+    runCommand(state, "ColorGray");
 }
 void BM_InvertGray(benchmark::State& state)
 {
-    runCommand(state, &tonsaxp::TMainForm::ColorInvGray);
+    runCommand(state, "ColorInvGray");
 }
 void BM_RunButton(benchmark::State& state)
 {
-    runCommand(state, &tonsaxp::TMainForm::ColorProcRun);
+    runCommand(state, "ColorProcRun");
 }
 void BM_Copy(benchmark::State& state)
 {
-    runCommand(state, &tonsaxp::TMainForm::EditCopy1);
+    runCommand(state, "EditCopy1");
 }
 void BM_Paste(benchmark::State& state)
 {
     tonsaxp::TMainForm& form = *setup->form;
     openAndShow(form, setup->picture);
-    form.EditCopy1Execute();
+    form.updateActions();
+    command(form, "EditCopy1")->trigger();
+    QCoreApplication::processEvents();
+    form.updateActions();
+    QAction* paste = command(form, "EditPaste1");
+    if (!paste->isEnabled()) {
+        state.SkipWithError("the clipboard offers no bitmap");
+        return;
+    }
     for (auto _ : state) {
-        form.EditPaste1Execute();
+        paste->trigger();
         QCoreApplication::processEvents();
     }
 }
@@ -116,22 +134,28 @@ void BM_Save(benchmark::State& state)
 {
     tonsaxp::TMainForm& form = *setup->form;
     openAndShow(form, setup->picture);
-    form.SavePicture1Dialog.setFileName(setup->dir.filePath(QStringLiteral("saved.bmp")));
+    const QString saved = setup->dir.filePath(QStringLiteral("saved.bmp"));
     for (auto _ : state)
-        form.SavePicture1Accept();
+        form.saveFile(saved);
 }
+// The window's shown picture, by its form name.
+const graphics::Bitmap& shownPicture(const tonsaxp::TMainForm& form)
+{
+    return form.findChild<tonsaxp::PictureView*>(QStringLiteral("Image1"))->bitmap();
+}
+
 // The parts a command is made of, to see where its time goes.
 void BM_PartToQImage(benchmark::State& state)
 {
     openAndShow(*setup->form, setup->picture);
-    const graphics::Bitmap& bitmap = setup->form->Image1->bitmap();
+    const graphics::Bitmap& bitmap = shownPicture(*setup->form);
     for (auto _ : state)
         benchmark::DoNotOptimize(platform::toQImage(bitmap));
 }
 void BM_PartProcessBitmap(benchmark::State& state)
 {
     openAndShow(*setup->form, setup->picture);
-    graphics::Bitmap bitmap = setup->form->Image1->bitmap();
+    graphics::Bitmap bitmap = shownPicture(*setup->form);
     for (auto _ : state)
         colour::processBitmap(bitmap, colour::windowRule(colour::Operation::Invert, 0x00FFFFFF, 0));
 }

@@ -10,6 +10,7 @@
 // then its default button is pressed. The program ends after the last one.
 #include "platform/appearance/FadingDialog.h"
 #include "platform/qt/Application.h"
+#include "tests/support/FormParts.h"
 #include "tonsaxp/ConfirmBox.h"
 #include "tonsaxp/MainForm.h"
 
@@ -105,7 +106,7 @@ int main(int argc, char** argv)
     DialogCloser closer(mode == QLatin1String("about") ? arguments.value(2).toInt() : 0);
     QTimer::singleShot(800, &MainForm, [&] {
         if (mode == QLatin1String("about"))
-            MainForm.HelpAbout1->trigger();
+            support::formPart<QAction>(MainForm, "HelpAbout1")->trigger();
         else
             tonsaxp::RunBatch(MainForm, {arguments.at(2)});
         QTimer::singleShot(500, &app, &QCoreApplication::quit);

@@ -17,6 +17,7 @@
 #include "platform/qt/Application.h"
 #include "platform/qt/CompositorSizes.h"
 #include "platform/widgets/ColorPanel.h"
+#include "tests/support/FormParts.h"
 #include "tonsaxp/AboutBox.h"
 #include "tonsaxp/BatchRun.h"
 #include "tonsaxp/ConfirmBox.h"
@@ -251,13 +252,13 @@ int main(int argc, char** argv)
         // The main window first: it keeps the keyboard focus only until a
         // minimised dialog has taken it away.
         requestStates(MainForm, QStringLiteral("the main window"));
-        MainForm.HelpAbout1->trigger();
+        support::formPart<QAction>(MainForm, "HelpAbout1")->trigger();
         expectMet(1, "the about command");
         tonsaxp::RunBatch(MainForm, {file});
         expectMet(3, "the batch run");
         app.showException(QStringLiteral("probe"));
         expectMet(4, "the error box");
-        MainForm.ColorPanel1->click();
+        support::formPart<platform::ColorPanel>(MainForm, "ColorPanel1")->click();
         expectMet(5, "the colour slot");
         minimise(MainForm, QStringLiteral("the main window"));
         // Every request has been taken: that is what this probe checks. Its

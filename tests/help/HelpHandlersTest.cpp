@@ -2,9 +2,9 @@
 // The main window's help: the help command, the help event handler's command
 // table and the help-file path rule, observed through the requests they make.
 
-#include "RecordingViewer.h"
-#include "platform/qt/Application.h"
 #include "tonsaxp/HelpHandlers.h"
+#include "platform/qt/Application.h"
+#include "tests/support/RecordingViewer.h"
 
 #include <QCoreApplication>
 #include <QDir>

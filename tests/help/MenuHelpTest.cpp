@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// F1 on a highlighted menu entry: which help number it asks for and which help
-// commands reach the handler, in the main menu and in the run button's menu.
+// F1 on a highlighted menu entry of the main window: which help number it asks
+// for and which help commands reach the handler, in the main menu and in the
+// run button's menu.
 
+#include "platform/qt/Application.h"
+#include "tests/support/FormParts.h"
+#include "tests/support/RecordingViewer.h"
 #include "tonsaxp/HelpHandlers.h"
+#include "tonsaxp/MainForm.h"
 
 #include <QAction>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
@@ -18,46 +22,31 @@ struct Sent {
     bool operator==(const Sent&) const = default;
 };
 
-QAction* entry(QMenu* menu, const QString& caption, int helpContext)
-{
-    QAction* action = menu->addAction(caption);
-    action->setProperty(tonsaxp::helpContextProperty, helpContext);
-    return action;
-}
-
-// The main window's menus as far as help numbers go, and the run button's menu
-// sharing the mode actions.
+// The main window's menus as the window builds them from its command table,
+// and the run button's menu sharing the mode commands.
 struct Menus {
-    QMainWindow window;
+    RecordingViewer viewer; // help the window shows itself is only recorded
+    tonsaxp::TMainForm window{QStringList{}};
     QMenu* file = nullptr;
     QMenu* edit = nullptr;
-    QMenu* modeSubmenu = nullptr;
-    QMenu* modeMenu = nullptr;
-    QAction* open = nullptr;
-    QAction* exit = nullptr;
-    QAction* pick1 = nullptr;
-    QList<QAction*> modes;
+    QMenu* modeSubmenu = support::formPart<QMenu>(window, "N10");
+    QMenu* modeMenu = support::formPart<QMenu>(window, "ModeMenu");
+    QAction* open = support::formPart<QAction>(window, "OpenPicture1");
+    QAction* exit = support::formPart<QAction>(window, "FileExitItem");
+    QAction* pick1 = support::formPart<QAction>(window, "ColorPick1");
+    QList<QAction*> modes = modeSubmenu->actions();
     QMenu* help = nullptr;
-    QAction* helpOpen = nullptr;
+    QAction* helpOpen = support::formPart<QAction>(window, "HelpOpen");
 
     Menus()
     {
-        file = window.menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-        open = entry(file, QStringLiteral("画像を開く(&O)..."), 1101);
-        exit = entry(file, QStringLiteral("終了(&X)"), 1104);
-        edit = window.menuBar()->addMenu(QStringLiteral("編集(&E)"));
-        entry(edit, QStringLiteral("貼り付け(&P)"), 1201);
-        pick1 = entry(edit, QStringLiteral("画像から色1を抽出"), 1203);
-        modeSubmenu = edit->addMenu(QStringLiteral("モード変更"));
-        for (const char* caption : {"色交換モード", "色反転モード", "グレースケールモード", "反転＆グレースケール"})
-            modes.append(entry(modeSubmenu, QString::fromUtf8(caption), 1209));
-        modeMenu = new QMenu(&window);
-        modeMenu->addActions(modes);
-
-        // The help command lives in the Help menu with F1 as its shortcut.
-        help = window.menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-        helpOpen = entry(help, QStringLiteral("ヘルプ(&H)"), 1301);
-        helpOpen->setShortcut(Qt::Key_F1);
+        QList<QMenu*> bar;
+        for (QAction* entry : window.menuBar()->actions())
+            if (entry->menu() != nullptr)
+                bar.append(entry->menu());
+        file = bar.value(0);
+        edit = bar.value(1);
+        help = bar.value(2);
     }
 };
 
@@ -262,5 +251,11 @@ void MenuHelpTest::helpLeavesTheMenuBarsKeyboardMode()
     QCOMPARE(sent.size(), 2);
 }
 
-QTEST_MAIN(MenuHelpTest)
+int main(int argc, char** argv)
+{
+    // The window reports through the program's application object.
+    platform::Application app(argc, argv);
+    MenuHelpTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "MenuHelpTest.moc"

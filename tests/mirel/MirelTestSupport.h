@@ -4,19 +4,18 @@
 // box, running commands through the event dispatch, and watching the worker's
 // GUI-thread steps arrive.
 
+#include "engine/graphics/Draw.h"
 #include "mirel/ColorChangeThread.h"
 #include "mirel/Form1.h"
 #include "mirel/ImageControl.h"
 #include "platform/dialogs/DialogHooks.h"
-#include "engine/graphics/Draw.h"
 #include "platform/qt/Application.h"
+#include "tests/support/Idle.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -51,15 +50,6 @@ struct ErrorBox {
         });
     }
 };
-
-// Lets the event loop run until it has nothing to do, as between two user
-// actions; the window's update handlers run then.
-inline void idle()
-{
-    QEventLoop loop;
-    QTimer::singleShot(5, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // Runs the action as a menu choice does after the application was idle: queued
 // into the event dispatch, so a failure reaches the standard error box.

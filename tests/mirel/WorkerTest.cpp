@@ -298,6 +298,46 @@ class WorkerTest : public QObject {
         allBack(form);
     }
 
+    void cancelledRunEndingAfterTheNextStartedLeavesTheWindowToIt()
+    {
+        mirel::TForm1 form;
+        const graphics::Bitmap before = filled(6, 6, kWhite);
+        support::show(form, before, 6, 6);
+        form.ColorChangeExecute();
+        QPointer<mirel::TColorChangeThread> cancelled = form.worker();
+        form.ChangeCancelExecute();
+        form.ColorChangeExecute();
+        QPointer<mirel::TColorChangeThread> second = form.worker();
+        // The cancelled run goes on past its copy only once the second run has
+        // locked the window and copied the picture; the second then waits.
+        QSemaphore secondCopied;
+        QSemaphore releaseSecond;
+        connect(cancelled, &mirel::TColorChangeThread::CopyShownPicture, cancelled,
+                [&] { secondCopied.acquire(); }, Qt::DirectConnection);
+        connect(second, &mirel::TColorChangeThread::CopyShownPicture, second,
+                [&] {
+                    secondCopied.release();
+                    releaseSecond.acquire();
+                },
+                Qt::DirectConnection);
+        const auto letGo = qScopeGuard([&] {
+            secondCopied.release();
+            releaseSecond.release();
+        });
+        QTRY_VERIFY(cancelled.isNull());
+        // The second run still holds the window: its commands stay locked.
+        form.updateActions();
+        QVERIFY(form.working());
+        QVERIFY(!form.FileOpen->isEnabled());
+        QVERIFY(!form.ColorChange->isEnabled());
+        QVERIFY(form.ChangeCancel->isEnabled());
+        QCOMPARE(shown(form), before);
+        releaseSecond.release();
+        QTRY_VERIFY(support::finished(form));
+        QCOMPARE(shown(form), filled(6, 6, kBlack));
+        allBack(form);
+    }
+
     void failureInsideARunIsReportedAfterUnlocking()
     {
         mirel::TForm1 form;

@@ -61,7 +61,7 @@ class AccessibilityTest : public QObject {
         TMainForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        platform::ColorPanel* panel = slot == 1 ? form.ColorPanel1 : form.ColorPanel2;
+        platform::ColorPanel* panel = slot == 1 ? formtest::colorPanel(form, 1) : formtest::colorPanel(form, 2);
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(panel);
         QVERIFY(face != nullptr);
         QCOMPARE(face->role(), QAccessible::Button);
@@ -98,13 +98,14 @@ class AccessibilityTest : public QObject {
         TMainForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QAccessibleActionInterface* actions = actionsOf(form.ToolButton7);
+        QAccessibleActionInterface* actions =
+            actionsOf(support::formPart<tonsaxp::HintToolButton>(form, "ToolButton7"));
         QVERIFY(actions != nullptr);
         const QStringList names = actions->actionNames();
         QCOMPARE(names.count(QAccessibleActionInterface::pressAction()), 1);
         QCOMPARE(names.count(QAccessibleActionInterface::showMenuAction()), 1);
         int runs = 0;
-        connect(form.ColorProcRun, &QAction::triggered, &form, [&] { ++runs; });
+        connect(formtest::action(form, "ColorProcRun"), &QAction::triggered, &form, [&] { ++runs; });
         actions->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(runs, 1);
     }
@@ -125,7 +126,7 @@ class AccessibilityTest : public QObject {
     void popUpMenusAndTheAboutIconHaveNames()
     {
         TMainForm form({});
-        QVERIFY(!formtest::accessibleName(form.ModeMenu).isEmpty());
+        QVERIFY(!formtest::accessibleName(support::formPart<QMenu>(form, "ModeMenu")).isEmpty());
         tonsaxp::TAboutBox box(&form);
         QVERIFY(!formtest::accessibleName(box.ProgramIcon).isEmpty());
     }

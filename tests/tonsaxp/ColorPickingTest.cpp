@@ -43,24 +43,24 @@ void play(TMainForm& form, const QString& steps)
         const QStringList xy = step.section(u':', 1).split(u',');
         const QPoint at = xy.size() == 2 ? QPoint(xy[0].toInt(), xy[1].toInt()) : QPoint();
         if (kind == u"P1") {
-            form.ColorPick1->trigger();
+            formtest::action(form, "ColorPick1")->trigger();
         } else if (kind == u"P2") {
-            form.ColorPick2->trigger();
+            formtest::action(form, "ColorPick2")->trigger();
         } else if (kind.size() == 2 && kind[1] == u'd') {
             held |= buttonOf(kind[0]);
-            sendMouse(form.Image1, QEvent::MouseButtonPress, buttonOf(kind[0]), held, at);
+            sendMouse(formtest::image(form), QEvent::MouseButtonPress, buttonOf(kind[0]), held, at);
         } else if (kind == u"m") {
-            sendMouse(form.Image1, QEvent::MouseMove, Qt::NoButton, held, at);
+            sendMouse(formtest::image(form), QEvent::MouseMove, Qt::NoButton, held, at);
         } else if (kind.size() == 2 && kind[1] == u'u' && kind[0] != u'F') {
             held &= ~buttonOf(kind[0]);
-            sendMouse(form.Image1, QEvent::MouseButtonRelease, buttonOf(kind[0]), held, at);
+            sendMouse(formtest::image(form), QEvent::MouseButtonRelease, buttonOf(kind[0]), held, at);
         } else if (kind == u"Fu") {
             sendMouse(&form, QEvent::MouseButtonRelease, buttonOf(step.back()), Qt::NoButton, QPoint(1, 1));
         } else {
             qFatal("unknown step %s", qPrintable(step));
         }
         // Check marks and availability follow on the idle pass.
-        form.ActionList1Update();
+        form.updateActions();
     }
 }
 
@@ -91,8 +91,8 @@ class ColorPickingTest : public QObject {
     void openSmall(TMainForm& form)
     {
         formtest::openThroughDialog(form, formtest::writeBitmap(dir_.filePath("small.bmp"), formtest::smallPicture()));
-        form.ActionList1Update();
-        QVERIFY(form.ColorPick1->isEnabled());
+        form.updateActions();
+        QVERIFY(formtest::action(form, "ColorPick1")->isEnabled());
     }
 
   private slots:
@@ -154,25 +154,25 @@ class ColorPickingTest : public QObject {
         openSmall(form);
         play(form, steps);
         QCOMPARE(pickState(form), state);
-        QCOMPARE(form.ColorPanel1->color(), color1);
-        QCOMPARE(form.ColorPanel2->color(), color2);
+        QCOMPARE(formtest::colorPanel(form, 1)->color(), color1);
+        QCOMPARE(formtest::colorPanel(form, 2)->color(), color2);
         QCOMPARE(form.savedColor(), saved);
         // Check marks and cursor always show the pick state.
-        QCOMPARE(form.ColorPick1->isChecked(), state == Pick::Armed1 || state == Pick::Dragging1);
-        QCOMPARE(form.ColorPick2->isChecked(), state == Pick::Armed2 || state == Pick::Dragging2);
-        QCOMPARE(form.Image1->cursor().shape(), state == Pick::Idle ? Qt::ArrowCursor : Qt::CrossCursor);
+        QCOMPARE(formtest::action(form, "ColorPick1")->isChecked(), state == Pick::Armed1 || state == Pick::Dragging1);
+        QCOMPARE(formtest::action(form, "ColorPick2")->isChecked(), state == Pick::Armed2 || state == Pick::Dragging2);
+        QCOMPARE(formtest::image(form)->cursor().shape(), state == Pick::Idle ? Qt::ArrowCursor : Qt::CrossCursor);
     }
 
     void checkMarkToggledByTheCommandIsOverwrittenByTheUpdate()
     {
         TMainForm form({});
         openSmall(form);
-        form.ColorPick1->trigger();
+        formtest::action(form, "ColorPick1")->trigger();
         form.EndColorPick(); // pick mode ends without the command
-        QVERIFY(form.ColorPick1->isChecked());
+        QVERIFY(formtest::action(form, "ColorPick1")->isChecked());
         formtest::idle();
-        QVERIFY(!form.ColorPick1->isChecked());
-        QVERIFY(!form.ColorPick2->isChecked());
+        QVERIFY(!formtest::action(form, "ColorPick1")->isChecked());
+        QVERIFY(!formtest::action(form, "ColorPick2")->isChecked());
     }
 
     void palettePicturePicksTheEntrysColour()
@@ -182,9 +182,9 @@ class ColorPickingTest : public QObject {
         b.setPalette({{0x10, 0x20, 0x30}, {0x40, 0x50, 0x60}});
         b.row(0)[1] = 1;
         formtest::openThroughDialog(form, formtest::writeBitmap(dir_.filePath("pal.bmp"), b));
-        form.ActionList1Update();
+        form.updateActions();
         play(form, "P1 Ld:1,0 Lu:1,0");
-        QCOMPARE(form.ColorPanel1->color(), graphics::rgb(0x60, 0x50, 0x40));
+        QCOMPARE(formtest::colorPanel(form, 1)->color(), graphics::rgb(0x60, 0x50, 0x40));
     }
 
     void pickModeSurvivesAnUnsupportedOpen()
@@ -193,12 +193,12 @@ class ColorPickingTest : public QObject {
         openSmall(form);
         play(form, "P2");
         formtest::openThroughDialog(form, formtest::writeText(dir_.filePath("bad.bmp"), "no"));
-        form.ActionList1Update();
+        form.updateActions();
         QVERIFY(form.picking());
-        QVERIFY(!form.ColorPick2->isEnabled());
-        QVERIFY(form.ColorPick2->isChecked());
+        QVERIFY(!formtest::action(form, "ColorPick2")->isEnabled());
+        QVERIFY(formtest::action(form, "ColorPick2")->isChecked());
         openSmall(form);
-        QCOMPARE(form.Image1->cursor().shape(), Qt::CrossCursor);
+        QCOMPARE(formtest::image(form)->cursor().shape(), Qt::CrossCursor);
         play(form, "P2");
         QVERIFY(!form.picking());
     }
@@ -246,7 +246,7 @@ class ColorPickingTest : public QObject {
         QFETCH(bool, viaPanel);
         QFETCH(bool, confirm);
         TMainForm form({});
-        tonsaxp::ColorPanel* panel = slot == 1 ? form.ColorPanel1 : form.ColorPanel2;
+        tonsaxp::ColorPanel* panel = slot == 1 ? formtest::colorPanel(form, 1) : formtest::colorPanel(form, 2);
         const TColor before = panel->color();
         QColor presetSeen;
         platform::setColorDialogHook([&](QColorDialog& dialog) {
@@ -257,7 +257,7 @@ class ColorPickingTest : public QObject {
         if (viaPanel)
             QTest::mouseClick(panel, Qt::LeftButton);
         else
-            (slot == 1 ? form.ColorSelectAction1 : form.ColorSelectAction2)->trigger();
+            formtest::action(form, slot == 1 ? "ColorSelectAction1" : "ColorSelectAction2")->trigger();
         platform::setColorDialogHook({});
         QCOMPARE(platform::fromQColor(presetSeen), before);
         QCOMPARE(panel->color(), confirm ? graphics::rgb(0x12, 0x34, 0x56) : before);

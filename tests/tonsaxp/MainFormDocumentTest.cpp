@@ -39,8 +39,10 @@ QList<bool> pictureCommandsEnabled(TMainForm& form)
 {
     formtest::idle();
     QList<bool> states;
-    for (QAction* a : {form.ColorPick1, form.ColorPick2, form.ColorChange, form.ColorInv, form.ColorGray,
-                       form.ColorInvGray, form.EditCopy1, form.SavePicture1})
+    for (QAction* a : {formtest::action(form, "ColorPick1"), formtest::action(form, "ColorPick2"),
+                       formtest::action(form, "ColorChange"), formtest::action(form, "ColorInv"),
+                       formtest::action(form, "ColorGray"), formtest::action(form, "ColorInvGray"),
+                       formtest::action(form, "EditCopy1"), formtest::action(form, "SavePicture1")})
         states.append(a->isEnabled());
     return states;
 }
@@ -84,16 +86,16 @@ class MainFormDocumentTest : public QObject {
     {
         TMainForm form({});
         QCOMPARE(form.windowTitle(), kTitle);
-        QCOMPARE(form.StaticText1->text(), QStringLiteral("ColorFormat"));
+        QCOMPARE(formtest::formatLabel(form)->text(), QStringLiteral("ColorFormat"));
         QCOMPARE(formtest::labelBackground(form), platform::resolveColor(graphics::clBtnFace));
         QVERIFY(!form.pictureShown());
         QCOMPARE(pictureCommandsEnabled(form), all(false));
-        QVERIFY(!form.EditPaste1->isEnabled()); // nothing on the clipboard
-        QVERIFY(form.ColorProcRun->isEnabled());
-        QVERIFY(form.OpenPicture1->isEnabled());
+        QVERIFY(!formtest::action(form, "EditPaste1")->isEnabled()); // nothing on the clipboard
+        QVERIFY(formtest::action(form, "ColorProcRun")->isEnabled());
+        QVERIFY(formtest::action(form, "OpenPicture1")->isEnabled());
         QCOMPARE(form.processMode(), colour::Operation::Exchange);
-        QCOMPARE(form.ColorPanel1->color(), graphics::clWhite);
-        QCOMPARE(form.ColorPanel2->color(), graphics::clBlack);
+        QCOMPARE(formtest::colorPanel(form, 1)->color(), graphics::clWhite);
+        QCOMPARE(formtest::colorPanel(form, 2)->color(), graphics::clBlack);
     }
 
     void commandLine_data()
@@ -180,15 +182,16 @@ class MainFormDocumentTest : public QObject {
         QVERIFY2(shownErrors().isEmpty(), qPrintable(shownErrors().join('\n')));
         QCOMPARE(form.windowTitle(), caption);
         QCOMPARE(platform::Application::instance()->title(), caption);
-        QCOMPARE(form.StaticText1->text(), label);
+        QCOMPARE(formtest::formatLabel(form)->text(), label);
         QCOMPARE(formtest::labelBackground(form), platform::resolveColor(graphics::clInfoBk));
         QCOMPARE(formtest::labelText(form), platform::resolveColor(graphics::clInfoText));
         QVERIFY(form.pictureShown());
-        QCOMPARE(form.Image1->size(), QSize(form.Image1->bitmap().width(), form.Image1->bitmap().height()));
+        QCOMPARE(formtest::image(form)->size(),
+                 QSize(formtest::image(form)->bitmap().width(), formtest::image(form)->bitmap().height()));
         QCOMPARE(pictureCommandsEnabled(form), all(true));
         // Both dialogs now start at the opened file.
-        QCOMPARE(form.SavePicture1Dialog.fileName(), file);
-        QCOMPARE(form.OpenPicture1Dialog.fileName(), file);
+        QCOMPARE(form.saveDialogFileName(), file);
+        QCOMPARE(form.openDialogFileName(), file);
     }
 
     void textFileNamedBmpGivesUnsupportedState()
@@ -199,7 +202,7 @@ class MainFormDocumentTest : public QObject {
         formtest::openThroughDialog(form, text);
         QVERIFY(shownErrors().isEmpty());
         QCOMPARE(form.windowTitle(), kTitle + " -[notes.bmp]");
-        QCOMPARE(form.StaticText1->text(), QStringLiteral("未サポートフォーマット"));
+        QCOMPARE(formtest::formatLabel(form)->text(), QStringLiteral("未サポートフォーマット"));
         QCOMPARE(formtest::labelBackground(form), platform::resolveColor(graphics::clBtnFace));
         QCOMPARE(formtest::labelText(form), platform::resolveColor(graphics::clBtnText));
         QVERIFY(!form.pictureShown());
@@ -208,16 +211,15 @@ class MainFormDocumentTest : public QObject {
         // The next good open leaves the state.
         formtest::openThroughDialog(form, formtest::corpusFile("bmpsuite/g/pal8.bmp"));
         QVERIFY(form.pictureShown());
-        QCOMPARE(form.StaticText1->text(), label(graphics::PixelFormat::Bit8));
+        QCOMPARE(formtest::formatLabel(form)->text(), label(graphics::PixelFormat::Bit8));
     }
 
     void otherExtensionTypedInTheDialogIsUnsupported()
     {
         TMainForm form({});
         const QString png = formtest::writeText(path("picture.png"), "\x89PNG");
-        form.OpenPicture1Dialog.setFileName(png);
-        form.OpenPicture1Accept();
-        QCOMPARE(form.StaticText1->text(), QStringLiteral("未サポートフォーマット"));
+        form.openFile(png);
+        QCOMPARE(formtest::formatLabel(form)->text(), QStringLiteral("未サポートフォーマット"));
         QVERIFY(shownErrors().isEmpty());
     }
 
@@ -225,18 +227,18 @@ class MainFormDocumentTest : public QObject {
     {
         TMainForm form({});
         formtest::openThroughDialog(form, formtest::corpusFile("bmpsuite/g/rgb24.bmp"));
-        const graphics::Bitmap before = form.Image1->bitmap();
+        const graphics::Bitmap before = formtest::image(form)->bitmap();
         const QString missing = path("gone.bmp");
         formtest::openThroughDialog(form, missing);
         QCOMPARE(shownErrors().size(), 1);
         QVERIFY(shownErrors().front().startsWith(QStringLiteral("Tonsa for XP -[gone.bmp]: ")));
         QVERIFY(shownErrors().front().contains(missing));
         QCOMPARE(form.windowTitle(), kTitle + " -[gone.bmp]");
-        QCOMPARE(form.SavePicture1Dialog.fileName(), missing);
+        QCOMPARE(form.saveDialogFileName(), missing);
         // The previous picture stays shown.
         QVERIFY(form.pictureShown());
-        QVERIFY(form.Image1->bitmap() == before);
-        QCOMPARE(form.StaticText1->text(), label(graphics::PixelFormat::Bit24));
+        QVERIFY(formtest::image(form)->bitmap() == before);
+        QCOMPARE(formtest::formatLabel(form)->text(), label(graphics::PixelFormat::Bit24));
     }
 
     // A bitmap cut short (its pixels end before its header says) is a failed
@@ -274,10 +276,10 @@ class MainFormDocumentTest : public QObject {
         QCOMPARE(form.windowTitle(), kTitle + " -[cut.bmp]");
         if (way == QLatin1String("command line")) {
             QVERIFY(!form.pictureShown());
-            QCOMPARE(form.StaticText1->text(), QStringLiteral("ColorFormat"));
+            QCOMPARE(formtest::formatLabel(form)->text(), QStringLiteral("ColorFormat"));
         } else {
             QVERIFY(form.pictureShown());
-            QCOMPARE(form.StaticText1->text(), label(graphics::PixelFormat::Bit8));
+            QCOMPARE(formtest::formatLabel(form)->text(), label(graphics::PixelFormat::Bit8));
         }
     }
 
@@ -285,10 +287,10 @@ class MainFormDocumentTest : public QObject {
     {
         TMainForm form({});
         formtest::answerFileDialogs({});
-        form.OpenPicture1->trigger();
+        formtest::action(form, "OpenPicture1")->trigger();
         platform::setFileDialogHook({});
         QCOMPARE(form.windowTitle(), kTitle);
-        QCOMPARE(form.StaticText1->text(), QStringLiteral("ColorFormat"));
+        QCOMPARE(formtest::formatLabel(form)->text(), QStringLiteral("ColorFormat"));
     }
 
     void pasteOfDeviceDependentBitmap()
@@ -299,17 +301,17 @@ class MainFormDocumentTest : public QObject {
         image.fill(qRgb(10, 20, 30));
         QGuiApplication::clipboard()->setImage(image);
         formtest::idle();
-        QVERIFY(form.EditPaste1->isEnabled());
-        form.EditPaste1->trigger();
+        QVERIFY(formtest::action(form, "EditPaste1")->isEnabled());
+        formtest::action(form, "EditPaste1")->trigger();
         QVERIFY(shownErrors().isEmpty());
         QCOMPARE(form.windowTitle(), kTitle);
         QCOMPARE(platform::Application::instance()->title(), kTitle);
-        QCOMPARE(form.StaticText1->text(), QStringLiteral("デバイス依存フォーマット"));
+        QCOMPARE(formtest::formatLabel(form)->text(), QStringLiteral("デバイス依存フォーマット"));
         QCOMPARE(form.fileName(), QString());
-        QCOMPARE(form.SavePicture1Dialog.fileName(), QString());
-        QCOMPARE(form.OpenPicture1Dialog.fileName(), QString());
-        QCOMPARE(form.Image1->size(), QSize(3, 2));
-        QCOMPARE(form.Image1->pixel(2, 1), graphics::rgb(10, 20, 30));
+        QCOMPARE(form.saveDialogFileName(), QString());
+        QCOMPARE(form.openDialogFileName(), QString());
+        QCOMPARE(formtest::image(form)->size(), QSize(3, 2));
+        QCOMPARE(formtest::image(form)->pixel(2, 1), graphics::rgb(10, 20, 30));
         QVERIFY(form.pictureShown());
     }
 
@@ -318,23 +320,25 @@ class MainFormDocumentTest : public QObject {
         TMainForm form({});
         QGuiApplication::clipboard()->setText(QStringLiteral("text"));
         formtest::idle();
-        QVERIFY(!form.EditPaste1->isEnabled());
+        QVERIFY(!formtest::action(form, "EditPaste1")->isEnabled());
         // Running it anyway does nothing.
-        form.EditPaste1Execute();
-        QCOMPARE(form.StaticText1->text(), QStringLiteral("ColorFormat"));
+        QAction* paste = formtest::action(form, "EditPaste1");
+        paste->setEnabled(true);
+        paste->trigger();
+        QCOMPARE(formtest::formatLabel(form)->text(), QStringLiteral("ColorFormat"));
         QImage image(1, 1, QImage::Format_RGB32);
         QGuiApplication::clipboard()->setImage(image);
         formtest::idle();
-        QVERIFY(form.EditPaste1->isEnabled());
+        QVERIFY(formtest::action(form, "EditPaste1")->isEnabled());
     }
 
     void copyPutsTheShownPictureOnTheClipboard()
     {
         TMainForm form({});
         formtest::openThroughDialog(form, formtest::corpusFile("bmpsuite/g/rgb24.bmp"));
-        form.EditCopy1->trigger();
+        formtest::action(form, "EditCopy1")->trigger();
         const QImage copied = QGuiApplication::clipboard()->image();
-        QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), platform::toQImage(form.Image1->bitmap()));
+        QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), platform::toQImage(formtest::image(form)->bitmap()));
     }
 
     void shortcutFindsItsCommandAvailableBeforeTheNextIdlePass()
@@ -343,9 +347,8 @@ class MainFormDocumentTest : public QObject {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QApplication::setActiveWindow(&form);
-        form.OpenPicture1Dialog.setFileName(formtest::corpusFile("bmpsuite/g/rgb24.bmp"));
-        form.OpenPicture1Accept(); // no idle pass after this
-        QVERIFY(!form.EditCopy1->isEnabled());
+        form.openFile(formtest::corpusFile("bmpsuite/g/rgb24.bmp")); // no idle pass after this
+        QVERIFY(!formtest::action(form, "EditCopy1")->isEnabled());
         QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(QGuiApplication::clipboard()->mimeData()->hasImage());
     }
@@ -370,12 +373,12 @@ class MainFormDocumentTest : public QObject {
             dialog.selectFile(typed);
             return true;
         });
-        form.SavePicture1->trigger();
+        formtest::action(form, "SavePicture1")->trigger();
         platform::setFileDialogHook({});
         QVERIFY2(shownErrors().isEmpty(), qPrintable(shownErrors().join('\n')));
         QCOMPARE(form.windowTitle(), kTitle + " -[" + written + "]");
         const graphics::Bitmap saved = graphics::loadBmpFile(path(written).toStdString());
-        QVERIFY(saved == form.Image1->bitmap());
+        QVERIFY(saved == formtest::image(form)->bitmap());
         QCOMPARE(saved.pixelFormat(), graphics::PixelFormat::Bit8);
     }
 
@@ -383,8 +386,7 @@ class MainFormDocumentTest : public QObject {
     {
         TMainForm form({});
         formtest::openThroughDialog(form, formtest::corpusFile("bmpsuite/g/rgb24.bmp"));
-        form.SavePicture1Dialog.setFileName(path("no/such/folder/out.bmp"));
-        platform::runGuarded([&] { form.SavePicture1Accept(); });
+        platform::runGuarded([&] { form.saveFile(path("no/such/folder/out.bmp")); });
         QCOMPARE(shownErrors().size(), 1);
         QCOMPARE(form.windowTitle(), kTitle + " -[out.bmp]");
     }
@@ -408,7 +410,7 @@ class MainFormDocumentTest : public QObject {
         dropFiles(form, {file});
         QVERIFY2(shownErrors().isEmpty(), qPrintable(shownErrors().join('\n')));
         QCOMPARE(form.windowTitle(), caption);
-        QCOMPARE(form.OpenPicture1Dialog.fileName(), caption == kTitle ? QString() : file);
+        QCOMPARE(form.openDialogFileName(), caption == kTitle ? QString() : file);
     }
 
     // A file manager offers its files for copying and moving and proposes a
@@ -478,11 +480,11 @@ class MainFormDocumentTest : public QObject {
         TMainForm form({});
         QStringList questions;
         int logs = 0;
-        form.batchDialogs.confirm = [&](QWidget*, const QString& text, int) {
-            questions.append(text);
-            return batch::BatchAnswer::No;
-        };
-        form.batchDialogs.showLog = [&](tonsaxp::TResultForm&) { ++logs; };
+        form.setBatchDialogs({[&](QWidget*, const QString& text, int) {
+                                  questions.append(text);
+                                  return batch::BatchAnswer::No;
+                              },
+                              [&](tonsaxp::TResultForm&) { ++logs; }});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         dropFiles(form, dropped);
@@ -502,17 +504,17 @@ class MainFormDocumentTest : public QObject {
         const QString a = formtest::writeBitmap(path("many-a.bmp"), formtest::smallPicture());
         const QString b = formtest::writeBitmap(path("many-b.bmp"), formtest::smallPicture());
         QStringList questions;
-        form.batchDialogs.confirm = [&](QWidget*, const QString& text, int) {
-            questions.append(text);
-            return batch::BatchAnswer::No;
-        };
-        form.batchDialogs.showLog = [](tonsaxp::TResultForm&) {};
+        form.setBatchDialogs({[&](QWidget*, const QString& text, int) {
+                                  questions.append(text);
+                                  return batch::BatchAnswer::No;
+                              },
+                              [](tonsaxp::TResultForm&) {}});
         platform::setFileDialogHook([&](QFileDialog& dialog) {
             dialog.setDirectory(dir_.path());
             dialog.selectFile(QStringLiteral("\"many-a.bmp\" \"many-b.bmp\""));
             return true;
         });
-        form.SelectPictures->trigger();
+        formtest::action(form, "SelectPictures")->trigger();
         platform::setFileDialogHook({});
         QVERIFY2(shownErrors().isEmpty(), qPrintable(shownErrors().join('\n')));
         QCOMPARE(questions.size(), 2);
@@ -528,11 +530,11 @@ class MainFormDocumentTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         formtest::openThroughDialog(
             form, formtest::writeBitmap(path("large.bmp"), graphics::Bitmap(1500, 1200, graphics::PixelFormat::Bit24)));
-        QVERIFY(form.ScrollBox1->horizontalScrollBar()->maximum() > 0);
-        QVERIFY(form.ScrollBox1->verticalScrollBar()->maximum() > 0);
+        QVERIFY(support::formPart<QScrollArea>(form, "ScrollBox1")->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(support::formPart<QScrollArea>(form, "ScrollBox1")->verticalScrollBar()->maximum() > 0);
         // Scrolled to the end, the shadow is still in reach.
-        QVERIFY(form.PaintBox1->width() >= 5 + 1500 + 5);
-        QVERIFY(form.PaintBox1->height() >= 5 + 1200 + 5);
+        QVERIFY(support::formPart<tonsaxp::PaintBox>(form, "PaintBox1")->width() >= 5 + 1500 + 5);
+        QVERIFY(support::formPart<tonsaxp::PaintBox>(form, "PaintBox1")->height() >= 5 + 1200 + 5);
     }
 
     void exitClosesTheWindow()
@@ -540,7 +542,7 @@ class MainFormDocumentTest : public QObject {
         TMainForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.FileExitItem->trigger();
+        formtest::action(form, "FileExitItem")->trigger();
         QVERIFY(!form.isVisible());
     }
 };

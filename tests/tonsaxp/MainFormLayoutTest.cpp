@@ -5,13 +5,14 @@
 
 #include "MainFormSupport.h"
 
-#include "platform/help/HelpSystem.h"
-#include "tonsaxp/ActionTable.h"
-#include "platform/appearance/Contrast.h"
-#include "tonsaxp/ImageList.h"
 #include "engine/colour/PixelFormatLabel.h"
+#include "platform/appearance/Contrast.h"
+#include "platform/help/HelpSystem.h"
+#include "tests/support/RecordingViewer.h"
+#include "tonsaxp/ActionTable.h"
 #include "tonsaxp/CustomDrawToolBar.h"
 #include "tonsaxp/HintToolButton.h"
+#include "tonsaxp/ImageList.h"
 #include "tonsaxp/PaintBox.h"
 #include "tonsaxp/PictureView.h"
 
@@ -43,12 +44,6 @@ int helpNumber(const QAction* a)
 {
     return a->property(tonsaxp::kHelpContextProperty).toInt();
 }
-
-// Keeps the help requests instead of showing help.
-struct RecordingViewer : platform::HelpViewer {
-    QList<platform::HelpRequest> requests;
-    void show(const platform::HelpRequest& request) override { requests.append(request); }
-};
 
 } // namespace
 
@@ -90,7 +85,7 @@ class MainFormLayoutTest : public QObject {
         QVERIFY(b);
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(b, &enter);
-        QCOMPARE(form.StatusBar->currentMessage(), status);
+        QCOMPARE(support::formPart<QStatusBar>(form, "StatusBar")->currentMessage(), status);
         QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), b->mapToGlobal(QPoint(2, 2)));
         QCoreApplication::sendEvent(b, &help);
         QCOMPARE(QToolTip::text(), tip);
@@ -102,20 +97,21 @@ class MainFormLayoutTest : public QObject {
         TMainForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.EditPaste1->showStatusText(&form);
-        QCOMPARE(form.StatusBar->currentMessage(), QStringLiteral("クリップボードの内容を貼り付ける"));
+        formtest::action(form, "EditPaste1")->showStatusText(&form);
+        QCOMPARE(support::formPart<QStatusBar>(form, "StatusBar")->currentMessage(),
+                 QStringLiteral("クリップボードの内容を貼り付ける"));
     }
 
     void fileMenuShowsOnlyItsShortcuts()
     {
         TMainForm form({});
-        const QList<QAction*> file = entries(form.MainMenu1File());
+        const QList<QAction*> file = entries(formtest::menus(form).at(0));
         QCOMPARE(file.size(), 4);
         QCOMPARE(file[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
         QCOMPARE(file[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
         QCOMPARE(file[2]->shortcut(), QKeySequence());
         QCOMPARE(file[3]->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
-        QCOMPARE(form.FileExit1->shortcut(), QKeySequence());
+        QCOMPARE(formtest::action(form, "FileExit1")->shortcut(), QKeySequence());
     }
 
     void noModeEntryEverCarriesACheckMark()
@@ -123,9 +119,9 @@ class MainFormLayoutTest : public QObject {
         TMainForm form({});
         const QMenu* submenu = form.findChild<QMenu*>(QStringLiteral("N10"));
         QVERIFY(submenu);
-        QCOMPARE(entries(submenu), entries(form.ModeMenu));
+        QCOMPARE(entries(submenu), entries(support::formPart<QMenu>(form, "ModeMenu")));
         form.findChild<QAction*>("modeInv")->trigger();
-        for (const QAction* a : entries(form.ModeMenu)) {
+        for (const QAction* a : entries(support::formPart<QMenu>(form, "ModeMenu"))) {
             QVERIFY(!a->isCheckable());
             QVERIFY(!a->isChecked());
         }
@@ -140,11 +136,11 @@ class MainFormLayoutTest : public QObject {
         QCOMPARE(helpNumber(submenu->menuAction()), 0);
         for (const QAction* a : entries(submenu))
             QCOMPARE(helpNumber(a), 1209);
-        for (QMenu* menu : {form.MainMenu1File(), form.MainMenu1Edit(), form.MainMenu1Help()})
+        for (QMenu* menu : formtest::menus(form))
             for (const QAction* a : entries(menu))
                 if (!a->menu())
                     QVERIFY2(helpNumber(a) > 1000, qPrintable(a->text()));
-        QCOMPARE(helpNumber(form.FileExitItem), 1104);
+        QCOMPARE(helpNumber(formtest::action(form, "FileExitItem")), 1104);
     }
 
     void toolBarHoldsItsButtonsInOrder()
@@ -152,27 +148,33 @@ class MainFormLayoutTest : public QObject {
         TMainForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QList<tonsaxp::HintToolButton*> order{form.ToolButton1, form.ToolButton9, form.ToolButton4,
-                                                    form.ToolButton5, form.ToolButton7, form.ToolButton2,
-                                                    form.ToolButton10};
+        const QList<tonsaxp::HintToolButton*> order{support::formPart<tonsaxp::HintToolButton>(form, "ToolButton1"),
+                                                    support::formPart<tonsaxp::HintToolButton>(form, "ToolButton9"),
+                                                    support::formPart<tonsaxp::HintToolButton>(form, "ToolButton4"),
+                                                    support::formPart<tonsaxp::HintToolButton>(form, "ToolButton5"),
+                                                    support::formPart<tonsaxp::HintToolButton>(form, "ToolButton7"),
+                                                    support::formPart<tonsaxp::HintToolButton>(form, "ToolButton2"),
+                                                    support::formPart<tonsaxp::HintToolButton>(form, "ToolButton10")};
         for (int i = 1; i < order.size(); ++i)
             QVERIFY(order[i - 1]->x() < order[i]->x());
-        QCOMPARE(form.ToolButton1->x(), 5);
-        QCOMPARE(form.ToolButton7->menu(), form.ModeMenu);
-        QVERIFY(form.ToolButton4->isCheckable());
-        QCOMPARE(form.ToolButton7->defaultAction(), form.ColorProcRun);
+        QCOMPARE(support::formPart<tonsaxp::HintToolButton>(form, "ToolButton1")->x(), 5);
+        QCOMPARE(support::formPart<tonsaxp::HintToolButton>(form, "ToolButton7")->menu(),
+                 support::formPart<QMenu>(form, "ModeMenu"));
+        QVERIFY(support::formPart<tonsaxp::HintToolButton>(form, "ToolButton4")->isCheckable());
+        QCOMPARE(support::formPart<tonsaxp::HintToolButton>(form, "ToolButton7")->defaultAction(),
+                 formtest::action(form, "ColorProcRun"));
     }
 
     void imageListHoldsTwentyThreeGlyphs()
     {
-        TMainForm form({});
-        QCOMPARE(form.ImageList1.size(), tonsaxp::kGlyphCount);
-        for (const QIcon& glyph : form.ImageList1)
+        const QList<QIcon> glyphs = tonsaxp::makeImageList();
+        QCOMPARE(glyphs.size(), tonsaxp::kGlyphCount);
+        for (const QIcon& glyph : glyphs)
             QVERIFY(!glyph.pixmap(16).isNull());
         // The operations' glyphs differ from one another.
         QSet<QByteArray> seen;
         for (const colour::OperationInfo& operation : colour::kOperations) {
-            const QImage image = form.ImageList1[tonsaxp::glyphOf(operation.operation)].pixmap(16).toImage();
+            const QImage image = glyphs[tonsaxp::glyphOf(operation.operation)].pixmap(16).toImage();
             seen.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
         }
         QCOMPARE(seen.size(), 4);
@@ -184,13 +186,13 @@ class MainFormLayoutTest : public QObject {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QPoint shadow(5 + 4 + 2, 5 + 2 + 2); // inside the shadow of a 4 x 2 picture
-        QImage empty = form.PaintBox1->grab().toImage();
+        QImage empty = support::formPart<tonsaxp::PaintBox>(form, "PaintBox1")->grab().toImage();
         QVERIFY(empty.pixelColor(shadow) != QColor(Qt::black));
         graphics::Bitmap white(40, 20, graphics::PixelFormat::Bit24);
         for (int y = 0; y < 20; ++y)
             std::fill(white.row(y).begin(), white.row(y).begin() + 120, std::uint8_t(0xFF));
         formtest::openThroughDialog(form, formtest::writeBitmap(dir_.filePath("w.bmp"), white));
-        const QImage shown = form.PaintBox1->grab().toImage();
+        const QImage shown = support::formPart<tonsaxp::PaintBox>(form, "PaintBox1")->grab().toImage();
         QCOMPARE(shown.pixelColor(5 + 40 + 2, 5 + 20 + 2), QColor(Qt::black)); // shadow corner
         QCOMPARE(shown.pixelColor(5 + 40 + 2, 5 + 5), QColor(Qt::black));      // right edge, 5 down
         QVERIFY(shown.pixelColor(5 + 40 + 2, 5 + 4) != QColor(Qt::black));     // starts 5 below the top
@@ -230,7 +232,7 @@ class MainFormLayoutTest : public QObject {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         formtest::openThroughDialog(form, formtest::writeBitmap(dir_.filePath("s.bmp"), formtest::smallPicture()));
-        const QImage shown = form.PaintBox1->grab().toImage();
+        const QImage shown = support::formPart<tonsaxp::PaintBox>(form, "PaintBox1")->grab().toImage();
         // Down the shadow's right edge (the 4 x 2 picture lies at 5, 5), each
         // shadow pixel against the backdrop just beside it on the same row.
         for (int y = 5 + 5; y < 5 + 2 + 5; ++y) {
@@ -245,24 +247,22 @@ class MainFormLayoutTest : public QObject {
     void helpKeyAsksForThePickPageOnlyWhilePicking()
     {
         RecordingViewer viewer;
-        platform::setHelpViewer(&viewer);
         TMainForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QApplication::setActiveWindow(&form);
         formtest::openThroughDialog(form, formtest::writeBitmap(dir_.filePath("h.bmp"), formtest::smallPicture()));
         QTest::keyClick(&form, Qt::Key_F1);
-        form.ColorPick2->trigger();
+        formtest::action(form, "ColorPick2")->trigger();
         QTest::keyClick(&form, Qt::Key_F1);
-        form.ColorPick2->trigger();
-        form.HelpOpen->trigger();
-        platform::setHelpViewer(nullptr);
-        QCOMPARE(viewer.requests.size(), 3);
-        QCOMPARE(viewer.requests[0].kind, platform::HelpRequest::Kind::Keyword);
-        QCOMPARE(viewer.requests[0].text, QString());
-        QCOMPARE(viewer.requests[1].kind, platform::HelpRequest::Kind::Context);
-        QCOMPARE(viewer.requests[1].context, 1203);
-        QCOMPARE(viewer.requests[2].kind, platform::HelpRequest::Kind::Keyword);
+        formtest::action(form, "ColorPick2")->trigger();
+        formtest::action(form, "HelpOpen")->trigger();
+        QCOMPARE(viewer.shown.size(), 3);
+        QCOMPARE(viewer.shown[0].kind, platform::HelpRequest::Kind::Keyword);
+        QCOMPARE(viewer.shown[0].text, QString());
+        QCOMPARE(viewer.shown[1].kind, platform::HelpRequest::Kind::Context);
+        QCOMPARE(viewer.shown[1].context, 1203);
+        QCOMPARE(viewer.shown[2].kind, platform::HelpRequest::Kind::Keyword);
     }
 
     void toolBarIsPaintedWithAGradient()
@@ -270,7 +270,7 @@ class MainFormLayoutTest : public QObject {
         TMainForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QImage bar = form.ToolBar1->grab().toImage();
+        const QImage bar = support::formPart<tonsaxp::CustomDrawToolBar>(form, "ToolBar1")->grab().toImage();
         const int x = bar.width() - 3; // right of the buttons
         QVERIFY(bar.pixelColor(x, 1).lightness() > bar.pixelColor(x, bar.height() - 2).lightness());
     }
@@ -286,19 +286,19 @@ class MainFormLayoutTest : public QObject {
         for (int ordinal = 0; ordinal <= 8; ++ordinal)
             texts << QString::fromStdString(colour::PixelFormatLabel(static_cast<std::uint8_t>(ordinal)));
         for (const QString& text : texts) {
-            form.StaticText1->setText(text);
-            form.StaticText1->setFixedWidth(
-                std::max(form.StaticText1->minimumWidth(), form.StaticText1->sizeHint().width()));
-            form.Panel1->layout()->activate();
-            const QRect shown = form.StaticText1->geometry();
-            const int needed = QFontMetrics(form.StaticText1->font()).horizontalAdvance(text);
-            QVERIFY2(needed <= shown.width() && shown.right() < form.Panel1->width() &&
-                         shown.left() > form.ColorPanel2->geometry().right(),
+            formtest::formatLabel(form)->setText(text);
+            formtest::formatLabel(form)->setFixedWidth(
+                std::max(formtest::formatLabel(form)->minimumWidth(), formtest::formatLabel(form)->sizeHint().width()));
+            support::formPart<QWidget>(form, "Panel1")->layout()->activate();
+            const QRect shown = formtest::formatLabel(form)->geometry();
+            const int needed = QFontMetrics(formtest::formatLabel(form)->font()).horizontalAdvance(text);
+            QVERIFY2(needed <= shown.width() && shown.right() < support::formPart<QWidget>(form, "Panel1")->width() &&
+                         shown.left() > formtest::colorPanel(form, 2)->geometry().right(),
                      qPrintable(text + QStringLiteral(": needs %1, shown %2..%3 in %4")
                                            .arg(needed)
                                            .arg(shown.left())
                                            .arg(shown.right())
-                                           .arg(form.Panel1->width())));
+                                           .arg(support::formPart<QWidget>(form, "Panel1")->width())));
         }
     }
 
@@ -308,18 +308,29 @@ class MainFormLayoutTest : public QObject {
     {
         TMainForm form({});
         form.show();
-        const QList<QWidget*> controls = formtest::widgets(form.ToolBar1,    form.ToolButton1, form.ToolButton9,   form.ToolButton4,
-                                       form.ToolButton5, form.ToolButton7, form.ToolButton2,   form.ToolButton10,
-                                       form.Panel1,      form.ColorPanel1, form.ColorPanel2,   form.StaticText1,
-                                       form.ScrollBox1,  form.Image1,      form.StatusBar,     form.menuBar());
+        const QList<QWidget*> controls = formtest::widgets(
+            support::formPart<tonsaxp::CustomDrawToolBar>(form, "ToolBar1"),
+            support::formPart<tonsaxp::HintToolButton>(form, "ToolButton1"),
+            support::formPart<tonsaxp::HintToolButton>(form, "ToolButton9"),
+            support::formPart<tonsaxp::HintToolButton>(form, "ToolButton4"),
+            support::formPart<tonsaxp::HintToolButton>(form, "ToolButton5"),
+            support::formPart<tonsaxp::HintToolButton>(form, "ToolButton7"),
+            support::formPart<tonsaxp::HintToolButton>(form, "ToolButton2"),
+            support::formPart<tonsaxp::HintToolButton>(form, "ToolButton10"),
+            support::formPart<QWidget>(form, "Panel1"), formtest::colorPanel(form, 1), formtest::colorPanel(form, 2),
+            formtest::formatLabel(form), support::formPart<QScrollArea>(form, "ScrollBox1"), formtest::image(form),
+            support::formPart<QStatusBar>(form, "StatusBar"), form.menuBar());
         for (QWidget* control : controls) {
             const QString name = formtest::accessibleName(control);
             QVERIFY2(formtest::isJapanese(name), qPrintable(control->objectName() + QStringLiteral(": ") + name));
         }
-        QCOMPARE(formtest::accessibleName(form.ToolButton7), QStringLiteral("色交換モード"));
-        form.modeGray->trigger();
-        QCOMPARE(formtest::accessibleName(form.ToolButton7), QStringLiteral("グレースケールモード"));
-        QVERIFY(formtest::accessibleName(form.ColorPanel1) != formtest::accessibleName(form.ColorPanel2));
+        QCOMPARE(formtest::accessibleName(support::formPart<tonsaxp::HintToolButton>(form, "ToolButton7")),
+                 QStringLiteral("色交換モード"));
+        formtest::action(form, "modeGray")->trigger();
+        QCOMPARE(formtest::accessibleName(support::formPart<tonsaxp::HintToolButton>(form, "ToolButton7")),
+                 QStringLiteral("グレースケールモード"));
+        QVERIFY(formtest::accessibleName(formtest::colorPanel(form, 1)) !=
+                formtest::accessibleName(formtest::colorPanel(form, 2)));
     }
 };
 

@@ -68,10 +68,10 @@ class MainFormProcessingTest : public QObject {
         openSmall(form);
         formtest::idle();
         form.findChild<QAction*>(command)->trigger();
-        QCOMPARE(pixels(form.Image1->bitmap()), expected);
+        QCOMPARE(pixels(formtest::image(form)->bitmap()), expected);
         // Processing keeps the format, and the label is not refreshed.
-        QCOMPARE(form.Image1->bitmap().pixelFormat(), graphics::PixelFormat::Bit24);
-        QCOMPARE(form.StaticText1->text(), QStringLiteral("24bit : TrueColorビットマップ"));
+        QCOMPARE(formtest::image(form)->bitmap().pixelFormat(), graphics::PixelFormat::Bit24);
+        QCOMPARE(formtest::formatLabel(form)->text(), QStringLiteral("24bit : TrueColorビットマップ"));
         QVERIFY(formtest::shownErrors().isEmpty());
     }
 
@@ -98,18 +98,19 @@ class MainFormProcessingTest : public QObject {
             form.findChild<QAction*>(mode)->trigger();
         QCOMPARE(tonsaxp::glyphOf(form.processMode()), glyph);
         QCOMPARE(form.currentOperation(), form.processMode());
-        QCOMPARE(form.ColorProcRun->icon().pixmap(16).toImage(), form.ImageList1.at(glyph).pixmap(16).toImage());
-        form.ToolButton7->click();
-        QCOMPARE(pixels(form.Image1->bitmap()), expected);
+        QCOMPARE(formtest::action(form, "ColorProcRun")->icon().pixmap(16).toImage(),
+                 tonsaxp::makeImageList().at(glyph).pixmap(16).toImage());
+        support::formPart<tonsaxp::HintToolButton>(form, "ToolButton7")->click();
+        QCOMPARE(pixels(formtest::image(form)->bitmap()), expected);
     }
 
     void runButtonWithoutPictureDoesNothing()
     {
         TMainForm form({});
         form.findChild<QAction*>("modeInv")->trigger();
-        form.ColorProcRun->trigger();
+        formtest::action(form, "ColorProcRun")->trigger();
         QVERIFY(!form.pictureShown());
-        QVERIFY(form.Image1->bitmap().empty());
+        QVERIFY(formtest::image(form)->bitmap().empty());
         QVERIFY(formtest::shownErrors().isEmpty());
     }
 
@@ -117,10 +118,10 @@ class MainFormProcessingTest : public QObject {
     {
         TMainForm form({});
         openSmall(form);
-        form.ColorPanel1->setColor(0x0000FF); // red
-        form.ColorPanel2->setColor(0xFF0000); // blue
-        form.ColorChange->trigger();
-        QCOMPARE(pixels(form.Image1->bitmap()),
+        formtest::colorPanel(form, 1)->setColor(0x0000FF); // red
+        formtest::colorPanel(form, 2)->setColor(0xFF0000); // blue
+        formtest::action(form, "ColorChange")->trigger();
+        QCOMPARE(pixels(formtest::image(form)->bitmap()),
                  (QList<TColor>{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0xFF0000, 0xFFFFFF, 0x808080}));
     }
 
@@ -132,11 +133,11 @@ class MainFormProcessingTest : public QObject {
         QPalette palette = original;
         palette.setColor(QPalette::Active, QPalette::Button, QColor(0x80, 0x80, 0x80));
         QGuiApplication::setPalette(palette);
-        form.ColorPanel1->setColor(graphics::clBtnFace);
-        form.ColorPanel2->setColor(0x00FF00);
-        form.ColorChange->trigger();
-        QCOMPARE(form.Image1->bitmap().pixel(3, 1), TColor(0x00FF00));
-        const TColor grey = form.Image1->bitmap().pixel(1, 0);
+        formtest::colorPanel(form, 1)->setColor(graphics::clBtnFace);
+        formtest::colorPanel(form, 2)->setColor(0x00FF00);
+        formtest::action(form, "ColorChange")->trigger();
+        QCOMPARE(formtest::image(form)->bitmap().pixel(3, 1), TColor(0x00FF00));
+        const TColor grey = formtest::image(form)->bitmap().pixel(1, 0);
         QGuiApplication::setPalette(original);
         QCOMPARE(grey, TColor(0x808080));
     }
@@ -145,23 +146,25 @@ class MainFormProcessingTest : public QObject {
     {
         TMainForm form({});
         formtest::openThroughDialog(form, formtest::corpusFile("bmpsuite/g/pal8.bmp"));
-        const auto palette = form.Image1->bitmap().palette();
-        form.ColorInv->trigger();
-        QCOMPARE(form.Image1->bitmap().pixelFormat(), graphics::PixelFormat::Bit8);
-        QVERIFY(form.Image1->bitmap().palette() == palette);
+        const auto palette = formtest::image(form)->bitmap().palette();
+        formtest::action(form, "ColorInv")->trigger();
+        QCOMPARE(formtest::image(form)->bitmap().pixelFormat(), graphics::PixelFormat::Bit8);
+        QVERIFY(formtest::image(form)->bitmap().palette() == palette);
     }
 
     void choosingAModeCarriesItsCaptionAndHintToTheRunButton()
     {
         TMainForm form({});
         // Before any choice the run button has no tool tip.
-        QCOMPARE(tonsaxp::splitHint(form.ToolButton7->hint()).shortPart, QString());
+        QCOMPARE(tonsaxp::splitHint(support::formPart<tonsaxp::HintToolButton>(form, "ToolButton7")->hint()).shortPart,
+                 QString());
         form.findChild<QAction*>("modeGray")->trigger();
-        QCOMPARE(form.ColorProcRun->text(), QStringLiteral("グレースケールモード"));
-        const tonsaxp::HintParts parts = tonsaxp::splitHint(form.ToolButton7->hint());
+        QCOMPARE(formtest::action(form, "ColorProcRun")->text(), QStringLiteral("グレースケールモード"));
+        const tonsaxp::HintParts parts =
+            tonsaxp::splitHint(support::formPart<tonsaxp::HintToolButton>(form, "ToolButton7")->hint());
         QCOMPARE(parts.shortPart, QStringLiteral("グレースケールモード"));
         QCOMPARE(parts.longPart, QStringLiteral("画像をグレースケール|グレースケール(モノトーン)化する"));
-        QCOMPARE(form.ColorProcRun->statusTip(), parts.longPart);
+        QCOMPARE(formtest::action(form, "ColorProcRun")->statusTip(), parts.longPart);
     }
 
     void processingLeavesPickModeAlone()
@@ -169,8 +172,8 @@ class MainFormProcessingTest : public QObject {
         TMainForm form({});
         openSmall(form);
         formtest::idle();
-        form.ColorPick2->trigger();
-        form.ColorInv->trigger();
+        formtest::action(form, "ColorPick2")->trigger();
+        formtest::action(form, "ColorInv")->trigger();
         QVERIFY(form.picking());
         QCOMPARE(form.pickSlot(), 1);
     }

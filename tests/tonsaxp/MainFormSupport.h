@@ -3,24 +3,28 @@
 // What the main window tests share: the application with a readable error box,
 // small bitmap files, answering the file dialogs and reading the window's state.
 
-#include "platform/dialogs/DialogHooks.h"
 #include "engine/graphics/BmpCodec.h"
 #include "engine/graphics/Draw.h"
+#include "platform/dialogs/DialogHooks.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/SystemColors.h"
 #include "platform/widgets/ColorPanel.h"
 #include "tests/AccessibleName.h"
+#include "tests/support/FormParts.h"
+#include "tests/support/Idle.h"
 #include "tonsaxp/MainForm.h"
+#include "tonsaxp/PictureView.h"
 
+#include <QAction>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPalette>
 #include <QStringList>
 #include <QTest>
-#include <QTimer>
 
 namespace formtest {
 
@@ -38,14 +42,7 @@ inline void readErrorBoxes()
     });
 }
 
-// Lets the event loop run dry once, as between two user actions: that is when
-// the window brings its commands' availability up to date.
-inline void idle()
-{
-    QEventLoop loop;
-    QTimer::singleShot(5, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using support::idle;
 
 // The file dialogs answer with these names (or cancel when empty).
 inline void answerFileDialogs(const QStringList& names)
@@ -88,21 +85,52 @@ inline QString writeText(const QString& path, const QByteArray& content)
     return path;
 }
 
+// The window's parts that most tests look at, by their form names.
+inline QAction* action(const tonsaxp::TMainForm& form, const char* name)
+{
+    return support::formPart<QAction>(form, name);
+}
+
+inline tonsaxp::PictureView* image(const tonsaxp::TMainForm& form)
+{
+    return support::formPart<tonsaxp::PictureView>(form, "Image1");
+}
+
+inline QLabel* formatLabel(const tonsaxp::TMainForm& form)
+{
+    return support::formPart<QLabel>(form, "StaticText1");
+}
+
+inline platform::ColorPanel* colorPanel(const tonsaxp::TMainForm& form, int slot)
+{
+    return support::formPart<platform::ColorPanel>(form, slot == 1 ? "ColorPanel1" : "ColorPanel2");
+}
+
+// The menus of the menu bar, left to right.
+inline QList<QMenu*> menus(const tonsaxp::TMainForm& form)
+{
+    QList<QMenu*> found;
+    for (QAction* entry : form.menuBar()->actions())
+        if (entry->menu() != nullptr)
+            found.append(entry->menu());
+    return found;
+}
+
 inline graphics::TColor labelBackground(const tonsaxp::TMainForm& form)
 {
-    return platform::fromQColor(form.StaticText1->palette().color(QPalette::Window));
+    return platform::fromQColor(formtest::formatLabel(form)->palette().color(QPalette::Window));
 }
 
 inline graphics::TColor labelText(const tonsaxp::TMainForm& form)
 {
-    return platform::fromQColor(form.StaticText1->palette().color(QPalette::WindowText));
+    return platform::fromQColor(formtest::formatLabel(form)->palette().color(QPalette::WindowText));
 }
 
 // Opens through the Open command and its dialog, as the user does.
 inline void openThroughDialog(tonsaxp::TMainForm& form, const QString& path)
 {
     answerFileDialogs({path});
-    form.OpenPicture1->trigger();
+    formtest::action(form, "OpenPicture1")->trigger();
     platform::setFileDialogHook({});
     idle();
 }

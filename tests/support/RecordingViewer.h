@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// A help viewer that only remembers what it was asked to show.
+// A help viewer that only remembers what it was asked to show; it is the
+// program's viewer while it exists.
 
 #include "platform/help/HelpSystem.h"
 
@@ -21,7 +22,7 @@ inline char* toString(const HelpRequest& r)
 } // namespace platform
 
 class RecordingViewer : public platform::HelpViewer {
-public:
+  public:
     RecordingViewer() { platform::setHelpViewer(this); }
     ~RecordingViewer() override { platform::setHelpViewer(nullptr); }
     RecordingViewer(const RecordingViewer&) = delete;
