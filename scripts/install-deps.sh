@@ -17,6 +17,7 @@ packages=(
   groff-base
   dpkg-dev file lintian librsvg2-bin desktop-file-utils appstream
   openbox xcompmgr xfwm4 libx11-dev libxcb1-dev qt6-wayland weston wl-clipboard libwayland-dev qt6-base-private-dev
+  mutter kwin-wayland kwin-style-breeze dbus-daemon libglib2.0-bin
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -4,7 +4,8 @@
 #   scripts/screenshot-desktop.sh [OUT-FOLDER]
 # X11 with openbox and xcompmgr: the about box mid-fade and at rest, the result
 # log at rest, the main window with its frame, Mirel's open dialog; then TonsaXP
-# on headless weston. Needs a build in build/ (programs and tests).
+# on headless weston, and TonsaXP with its about box (its own grab) on headless
+# mutter and kwin_wayland. Needs a build in build/ (programs and tests).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$(realpath -m "${1:-$root/screenshots}")"
@@ -48,3 +49,15 @@ export OUT="$out" CORPUS="${TONSA_CORPUS_DIR:-$root/../shared/corpus}"
   echo "$OUT/wayland-tonsaxp.png"
   kill $p; wait $p 2>/dev/null; rm -f /tmp/screenshot-wayland.bmp
 '
+
+# GNOME's and KDE's compositors have no screenshot tool for us: TonsaXP grabs
+# its own main window with the about box drawn where it opens (centred), title
+# bars left out (they are the compositor's).
+for compositor in mutter kwin; do
+  "$root/scripts/wayland-desktop.sh" --compositor "$compositor" bash -c '
+    cp "$CORPUS/bmpsuite/g/rgb24.bmp" /tmp/screenshot-'"$compositor"'.bmp
+    "$TONSA_TESTS/desktop_probe" grab-about "$OUT/'"$compositor"'-about-box.png" /tmp/screenshot-'"$compositor"'.bmp &&
+      echo "$OUT/'"$compositor"'-about-box.png"
+    rm -f /tmp/screenshot-'"$compositor"'.bmp
+  '
+done

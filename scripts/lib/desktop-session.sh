@@ -170,6 +170,86 @@ start_wayland_desktop() {
   fi
 }
 
+# True once a name is owned on the session bus.
+bus_name_owned() {
+  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.NameHasOwner "$1" | grep -q true
+}
+
+# Starts GNOME's compositor, mutter, headless with one virtual monitor of SIZE
+# (WxH) and no X server, on a session bus of its own (what dbus-run-session
+# gives, but stopped with the session), and exports WAYLAND_DISPLAY,
+# XDG_RUNTIME_DIR and DBUS_SESSION_BUS_ADDRESS: the tests reach mutter's
+# remote-desktop interface there, which is how keys reach a headless mutter.
+# Its settings come from a private key file, so the user's own never apply;
+# it binds super+f to toggle-fullscreen (mutter binds no key to it by default).
+start_mutter_desktop() {
+  local socket="$1" size="${2:-1280x900}"
+  XDG_RUNTIME_DIR="$(mktemp -d)"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export XDG_RUNTIME_DIR WAYLAND_DISPLAY="$socket"
+  local config_home="$XDG_RUNTIME_DIR/config"
+  mkdir -p "$config_home/glib-2.0/settings"
+  cat >"$config_home/glib-2.0/settings/keyfile" <<'SETTINGS'
+[org/gnome/desktop/wm/keybindings]
+toggle-fullscreen=['<Super>f']
+SETTINGS
+  start_private_bus || return 1
+  export DBUS_SESSION_BUS_ADDRESS="$private_bus"
+  XDG_CONFIG_HOME="$config_home" XDG_DATA_HOME="$XDG_RUNTIME_DIR/data" XDG_CACHE_HOME="$XDG_RUNTIME_DIR/cache" \
+    GSETTINGS_BACKEND=keyfile mutter --headless --wayland --no-x11 --virtual-monitor "$size" \
+    --wayland-display="$socket" >"$XDG_RUNTIME_DIR/mutter.log" 2>&1 &
+  local mutter=$!
+  session_pids+=("$mutter")
+  wait_until 30 mutter_started "$socket" "$mutter" && kill -0 "$mutter" || {
+    session_fail "mutter did not start (log: $XDG_RUNTIME_DIR/mutter.log)"
+    tail -20 "$XDG_RUNTIME_DIR/mutter.log" >&2 || true
+    return 1
+  }
+}
+
+# True once mutter takes Wayland clients and keys (its socket and its
+# remote-desktop service), and also once its process PID has ended.
+mutter_started() {
+  { test -S "$XDG_RUNTIME_DIR/$1" && bus_name_owned org.gnome.Mutter.RemoteDesktop; } || ! kill -0 "$2"
+}
+
+# Starts KDE's compositor, kwin_wayland, on a virtual output of SIZE (WxH) with
+# no X server and no lock screen, on a session bus of its own, and exports
+# WAYLAND_DISPLAY, XDG_RUNTIME_DIR and DBUS_SESSION_BUS_ADDRESS (its global
+# shortcuts are run through its service there). The installed binary carries a
+# file capability (cap_sys_resource) that containers may refuse to exec
+# ("Operation not permitted"); a copy, which has none, runs the same code.
+start_kwin_desktop() {
+  local socket="$1" size="${2:-1280x900}"
+  XDG_RUNTIME_DIR="$(mktemp -d)"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export XDG_RUNTIME_DIR WAYLAND_DISPLAY="$socket"
+  local kwin="$XDG_RUNTIME_DIR/kwin_wayland"
+  cp "$(command -v kwin_wayland)" "$kwin" || {
+    session_fail "kwin_wayland is not installed"
+    return 1
+  }
+  start_private_bus || return 1
+  export DBUS_SESSION_BUS_ADDRESS="$private_bus"
+  XDG_CONFIG_HOME="$XDG_RUNTIME_DIR/config" XDG_DATA_HOME="$XDG_RUNTIME_DIR/data" XDG_CACHE_HOME="$XDG_RUNTIME_DIR/cache" \
+    "$kwin" --virtual --width "${size%x*}" --height "${size#*x}" --socket "$socket" --no-lockscreen \
+    >"$XDG_RUNTIME_DIR/kwin.log" 2>&1 &
+  local pid=$!
+  session_pids+=("$pid")
+  wait_until 30 kwin_started "$socket" "$pid" && kill -0 "$pid" || {
+    session_fail "kwin_wayland did not start (log: $XDG_RUNTIME_DIR/kwin.log)"
+    tail -20 "$XDG_RUNTIME_DIR/kwin.log" >&2 || true
+    return 1
+  }
+}
+
+# True once KWin takes Wayland clients and runs shortcuts (its socket and its
+# global-shortcut service), and also once its process PID has ended.
+kwin_started() {
+  { test -S "$XDG_RUNTIME_DIR/$1" && bus_name_owned org.kde.kglobalaccel; } || ! kill -0 "$2"
+}
+
 # Gives weston's window on its private X display the X keyboard focus for good,
 # so that typed keys reach weston wherever the pointer is.
 focus_weston_window() {

@@ -6,6 +6,14 @@
 //                                   fade-in pauses at that opacity for a while
 //   desktop_probe batch FILE        a batch run over FILE: the confirmation box
 //                                   (answered Yes), then the result log
+//   desktop_probe grab-about OUT.png FILE
+//                                   TonsaXP's main window with FILE open and
+//                                   the about box at rest, grabbed by the
+//                                   program itself (for compositors without a
+//                                   screenshot tool) and saved as OUT.png: the
+//                                   box drawn centred on the main window, as it
+//                                   opens; title bars are the compositor's and
+//                                   not in the picture
 // Each dialog stays open PROBE_HOLD_MS (default 1500) once it has faded in,
 // then its default button is pressed. The program ends after the last one.
 #include "platform/appearance/FadingDialog.h"
@@ -16,11 +24,13 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -89,6 +99,49 @@ class DialogCloser : public QObject {
     QElapsedTimer pausedFor_;
 };
 
+// Grabs the main window with the about box once the box has faded in, saves
+// the picture, closes the box and ends the program.
+class AboutGrabber : public QObject {
+  public:
+    AboutGrabber(QWidget& main, QString out) : main_(main), out_(std::move(out))
+    {
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, &AboutGrabber::look);
+        timer->start(20);
+    }
+
+    int status() const { return status_; }
+
+  private:
+    void look()
+    {
+        auto* box = qobject_cast<platform::FadingDialog*>(QApplication::activeModalWidget());
+        if (done_ || box == nullptr || box->AlphaBlend() || !box->isVisible())
+            return;
+        done_ = true;
+        QPixmap screen = main_.grab();
+        const QPixmap about = box->grab();
+        QPainter painter(&screen);
+        const QPoint corner((screen.width() - about.width()) / 2, (screen.height() - about.height()) / 2);
+        painter.drawPixmap(corner, about);
+        painter.setPen(Qt::black);
+        painter.drawRect(QRect(corner, about.size()).adjusted(-1, -1, 0, 0));
+        painter.end();
+        if (!screen.save(out_, "PNG")) {
+            std::fprintf(stderr, "desktop_probe: cannot write %s\n", qPrintable(out_));
+            status_ = 1;
+        }
+        if (QPushButton* button = defaultButton(box))
+            button->click();
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+
+    QWidget& main_;
+    QString out_;
+    bool done_ = false;
+    int status_ = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,8 +150,16 @@ int main(int argc, char** argv)
     app.setTitle(QStringLiteral("Tonsa for XP"));
     const QStringList arguments = QCoreApplication::arguments();
     const QString mode = arguments.value(1);
+    if (mode == QLatin1String("grab-about") && arguments.size() == 4) {
+        tonsaxp::TMainForm MainForm({arguments.at(3)});
+        MainForm.show();
+        AboutGrabber grabber(MainForm, arguments.at(2));
+        QTimer::singleShot(0, &MainForm, [&] { support::formPart<QAction>(MainForm, "HelpAbout1")->trigger(); });
+        app.exec();
+        return grabber.status();
+    }
     if (mode != QLatin1String("about") && !(mode == QLatin1String("batch") && arguments.size() > 2)) {
-        std::fprintf(stderr, "usage: desktop_probe about [HOLD-AT] | batch FILE\n");
+        std::fprintf(stderr, "usage: desktop_probe about [HOLD-AT] | batch FILE | grab-about OUT.png FILE\n");
         return 2;
     }
     tonsaxp::TMainForm MainForm({});

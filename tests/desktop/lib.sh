@@ -185,3 +185,15 @@ window_manager_caught_up() {
   "$DESKTOP_WATCH" state "$1" remove _NET_WM_STATE_ABOVE
   wait_for 20 "the window manager to let $1 go" lacks_state "$1" ABOVE
 }
+
+# The strongly green pixels in the picture FILE (green > 70 %, red and blue
+# < 30 %). The test picture, bmpsuite's rgb24.bmp, has 190; neither the desktops
+# nor the programs' own windows have any. Each condition is a thresholded
+# channel, all three together their minimum (a per-pixel -fx takes seconds).
+green_pixels() {
+  convert "$1" -alpha off \
+    \( -clone 0 -channel G -separate +channel -threshold 70% \) \
+    \( -clone 0 -channel R -separate +channel -negate -threshold 70% \) \
+    \( -clone 0 -channel B -separate +channel -negate -threshold 70% \) \
+    -delete 0 -evaluate-sequence min -format '%[fx:round(mean*w*h)]' info:
+}

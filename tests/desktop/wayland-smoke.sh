@@ -23,18 +23,6 @@ expect_quiet() {
   echo "ok: $what wrote nothing to stderr"
 }
 
-# The picture has 190 strongly green pixels, which neither the desktop nor the
-# programs' own windows have.
-# Counted as green > 70 %, red and blue < 30 %: each condition a thresholded
-# channel, all three together their minimum (a per-pixel -fx takes seconds).
-green_pixels() {
-  convert "$1" -alpha off \
-    \( -clone 0 -channel G -separate +channel -threshold 70% \) \
-    \( -clone 0 -channel R -separate +channel -negate -threshold 70% \) \
-    \( -clone 0 -channel B -separate +channel -negate -threshold 70% \) \
-    -delete 0 -evaluate-sequence min -format '%[fx:round(mean*w*h)]' info:
-}
-
 # True when a new screenshot (kept as NAME.png) shows the picture, or when the
 # program has ended (nothing more will come).
 shows_picture() {

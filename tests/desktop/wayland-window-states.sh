@@ -12,6 +12,13 @@ source "$(dirname "$0")/weston.sh"
 work="$(mktemp -d)"
 trap 'kill "${program:-}" 2>/dev/null; proto_log_stop; rm -rf "$work"' EXIT
 cp "$TONSA_CORPUS_DIR/bmpsuite/g/rgb24.bmp" "$work/picture.bmp"
+# Qt stops counting a window as shown when a frame callback is 100 ms late and
+# repaints it when the callback comes. On a loaded machine weston once (in
+# about twenty runs) ended TonsaXP for a frame of the old size right after its
+# main window had acknowledged a maximised configure; such a late repaint is
+# the likely cause. The test is about the requests, not the machine's load, so
+# Qt here waits for frame callbacks as long as weston takes.
+export QT_WAYLAND_FRAME_CALLBACK_TIMEOUT=60000
 proto_log_start "$work/proto.log"
 
 expect_quiet() {
@@ -20,7 +27,7 @@ expect_quiet() {
 }
 
 # TonsaXP's windows, one after another (the probe prints what it asked).
-run_bounded 90 "$TONSA_TESTS/window_states_probe" "$work/picture.bmp" 2>"$work/probe.err"
+run_bounded 90 "$TONSA_TESTS/window_states_probe" weston "$work/picture.bmp" 2>"$work/probe.err"
 status=$?
 [ "$status" = 0 ] || { cat "$work/probe.err" >&2; fail "TonsaXP's windows did not take every request (status $status)"; }
 expect_quiet "TonsaXP's windows" "$work/probe.err"
