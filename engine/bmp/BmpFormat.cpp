@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/bmp/BmpFormat.h"
 
+#include "engine/bmp/BmpStream.h"
 #include "engine/bmp/ChangedPixels.h"
 #include "engine/colour/PixelFormatLabel.h"
 #include "engine/colour/ProcessBitmap.h"
@@ -55,12 +56,17 @@ std::unique_ptr<fileformat::PictureFile> open(int fd, const std::string& path)
     return std::make_unique<BmpFile>(graphics::loadBmpFile(fd, path));
 }
 
+std::unique_ptr<fileformat::PictureStream> openStreamed(int fd, const std::string& path)
+{
+    return openStream(fd, path);
+}
+
 } // namespace
 
 const fileformat::FileFormat& format()
 {
     static const fileformat::FileFormat kBmp{
-        "BMP", &recognises, &describe, &open, nullptr, &loadBitmap, &graphics::saveBmpFile,
+        "BMP", &recognises, &describe, &open, nullptr, &loadBitmap, &graphics::saveBmpFile, &openStreamed,
     };
     return kBmp;
 }

@@ -4,5 +4,6 @@
 namespace fileformat {
 
 PictureFile::~PictureFile() = default;
+PictureStream::~PictureStream() = default;
 
 } // namespace fileformat

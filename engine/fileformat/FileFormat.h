@@ -67,6 +67,36 @@ class PictureFile {
     virtual std::optional<std::uint8_t> pixelFormat() const { return std::nullopt; }
 };
 
+// What rewriting a file through PictureStream did.
+struct StreamedFile {
+    bool changed = false;     // as PictureFile::process says it
+    std::uint64_t bytes = 0;  // written
+};
+
+// A picture file recoloured while it is copied into its replacement, a band of
+// rows at a time through one reused buffer, so that the whole picture is never
+// held: less memory, and a large file is written as fast as it is read. The
+// result is what PictureFile's process and writeTo give, byte for byte. Used by
+// one thread at a time; the file it was opened from must stay open.
+class PictureStream {
+  public:
+    virtual ~PictureStream();
+
+    // Refuses a rule the picture cannot take (colour::ERefused, as process
+    // does). Returns false when it is known, before any pixel is read, that
+    // the rule changes nothing the file holds: then nothing need be written.
+    virtual bool mayChange(const colour::Rule& rule, bool paletteOnly) = 0;
+
+    // Reads, recolours and writes the whole file into temp. Refusals as
+    // mayChange; the file layer's errors when the file cannot be read (a file
+    // found shorter than its headers said: another program changed it) or
+    // temp cannot be written. Nothing of the source file is changed.
+    virtual StreamedFile writeTo(graphics::TempFile& temp, const colour::Rule& rule, bool paletteOnly) = 0;
+
+    // As PictureFile::pixelFormat.
+    virtual std::optional<std::uint8_t> pixelFormat() const { return std::nullopt; }
+};
+
 // How many of a file's first bytes recognition looks at: enough for every
 // format's signature.
 inline constexpr std::size_t kHeadBytes = 16;
@@ -95,6 +125,11 @@ struct FileFormat {
     // Formats the windows read and write as a graphics::Bitmap (BMP); null for others.
     graphics::Bitmap (*loadBitmap)(const std::string& path);
     void (*saveBitmap)(const graphics::Bitmap& bitmap, const std::string& path);
+
+    // Opens the regular file open as fd to be recoloured as a stream; null
+    // when this file's layout is not taken that way (the caller then uses
+    // open). Throws as open does. Null for formats that only read whole.
+    std::unique_ptr<PictureStream> (*openStream)(int fd, const std::string& path);
 };
 
 } // namespace fileformat

@@ -57,7 +57,7 @@ std::vector<fileformat::Library> libraries()
 const fileformat::FileFormat& format()
 {
     static const fileformat::FileFormat kGif{
-        "GIF", &hasGifSignature, &describe, &open, &libraries, nullptr, nullptr,
+        "GIF", &hasGifSignature, &describe, &open, &libraries, nullptr, nullptr, nullptr,
     };
     return kGif;
 }

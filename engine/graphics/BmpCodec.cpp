@@ -122,26 +122,6 @@ std::vector<FilePiece> filePieces(const Bitmap& bitmap, std::vector<std::uint8_t
     return pieces;
 }
 
-// Writes the pieces in order: bytes in memory straight from where they lie,
-// ranges of the source file copied from it.
-std::uint64_t writePieces(const std::vector<FilePiece>& pieces, TempFile& temp)
-{
-    std::uint64_t bytes = 0;
-    std::vector<std::span<const std::uint8_t>> run;
-    for (const FilePiece& piece : pieces) {
-        bytes += piece.size();
-        if (piece.range == nullptr) {
-            run.push_back(piece.bytes);
-            continue;
-        }
-        temp.write(run);
-        run.clear();
-        temp.copyFrom(piece.range->file->get(), piece.range->offset, piece.range->size);
-    }
-    temp.write(run);
-    return bytes;
-}
-
 std::uint32_t compressionOf(const Bitmap& b)
 {
     const bool fields =
@@ -195,21 +175,22 @@ BmpLayout readBmpHeaders(int fd, const std::string& path)
     return readBmpLayout(head, fileSize, false);
 }
 
-Bitmap loadBmpFile(int fd, const std::string& path)
+namespace {
+
+std::uint64_t sizeOf(int fd, const std::string& path)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         throw EFOpenError(path, errno);
-    const auto fileSize = static_cast<std::uint64_t>(st.st_size);
-    if (fileSize == 0) {
-        // An empty picture, which is written back as the empty file it was.
-        Bitmap empty;
-        empty.setFileLayout(emptyFileLayout());
-        return empty;
-    }
+    return static_cast<std::uint64_t>(st.st_size);
+}
 
-    // Headers first; the pixel data then goes straight into the bitmap's rows.
-    std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kHeadBytes)));
+// The headers of a file that is not empty, read into head (as far as the
+// file goes) and checked as for reading its pixels, its colour profile
+// included.
+BmpLayout readCheckedHeaders(int fd, const std::string& path, std::uint64_t fileSize, std::vector<std::uint8_t>& head)
+{
+    head.resize(static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kHeadBytes)));
     const fileio::Piece headPiece{head.data(), head.size()};
     if (!fileio::readFullyAt(fd, 0, {&headPiece, 1}))
         throw EFOpenError(path, errno);
@@ -221,6 +202,47 @@ Bitmap loadBmpFile(int fd, const std::string& path)
             throw EFOpenError(path, errno);
         checkProfile(profile);
     }
+    return l;
+}
+
+} // namespace
+
+std::optional<BmpRowsFile> openBmpRows(int fd, const std::string& path)
+{
+    const std::uint64_t fileSize = sizeOf(fd, path);
+    if (fileSize == 0)
+        return std::nullopt;
+    std::vector<std::uint8_t> head;
+    BmpRowsFile file;
+    file.layout = readCheckedHeaders(fd, path, fileSize, head);
+    const BmpLayout& l = file.layout;
+    if (l.encoding != BmpEncoding::Plain || l.width == 0 || l.height == 0)
+        return std::nullopt;
+    // One row stands for the picture: the record keeps the layout the
+    // bitmap takes, which is what the whole picture would take.
+    file.row = Bitmap::withLayout(l.width, 1, l.format, l.bitsPerPixel, l.masks, l.palette);
+    const std::shared_ptr<const BmpFileLayout> record = readFileLayout(fd, path, l, file.row, head, fileSize);
+    if (!record || !paletteInHead(*record))
+        return std::nullopt; // written anew by the whole picture's writer
+    auto whole = std::make_shared<BmpFileLayout>(*record);
+    whole->height = l.height;
+    file.record = std::move(whole);
+    return file;
+}
+
+Bitmap loadBmpFile(int fd, const std::string& path)
+{
+    const std::uint64_t fileSize = sizeOf(fd, path);
+    if (fileSize == 0) {
+        // An empty picture, which is written back as the empty file it was.
+        Bitmap empty;
+        empty.setFileLayout(emptyFileLayout());
+        return empty;
+    }
+
+    // Headers first; the pixel data then goes straight into the bitmap's rows.
+    std::vector<std::uint8_t> head;
+    const BmpLayout l = readCheckedHeaders(fd, path, fileSize, head);
     Bitmap b = allocateFor(l);
     b.setFileLayout(readFileLayout(fd, path, l, b, head, fileSize));
 
@@ -335,7 +357,7 @@ void saveBmpFile(const Bitmap& bitmap, const std::string& path)
     const auto pieces = filePieces(bitmap, head, stream);
     try {
         TempFile temp(path);
-        writePieces(pieces, temp);
+        writeFilePieces(pieces, temp);
         temp.sync();
         temp.replaceTarget();
         syncFolder(temp.folder());
@@ -352,7 +374,7 @@ std::uint64_t writeBmpTo(const Bitmap& bitmap, TempFile& temp)
     std::vector<std::uint8_t> stream;
     const auto pieces = filePieces(bitmap, head, stream);
     try {
-        return writePieces(pieces, temp);
+        return writeFilePieces(pieces, temp);
     } catch (const EFCreateError&) {
         throw;
     } catch (const std::exception&) {

@@ -5,10 +5,13 @@
 // in its own pixel format.
 
 #include "engine/graphics/Bitmap.h"
+#include "engine/graphics/BmpFileLayout.h"
 #include "engine/graphics/BmpLayout.h"
 #include "engine/graphics/SafeFile.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,6 +33,25 @@ Bitmap loadBmpFile(int fd, const std::string& path);
 // reading its pixels or asking for memory for them. EInvalidGraphic as the
 // reader.
 BmpLayout readBmpHeaders(int fd, const std::string& path);
+
+// A BMP file of plain rows, to be rewritten a band of rows at a time without
+// ever holding its picture.
+struct BmpRowsFile {
+    BmpLayout layout;
+    // One row in the layout the whole picture would get (format, masks,
+    // palette), for the rows to be worked in.
+    Bitmap row;
+    // What lies around the pixel data, kept as loadBmpFile keeps it.
+    std::shared_ptr<const BmpFileLayout> record;
+};
+
+// Reads and checks the headers of the regular file open as fd as loadBmpFile
+// does, with the same refusals (the pixel memory of the whole picture
+// included, so that no file is taken this way that the whole-picture reader
+// refuses), without reading the pixels. Nothing for a file that is not
+// rewritten row for row: empty, compressed, or with a head the writer would
+// lay out anew.
+std::optional<BmpRowsFile> openBmpRows(int fd, const std::string& path);
 
 // A bitmap read from a file is written as that file was laid out (see
 // BmpFileLayout.h) while it still has that size and layout. Otherwise: encodes

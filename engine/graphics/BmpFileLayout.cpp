@@ -4,6 +4,7 @@
 #include "engine/graphics/BmpFormat.h"
 #include "engine/graphics/BmpRleEncoder.h"
 #include "engine/graphics/Errors.h"
+#include "engine/graphics/SafeFile.h"
 
 #include <algorithm>
 
@@ -18,11 +19,11 @@ constexpr std::size_t kImageSizeField = 20;      // in the info header, from 40 
 constexpr std::size_t kProfileOffsetField = 112; // in a 124-byte header, from the info header's start
 constexpr std::size_t kProfileSizeField = 116;
 
-void writePalette(const Bitmap& bitmap, const BmpFileLayout& layout, std::vector<std::uint8_t>& head)
+void writePalette(std::span<const PaletteEntry> palette, const BmpFileLayout& layout, std::vector<std::uint8_t>& head)
 {
     for (std::size_t i = 0; i < layout.paletteSize; ++i) {
         std::uint8_t* e = head.data() + layout.paletteOffset + i * layout.paletteEntrySize;
-        const PaletteEntry& p = bitmap.palette()[i];
+        const PaletteEntry& p = palette[i];
         e[0] = p.blue;
         e[1] = p.green;
         e[2] = p.red; // a fourth byte stays as the file had it
@@ -104,21 +105,61 @@ bool fitsFileLayout(const Bitmap& b, const BmpFileLayout& l)
         return b.empty() && b.pixelFormat() == PixelFormat::Device;
     return b.width() == l.width && b.height() == l.height && b.pixelFormat() == l.format &&
            b.bitsPerPixel() == l.bitsPerPixel && b.masks() == l.masks && b.palette().size() == l.paletteSize &&
-           l.paletteOffset + l.paletteSize * l.paletteEntrySize <= l.head.size();
+           paletteInHead(l);
+}
+
+bool paletteInHead(const BmpFileLayout& layout)
+{
+    return layout.paletteOffset + layout.paletteSize * layout.paletteEntrySize <= layout.head.size();
+}
+
+std::vector<FilePiece> fileLayoutHead(std::span<const PaletteEntry> palette, const BmpFileLayout& layout,
+                                      std::vector<std::uint8_t>& headStorage)
+{
+    std::vector<FilePiece> pieces;
+    headStorage = layout.head;
+    writePalette(palette, layout, headStorage);
+    pieces.push_back({headStorage});
+    if (layout.headRest.size != 0)
+        pieces.push_back({{}, &layout.headRest});
+    return pieces;
+}
+
+std::vector<FilePiece> fileLayoutTail(const BmpFileLayout& layout)
+{
+    std::vector<FilePiece> pieces;
+    if (!layout.tail.empty())
+        pieces.push_back({layout.tail});
+    if (layout.tailRange.size != 0)
+        pieces.push_back({{}, &layout.tailRange});
+    return pieces;
+}
+
+std::uint64_t writeFilePieces(std::span<const FilePiece> pieces, TempFile& temp)
+{
+    std::uint64_t bytes = 0;
+    std::vector<std::span<const std::uint8_t>> run;
+    for (const FilePiece& piece : pieces) {
+        bytes += piece.size();
+        if (piece.range == nullptr) {
+            run.push_back(piece.bytes);
+            continue;
+        }
+        temp.write(run);
+        run.clear();
+        temp.copyFrom(piece.range->file->get(), piece.range->offset, piece.range->size);
+    }
+    temp.write(run);
+    return bytes;
 }
 
 std::vector<FilePiece> fileLayoutPieces(const Bitmap& bitmap, const BmpFileLayout& layout,
                                         std::vector<std::uint8_t>& headStorage,
                                         std::vector<std::uint8_t>& streamStorage)
 {
-    std::vector<FilePiece> pieces;
     if (layout.emptyFile)
-        return pieces;
-    headStorage = layout.head;
-    writePalette(bitmap, layout, headStorage);
-    pieces.push_back({headStorage});
-    if (layout.headRest.size != 0)
-        pieces.push_back({{}, &layout.headRest});
+        return {};
+    std::vector<FilePiece> pieces = fileLayoutHead(bitmap.palette(), layout, headStorage);
     if (layout.encoding != BmpEncoding::Plain) {
         streamStorage = encodeRle(bitmap, layout.encoding, &layout.skipped);
         updateSizes(layout, streamStorage.size(), headStorage);
@@ -133,10 +174,8 @@ std::vector<FilePiece> fileLayoutPieces(const Bitmap& bitmap, const BmpFileLayou
             left -= n;
         }
     }
-    if (!layout.tail.empty())
-        pieces.push_back({layout.tail});
-    if (layout.tailRange.size != 0)
-        pieces.push_back({{}, &layout.tailRange});
+    const std::vector<FilePiece> tail = fileLayoutTail(layout);
+    pieces.insert(pieces.end(), tail.begin(), tail.end());
     return pieces;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/graphics/Bitmap.h"
 #include "engine/graphics/BmpLayout.h"
 #include "engine/graphics/FileIo.h"
+#include "engine/graphics/SafeFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -89,11 +90,26 @@ struct FilePiece {
     std::uint64_t size() const { return range != nullptr ? range->size : bytes.size(); }
 };
 
+// Whether the palette lies in the head held in memory, where writing puts
+// the entries.
+bool paletteInHead(const BmpFileLayout& layout);
+
 // Everything a file made from bitmap and its file record holds, as pieces: the
 // head with its palette and size fields brought up to date, the pixel data
 // (rows straight from the bitmap, or a stream encoded into storage), the tail.
 std::vector<FilePiece> fileLayoutPieces(const Bitmap& bitmap, const BmpFileLayout& layout,
                                         std::vector<std::uint8_t>& headStorage,
                                         std::vector<std::uint8_t>& streamStorage);
+
+// The pieces before the pixel data, the head carrying these palette entries
+// (paletteInHead), and those after it.
+std::vector<FilePiece> fileLayoutHead(std::span<const PaletteEntry> palette, const BmpFileLayout& layout,
+                                      std::vector<std::uint8_t>& headStorage);
+std::vector<FilePiece> fileLayoutTail(const BmpFileLayout& layout);
+
+// Writes the pieces in order: bytes in memory straight from where they lie,
+// ranges of the source file copied from it inside the kernel where it can.
+// Returns the bytes written. EFCreateError on failure.
+std::uint64_t writeFilePieces(std::span<const FilePiece> pieces, TempFile& temp);
 
 } // namespace graphics

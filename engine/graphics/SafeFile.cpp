@@ -28,24 +28,36 @@ std::string fileNameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Starts writing back what was written so far, so that the closing fsync has
-// less left to wait for.
+// How far a file has been written, and from where its write-back has not
+// been started yet: kept across writes, so that a file written in many
+// pieces (a band of rows at a time) has its write-back started as one
+// written at once does.
+struct WriteBackState {
+    std::uint64_t written = 0;
+    std::uint64_t started = 0;
+};
+
+// Starts writing back what was written so far, every few MB, so that the
+// closing fsync has less left to wait for. Called with the bytes one write
+// has put so far.
 class WriteBack {
   public:
-    explicit WriteBack(int fd) : fd_(fd) {}
+    WriteBack(int fd, WriteBackState& state) : fd_(fd), state_(state), base_(state.written) {}
     void operator()(std::uint64_t written)
     {
         constexpr std::uint64_t kStep = 8u << 20;
-        if (written - started_ >= kStep) {
-            ::sync_file_range(fd_, static_cast<off_t>(started_), static_cast<off_t>(written - started_),
-                              SYNC_FILE_RANGE_WRITE);
-            started_ = written;
+        state_.written = base_ + written;
+        if (state_.written - state_.started >= kStep) {
+            ::sync_file_range(fd_, static_cast<off_t>(state_.started),
+                              static_cast<off_t>(state_.written - state_.started), SYNC_FILE_RANGE_WRITE);
+            state_.started = state_.written;
         }
     }
 
   private:
     int fd_;
-    std::uint64_t started_ = 0;
+    WriteBackState& state_;
+    std::uint64_t base_;
 };
 
 } // namespace
@@ -57,6 +69,7 @@ struct TempFile::State {
     nlink_t targetLinks = 0;
     std::vector<Message> warnings;
     FileDescriptor replaced;
+    WriteBackState writeBack;
     // A copy of path for the signal handlers, kept apart so that it can outlive
     // this object while a handler may still be reading it.
     std::unique_ptr<char[]> remembered;
@@ -180,14 +193,14 @@ void TempFile::write(std::span<const std::span<const std::uint8_t>> pieces)
     for (const auto& p : pieces)
         list.push_back({const_cast<std::uint8_t*>(p.data()), p.size()});
     errno = 0;
-    if (!fileio::writeFully(fd(), list, WriteBack(fd())))
+    if (!fileio::writeFully(fd(), list, WriteBack(fd(), state_->writeBack)))
         state_->fail(errno != 0 ? errno : ENOSPC);
 }
 
 void TempFile::copyFrom(int from, std::uint64_t offset, std::uint64_t size)
 {
     errno = 0;
-    if (!fileio::copyFully(from, offset, size, fd(), WriteBack(fd())))
+    if (!fileio::copyFully(from, offset, size, fd(), WriteBack(fd(), state_->writeBack)))
         state_->fail(errno != 0 ? errno : ENOSPC);
 }
 

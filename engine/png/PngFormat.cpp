@@ -78,7 +78,7 @@ std::vector<fileformat::Library> libraries()
 const fileformat::FileFormat& format()
 {
     static const fileformat::FileFormat kPng{
-        "PNG", &hasPngSignature, &describe, &open, &libraries, nullptr, nullptr,
+        "PNG", &hasPngSignature, &describe, &open, &libraries, nullptr, nullptr, nullptr,
     };
     return kPng;
 }

@@ -70,7 +70,7 @@ std::vector<fileformat::Library> libraries()
 const fileformat::FileFormat& format()
 {
     static const fileformat::FileFormat kTiff{
-        "TIFF", &hasTiffHeader, &describe, &open, &libraries, nullptr, nullptr,
+        "TIFF", &hasTiffHeader, &describe, &open, &libraries, nullptr, nullptr, nullptr,
     };
     return kTiff;
 }

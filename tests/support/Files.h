@@ -14,4 +14,8 @@ std::vector<std::uint8_t> readFile(const std::string& path);
 void writeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 void writeText(const std::string& path, std::string_view text);
 
+// The files directly in folder whose names end in extension (".bmp"), sorted;
+// none when the folder cannot be read.
+std::vector<std::string> filesEndingIn(const std::string& folder, std::string_view extension);
+
 } // namespace testsupport

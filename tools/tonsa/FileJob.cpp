@@ -80,11 +80,49 @@ void stage(graphics::TempFile temp, std::uint64_t bytes, FileOutcome& outcome)
     outcome.staged = std::move(temp);
 }
 
+// The outcome of a file whose new content is staged in temp (or, in place
+// and unchanged, dropped with it: the file keeps its content, times and
+// inode, and its lock goes with the temporary file).
+void conclude(graphics::TempFile temp, std::uint64_t bytes, bool changed, const FileJob& job, const std::string& name,
+              FileOutcome& outcome)
+{
+    if (!changed) {
+        outcome.unchanged = true;
+        outcome.line = batch::unchangedLine(name);
+        if (job.inPlace)
+            return;
+    }
+    stage(std::move(temp), bytes, outcome);
+}
+
+// Recolours a file while copying it into its temporary file, never holding
+// the whole picture.
+void streamFile(fileformat::PictureStream& stream, const FileJob& job, JobFiles& files, const std::string& name,
+                FileOutcome& outcome)
+{
+    if (!stream.mayChange(job.rule, job.paletteOnly) && job.inPlace) {
+        // Known before anything is read: nothing to write.
+        outcome.unchanged = true;
+        outcome.line = batch::unchangedLine(name);
+        return;
+    }
+    graphics::TempFile temp(std::move(*files.target));
+    const fileformat::StreamedFile result = stream.writeTo(temp, job.rule, job.paletteOnly);
+    conclude(std::move(temp), result.bytes, result.changed, job, name, outcome);
+    if (result.changed)
+        outcome.line = batch::doneLine(job.rule.operation, name);
+}
+
 // Reads, processes and stages (or, in a dry run, compares) one file of a
 // recognised format.
 void processFile(const fileformat::FileFormat& format, const FileJob& job, JobFiles& files, const std::string& name,
                  FileOutcome& outcome)
 {
+    if (!job.dryRun && format.openStream != nullptr)
+        if (const std::unique_ptr<fileformat::PictureStream> stream = format.openStream(files.fd, job.input)) {
+            streamFile(*stream, job, files, name, outcome);
+            return;
+        }
     const std::unique_ptr<fileformat::PictureFile> picture = format.open(files.fd, job.input);
     if (job.dryRun) {
         const std::unique_ptr<fileformat::PictureFile> before = picture->copy();
@@ -94,18 +132,15 @@ void processFile(const fileformat::FileFormat& format, const FileJob& job, JobFi
     }
     const std::optional<std::uint8_t> before = picture->pixelFormat();
     const bool changed = picture->process(job.rule, job.paletteOnly);
-    if (!changed) {
+    if (!changed && job.inPlace) {
+        // Nothing to write: the lock goes with the target.
         outcome.unchanged = true;
         outcome.line = batch::unchangedLine(name);
-        // In place there is nothing to write: the file keeps its content,
-        // times and inode (the lock goes with the target). Another folder
-        // still gets its copy.
-        if (job.inPlace)
-            return;
+        return;
     }
     graphics::TempFile temp(std::move(*files.target));
     const std::uint64_t bytes = picture->writeTo(temp, job.write);
-    stage(std::move(temp), bytes, outcome);
+    conclude(std::move(temp), bytes, changed, job, name, outcome);
     if (!changed)
         return;
     const std::optional<std::uint8_t> after = picture->pixelFormat();
