@@ -11,17 +11,10 @@ out="${1:-$root/about-screenshot.png}"
 display=":${DISPLAY_NUMBER:-94}"
 tonsaxp="${TONSAXP:-$root/build/bin/TonsaXP}"
 
-# shellcheck source=lib/virtual-display.sh
-source "$root/scripts/lib/virtual-display.sh"
-start_virtual_display "$display"
-export DISPLAY="$display"
-"$tonsaxp" &
-program_pid=$!
-cleanup() {
-  kill "$program_pid" 2>/dev/null || true
-  [ -n "$started_xvfb" ] && kill "$started_xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
+# shellcheck source=lib/screenshot.sh
+source "$root/scripts/lib/screenshot.sh"
+screenshot_display "$display"
+screenshot_program "$tonsaxp"
 
 main="$(find_window '^Tonsa for XP')"
 [ -n "$main" ] || { echo "TonsaXP's window did not appear" >&2; exit 1; }

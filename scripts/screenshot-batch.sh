@@ -15,26 +15,20 @@ child="$build/tests/batch_run_child"
 
 [ -x "$child" ] || { echo "no $child (build the target batch_run_child first)" >&2; exit 1; }
 
-# shellcheck source=lib/virtual-display.sh
-source "$root/scripts/lib/virtual-display.sh"
-start_virtual_display "$display"
+# shellcheck source=lib/screenshot.sh
+source "$root/scripts/lib/screenshot.sh"
+screenshot_display "$display"
 
 work="$(mktemp -d)"
+session_dirs+=("$work")
 mkdir -p "$work/写真" "$work/scans"
 convert -size 64x48 gradient:red-blue -type TrueColor "BMP3:$work/写真/表.bmp"
 convert -size 64x48 gradient:yellow-green -type TrueColor "BMP3:$work/写真/b.bmp"
 convert -size 64x48 plasma:fractal -seed 1 -type Palette "BMP3:$work/scans/palette.bmp"
 echo "not a picture" > "$work/scans/notes.bmp"
 
-DISPLAY="$display" "$child" --real-dialogs "$work/写真" "$work/scans" &
-app=$!
-cleanup() {
-  kill "$app" 2>/dev/null || true
-  wait "$app" 2>/dev/null || true
-  [ -n "$started_xvfb" ] && kill "$started_xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+screenshot_program "$child" --real-dialogs "$work/写真" "$work/scans"
+app=$program_pid
 
 # xdotool's name patterns do not match Japanese reliably, so captions are
 # compared whole.

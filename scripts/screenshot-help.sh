@@ -16,19 +16,12 @@ display=":${DISPLAY_NUMBER:-97}"
 tonsaxp="${TONSAXP:-$root/build/bin/TonsaXP}"
 picture="${PICTURE:-$root/../shared/corpus/bmpsuite/g/rgb24.bmp}"
 
-# shellcheck source=lib/virtual-display.sh
-source "$root/scripts/lib/virtual-display.sh"
-start_virtual_display "$display"
-export DISPLAY="$display"
+# shellcheck source=lib/screenshot.sh
+source "$root/scripts/lib/screenshot.sh"
+screenshot_display "$display"
 args=()
 [ -f "$picture" ] && args+=("$picture")
-"$tonsaxp" "${args[@]}" &
-program_pid=$!
-cleanup() {
-  kill "$program_pid" 2>/dev/null || true
-  [ -n "$started_xvfb" ] && kill "$started_xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
+screenshot_program "$tonsaxp" "${args[@]}"
 
 main="$(find_window '^Tonsa for XP')"
 [ -n "$main" ] || { echo "TonsaXP's window did not appear" >&2; exit 1; }

@@ -12,17 +12,11 @@ display="${3:-:93}"
 mirel="${MIREL:-$root/build/bin/Mirel}"
 file="$(readlink -f "$file")"
 
-# shellcheck source=lib/virtual-display.sh
-source "$root/scripts/lib/virtual-display.sh"
-start_virtual_display "$display"
-export DISPLAY="$display"
-"$mirel" &
-mirel_pid=$!
-cleanup() {
-  kill "$mirel_pid" 2>/dev/null || true
-  [ -n "$started_xvfb" ] && kill "$started_xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
+# shellcheck source=lib/screenshot.sh
+source "$root/scripts/lib/screenshot.sh"
+screenshot_display "$display"
+screenshot_program "$mirel"
+mirel_pid=$program_pid
 
 window=""
 for _ in $(seq 50); do
@@ -37,7 +31,11 @@ xdotool windowfocus --sync "$window"
 xdotool key ctrl+o
 dialog=""
 for _ in $(seq 25); do
-  dialog="$(xdotool search --all --onlyvisible --pid "$mirel_pid" --name '^Open$' 2>/dev/null | head -1 || true)"
+  # The dialog's caption is the form's own (translated), so it is found as
+  # the program's other visible window.
+  for w in $(xdotool search --all --onlyvisible --pid "$mirel_pid" --name '' 2>/dev/null || true); do
+    [ "$w" != "$window" ] && dialog="$w"
+  done
   [ -n "$dialog" ] && break
   sleep 0.2
 done

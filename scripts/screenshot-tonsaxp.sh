@@ -16,20 +16,14 @@ wait_seconds="${WAIT:-3}"
 
 [ -x "$program" ] || { echo "no program at $program (build first, or set TONSAXP)" >&2; exit 1; }
 
-# shellcheck source=lib/virtual-display.sh
-source "$root/scripts/lib/virtual-display.sh"
-start_virtual_display "$display"
+# shellcheck source=lib/screenshot.sh
+source "$root/scripts/lib/screenshot.sh"
+screenshot_display "$display"
 
 args=()
 [ -n "$picture" ] && args+=("$picture")
-DISPLAY="$display" "$program" "${args[@]}" &
-app=$!
-cleanup() {
-  kill "$app" 2>/dev/null || true
-  wait "$app" 2>/dev/null || true
-  [ -n "$started_xvfb" ] && kill "$started_xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
+screenshot_program "$program" "${args[@]}"
+app=$program_pid
 
 sleep "$wait_seconds"
 window="$(DISPLAY="$display" xdotool search --sync --onlyvisible --pid "$app" --name 'Tonsa for XP' | head -n1)"
