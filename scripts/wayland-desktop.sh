@@ -33,11 +33,7 @@ fi
 
 # shellcheck source=lib/desktop-session.sh
 source "$root/scripts/lib/desktop-session.sh"
-cleanup() {
-  stop_session
-  [ -n "${XDG_RUNTIME_DIR:-}" ] && rm -rf "$XDG_RUNTIME_DIR"
-}
-trap cleanup EXIT
+trap stop_session EXIT
 case "$compositor" in
 weston) start_wayland_desktop "$socket" "$backend" || exit 125 ;;
 mutter) start_mutter_desktop "$socket" || exit 125 ;;

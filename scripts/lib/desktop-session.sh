@@ -135,6 +135,26 @@ compositor_running() {
   fi
 }
 
+# Makes a private runtime folder for a compositor (its socket and log), removed
+# with the session, and exports it as XDG_RUNTIME_DIR with WAYLAND_DISPLAY=SOCKET.
+private_runtime() {
+  XDG_RUNTIME_DIR="$(mktemp -d)"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  session_dirs+=("$XDG_RUNTIME_DIR")
+  export XDG_RUNTIME_DIR WAYLAND_DISPLAY="$1"
+}
+
+# Waits up to 30 s until READY [ARGS...] holds, then checks that the compositor
+# NAME (process PID) still runs; otherwise reports it with the end of its LOG.
+await_compositor() {
+  local name="$1" pid="$2" log="$3"
+  shift 3
+  wait_until 30 "$@" && kill -0 "$pid" 2>/dev/null && return 0
+  session_fail "$name did not start (log: $log)"
+  tail -20 "$log" >&2 || true
+  return 1
+}
+
 # Starts weston with software rendering and a private runtime folder, and
 # exports WAYLAND_DISPLAY and XDG_RUNTIME_DIR for the programs run after it.
 # BACKEND "headless" has no input devices, so no seat and no clipboard at all;
@@ -143,9 +163,7 @@ compositor_running() {
 # with xdotool reach the focused Wayland client, and the clipboard works.
 start_wayland_desktop() {
   local socket="$1" backend="${2:-headless}"
-  XDG_RUNTIME_DIR="$(mktemp -d)"
-  chmod 700 "$XDG_RUNTIME_DIR"
-  export XDG_RUNTIME_DIR WAYLAND_DISPLAY="$socket"
+  private_runtime "$socket"
   local options=(--backend=headless-backend.so)
   if [ "$backend" = x11 ]; then
     start_xvfb ":$((150 + $$ % 100))" 1100x760 || return 1
@@ -160,11 +178,7 @@ start_wayland_desktop() {
   DISPLAY="${WESTON_X_DISPLAY:-}" weston "${options[@]}" --use-pixman --debug --socket="$socket" \
     --idle-time=0 >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
   session_pids+=($!)
-  wait_until 30 test -S "$XDG_RUNTIME_DIR/$socket" || {
-    session_fail "weston did not start (log: $XDG_RUNTIME_DIR/weston.log)"
-    cat "$XDG_RUNTIME_DIR/weston.log" >&2 || true
-    return 1
-  }
+  await_compositor weston $! "$XDG_RUNTIME_DIR/weston.log" test -S "$XDG_RUNTIME_DIR/$socket" || return 1
   if [ "$backend" = x11 ]; then
     focus_weston_window || return 1
   fi
@@ -185,9 +199,7 @@ bus_name_owned() {
 # it binds super+f to toggle-fullscreen (mutter binds no key to it by default).
 start_mutter_desktop() {
   local socket="$1" size="${2:-1280x900}"
-  XDG_RUNTIME_DIR="$(mktemp -d)"
-  chmod 700 "$XDG_RUNTIME_DIR"
-  export XDG_RUNTIME_DIR WAYLAND_DISPLAY="$socket"
+  private_runtime "$socket"
   local config_home="$XDG_RUNTIME_DIR/config"
   mkdir -p "$config_home/glib-2.0/settings"
   cat >"$config_home/glib-2.0/settings/keyfile" <<'SETTINGS'
@@ -201,11 +213,7 @@ SETTINGS
     --wayland-display="$socket" >"$XDG_RUNTIME_DIR/mutter.log" 2>&1 &
   local mutter=$!
   session_pids+=("$mutter")
-  wait_until 30 mutter_started "$socket" "$mutter" && kill -0 "$mutter" || {
-    session_fail "mutter did not start (log: $XDG_RUNTIME_DIR/mutter.log)"
-    tail -20 "$XDG_RUNTIME_DIR/mutter.log" >&2 || true
-    return 1
-  }
+  await_compositor mutter "$mutter" "$XDG_RUNTIME_DIR/mutter.log" mutter_started "$socket" "$mutter"
 }
 
 # True once mutter takes Wayland clients and keys (its socket and its
@@ -222,9 +230,7 @@ mutter_started() {
 # ("Operation not permitted"); a copy, which has none, runs the same code.
 start_kwin_desktop() {
   local socket="$1" size="${2:-1280x900}"
-  XDG_RUNTIME_DIR="$(mktemp -d)"
-  chmod 700 "$XDG_RUNTIME_DIR"
-  export XDG_RUNTIME_DIR WAYLAND_DISPLAY="$socket"
+  private_runtime "$socket"
   local kwin="$XDG_RUNTIME_DIR/kwin_wayland"
   cp "$(command -v kwin_wayland)" "$kwin" || {
     session_fail "kwin_wayland is not installed"
@@ -237,11 +243,7 @@ start_kwin_desktop() {
     >"$XDG_RUNTIME_DIR/kwin.log" 2>&1 &
   local pid=$!
   session_pids+=("$pid")
-  wait_until 30 kwin_started "$socket" "$pid" && kill -0 "$pid" || {
-    session_fail "kwin_wayland did not start (log: $XDG_RUNTIME_DIR/kwin.log)"
-    tail -20 "$XDG_RUNTIME_DIR/kwin.log" >&2 || true
-    return 1
-  }
+  await_compositor kwin_wayland "$pid" "$XDG_RUNTIME_DIR/kwin.log" kwin_started "$socket" "$pid"
 }
 
 # True once KWin takes Wayland clients and runs shortcuts (its socket and its
