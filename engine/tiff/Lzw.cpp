@@ -166,13 +166,6 @@ class Decoding {
     std::array<std::uint32_t, kDecodeTableSize + 1> where_{};
 };
 
-// Notes nothing: a walk that only checks.
-struct Checking {
-    void entry(unsigned, unsigned) {}
-    void literal(unsigned, std::uint64_t, unsigned) {}
-    void string(unsigned, unsigned) {}
-};
-
 // Replaces every literal code where it lies by its mapped value.
 class LiteralMapping {
   public:
@@ -213,15 +206,20 @@ bool decodeLzw(std::span<const std::uint8_t> data, std::span<std::uint8_t> out)
 
 bool mapLzwBytes(std::span<std::uint8_t> data, const ByteTable& table, std::uint64_t decodedBytes)
 {
-    // One walk checks that libtiff would read the data as we follow it, so
-    // that data we cannot follow is left untouched; a second replaces each
-    // literal where it lies (the codes' places do not depend on their values).
-    Checking checking;
-    if (!followLzw(data, decodedBytes, checking))
-        return false;
+    // One walk replaces each literal where it lies. The codes' places do not
+    // depend on the literals' values, so on data we cannot follow a walk with
+    // the inverse table takes the same path up to the same point and puts
+    // every literal back: the data is left as it was, without a first walk
+    // that only checks or a copy.
     LiteralMapping mapping(data, table);
-    followLzw(data, decodedBytes, mapping);
-    return true;
+    if (followLzw(data, decodedBytes, mapping))
+        return true;
+    ByteTable inverse{};
+    for (unsigned b = 0; b < 256; ++b)
+        inverse[table[b]] = static_cast<std::uint8_t>(b);
+    LiteralMapping undoing(data, inverse);
+    followLzw(data, decodedBytes, undoing);
+    return false;
 }
 
 namespace {

@@ -30,7 +30,8 @@ bool decodeLzw(std::span<const std::uint8_t> data, std::span<std::uint8_t> out);
 // (0..255) name byte values; every other code names a string built from
 // earlier ones. Mapping the literal codes therefore makes the data decode to
 // the mapped bytes with every code at the same place and of the same width.
-// False, the data untouched, where decodeLzw would be false.
+// table is one-to-one (ByteMap.h). False, the data untouched, where decodeLzw
+// would be false.
 bool mapLzwBytes(std::span<std::uint8_t> data, const ByteTable& table, std::uint64_t decodedBytes);
 
 // Encodes strips or tiles as libtiff does. One object per thread; its 2 MB

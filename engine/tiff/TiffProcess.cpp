@@ -138,6 +138,38 @@ std::vector<bool> changedEntries(const TiffImage& before, const TiffImage& after
 
 // ---------------------------------------------------------------- blocks
 
+// Runs work over the units on up to four threads, the calling one among
+// them, each given one consecutive share; the first failure is thrown again
+// once all have ended.
+template <class Work> void runThreads(const std::vector<std::size_t>& units, Work work)
+{
+    const std::size_t cores = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+    const std::size_t threads = std::min(cores, units.size());
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    const auto guarded = [&](std::span<const std::size_t> mine) {
+        try {
+            work(mine);
+        } catch (...) {
+            const std::lock_guard lock(failureMutex);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> workers;
+    const std::size_t share = threads == 0 ? 0 : (units.size() + threads - 1) / threads;
+    for (std::size_t t = 1; t < threads; ++t) {
+        const std::size_t first = std::min(units.size(), t * share);
+        const std::size_t last = std::min(units.size(), first + share);
+        workers.emplace_back(guarded, std::span<const std::size_t>(units.data() + first, last - first));
+    }
+    guarded(std::span<const std::size_t>(units.data(), std::min(units.size(), share)));
+    for (std::thread& worker : workers)
+        worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 // The work on one picture's blocks, spread over a few threads. A unit is one
 // block, or with separate planes the blocks of one place in every colour plane.
 class PageWork {
@@ -257,34 +289,6 @@ class PageWork {
         }
     }
 
-    template <class Work> void runThreads(const std::vector<std::size_t>& units, Work work)
-    {
-        const std::size_t cores = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
-        const std::size_t threads = std::min(cores, units.size());
-        std::exception_ptr failure;
-        const auto guarded = [&](std::span<const std::size_t> mine) {
-            try {
-                work(mine);
-            } catch (...) {
-                const std::lock_guard lock(mutex_);
-                if (!failure)
-                    failure = std::current_exception();
-            }
-        };
-        std::vector<std::thread> workers;
-        const std::size_t share = threads == 0 ? 0 : (units.size() + threads - 1) / threads;
-        for (std::size_t t = 1; t < threads; ++t) {
-            const std::size_t first = std::min(units.size(), t * share);
-            const std::size_t last = std::min(units.size(), first + share);
-            workers.emplace_back(guarded, std::span<const std::size_t>(units.data() + first, last - first));
-        }
-        guarded(std::span<const std::size_t>(units.data(), std::min(units.size(), share)));
-        for (std::thread& worker : workers)
-            worker.join();
-        if (failure)
-            std::rethrow_exception(failure);
-    }
-
     std::uint64_t processUnit(std::size_t unit, bool blockAlone, BlockDecoder& decoder, BlockEncoder& encoder,
                               std::vector<NewBlock>& out) const
     {
@@ -380,6 +384,15 @@ class PageWork {
     std::mutex mutex_;
 };
 
+std::vector<std::size_t> colourBlocks(const TiffPage& page)
+{
+    std::vector<std::size_t> blocks;
+    for (std::size_t i = 0; i < page.blocks.size(); ++i)
+        if (isColourPlane(page, page.planeOf(i)))
+            blocks.push_back(i);
+    return blocks;
+}
+
 // Inverting data whose every byte is colour: LZW, PackBits and uncompressed
 // data are changed in place. Returns the blocks it could not follow.
 std::vector<std::size_t> invertInPlace(TiffImage& image, const TiffPage& page)
@@ -388,22 +401,29 @@ std::vector<std::size_t> invertInPlace(TiffImage& image, const TiffPage& page)
     for (unsigned b = 0; b < 256; ++b)
         complement[b] = static_cast<std::uint8_t>(~b);
     std::vector<std::size_t> left;
-    for (std::size_t i = 0; i < page.blocks.size(); ++i) {
-        if (!isColourPlane(page, page.planeOf(i)))
-            continue;
-        const Block& block = page.blocks[i];
-        const std::span<std::uint8_t> data(image.file.data() + block.offset, std::size_t(block.bytes));
-        const std::uint64_t decoded = page.blockDecodedBytes(i);
-        bool mapped = false;
-        if (page.compression == compression::Lzw)
-            mapped = mapLzwBytes(data, complement, decoded);
-        else if (page.compression == compression::PackBits)
-            mapped = mapPackBitsBytes(data, complement, decoded);
-        else
-            mapped = mapPlainBytes(data, complement, decoded);
-        if (!mapped)
-            left.push_back(i);
-    }
+    std::mutex leftMutex;
+    // Blocks never overlap (TiffPage refuses such files): each thread changes
+    // the bytes of its own blocks.
+    runThreads(colourBlocks(page), [&](std::span<const std::size_t> mine) {
+        std::vector<std::size_t> failed;
+        for (const std::size_t i : mine) {
+            const Block& block = page.blocks[i];
+            const std::span<std::uint8_t> data(image.file.data() + block.offset, std::size_t(block.bytes));
+            const std::uint64_t decoded = page.blockDecodedBytes(i);
+            bool mapped = false;
+            if (page.compression == compression::Lzw)
+                mapped = mapLzwBytes(data, complement, decoded);
+            else if (page.compression == compression::PackBits)
+                mapped = mapPackBitsBytes(data, complement, decoded);
+            else
+                mapped = mapPlainBytes(data, complement, decoded);
+            if (!mapped)
+                failed.push_back(i);
+        }
+        const std::lock_guard lock(leftMutex);
+        left.insert(left.end(), failed.begin(), failed.end());
+    });
+    std::sort(left.begin(), left.end());
     return left;
 }
 
@@ -411,15 +431,6 @@ bool canInvertDifferences(const TiffPage& page)
 {
     return page.compression == compression::Lzw && page.predictor == 2 && page.fillOrder == 1 &&
            (page.bitsPerSample == 8 || page.bitsPerSample == 16) && (page.separatePlanes || page.extraSamples() == 0);
-}
-
-std::vector<std::size_t> colourBlocks(const TiffPage& page)
-{
-    std::vector<std::size_t> blocks;
-    for (std::size_t i = 0; i < page.blocks.size(); ++i)
-        if (isColourPlane(page, page.planeOf(i)))
-            blocks.push_back(i);
-    return blocks;
 }
 
 bool canInvertInPlace(const TiffPage& page)

@@ -110,6 +110,21 @@ TEST_P(Lzw, MapsLiteralsInPlace)
     for (std::uint8_t& b : decoded)
         b = std::uint8_t(~b);
     EXPECT_TRUE(decoded == bytes);
+    // Data that ends too soon, or is damaged after many literals, is left
+    // exactly as it was.
+    const std::vector<std::uint8_t> original = libtiffLzw(bytes, folder_.file("two.tif"));
+    std::vector<std::uint8_t> cut(original.begin(), original.begin() + std::ptrdiff_t(original.size() / 2));
+    const std::vector<std::uint8_t> cutBefore = cut;
+    EXPECT_FALSE(tiffile::mapLzwBytes(cut, complement, bytes.size()));
+    EXPECT_TRUE(cut == cutBefore);
+    if (original.size() >= 16) {
+        // 24 bits of ones hold a whole code that names nothing yet.
+        std::vector<std::uint8_t> damaged = original;
+        std::fill_n(damaged.begin() + std::ptrdiff_t(damaged.size() * 3 / 4), 3, std::uint8_t(0xFF));
+        const std::vector<std::uint8_t> damagedBefore = damaged;
+        EXPECT_FALSE(tiffile::mapLzwBytes(damaged, complement, bytes.size()));
+        EXPECT_TRUE(damaged == damagedBefore);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, Lzw, ::testing::ValuesIn(kData),
