@@ -11,7 +11,8 @@
 # Prints per picture and in total: the input's size, ours, --fast's,
 # ImageMagick's, and each program's wall and CPU (user + system) time. Large
 # pictures: the median of RUNS runs, each from a fresh copy flushed to disk;
-# corpus pictures: one run each, times summed.
+# corpus pictures: one run each, times summed. A program that refuses a file
+# leaves it as it was: its size is the input's.
 #
 #   bench/png_sizes.sh [RUNS]            (default 3)
 # Environment: BUILD_DIR (default build-bench), WORK_DIR (default a temporary
@@ -76,11 +77,11 @@ timed() {
   local out="$target" t
   local TIMEFORMAT='%R %U %S'
   case "$tool" in
-    tonsa) t=$({ time "$tonsa" invert --yes -q $extra "$target" >/dev/null 2>&1; } 2>&1) ;;
-    fast) t=$({ time "$tonsa" invert --yes -q --fast $extra "$target" >/dev/null 2>&1; } 2>&1) ;;
-    im) t=$({ time mogrify -negate "$target" >/dev/null 2>&1; } 2>&1) ;;
-    gm) t=$({ time gm mogrify -negate "$target" >/dev/null 2>&1; } 2>&1) ;;
-    vips) t=$({ time vips invert "$target" "$vipsOut" >/dev/null 2>&1; } 2>&1); out="$vipsOut" ;;
+    tonsa) t=$({ time "$tonsa" invert --yes -q $extra "$target" >/dev/null 2>&1 || true; } 2>&1) ;;
+    fast) t=$({ time "$tonsa" invert --yes -q --fast $extra "$target" >/dev/null 2>&1 || true; } 2>&1) ;;
+    im) t=$({ time mogrify -negate "$target" >/dev/null 2>&1 || true; } 2>&1) ;;
+    gm) t=$({ time gm mogrify -negate "$target" >/dev/null 2>&1 || true; } 2>&1) ;;
+    vips) t=$({ time vips invert "$target" "$vipsOut" >/dev/null 2>&1 || true; } 2>&1); out="$vipsOut" ;;
   esac
   read -r wall user sys <<<"$t"
   echo "$wall $(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }') $(stat -c %s "$out" 2>/dev/null || echo 0)"
