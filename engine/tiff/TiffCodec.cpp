@@ -2,6 +2,7 @@
 #include "engine/tiff/TiffCodec.h"
 
 #include "engine/graphics/PixelMemory.h"
+#include "engine/tiff/Group4.h"
 #include "engine/tiff/TiffError.h"
 
 #include <tiffio.h>
@@ -201,6 +202,9 @@ struct BlockEncoder::State {
     TIFF* tif = nullptr;
     bool tiled = false;
     std::uint64_t headerBytes = 0;
+    // Group 4 as libtiff writes it is encoded by our own coder (Group4.h).
+    bool group4 = false;
+    std::uint32_t blockWidth = 0;
     ~State()
     {
         if (tif != nullptr)
@@ -253,12 +257,20 @@ BlockEncoder::BlockEncoder(std::span<const std::uint8_t> file, const Structure& 
         copy(tag::T6Options, TIFFTAG_GROUP4OPTIONS);
     if (!ok)
         refuseWith(f);
+    state_->group4 = page.compression == compression::CcittFax4 && page.fillOrder == 1 && page.bitsPerSample == 1 &&
+                     page.samplesPerPixel == 1 &&
+                     (directory.find(tag::T6Options) == nullptr || integer(file, order, directory, tag::T6Options, 0) == 0);
+    state_->blockWidth = page.blockWidth;
 }
 
 BlockEncoder::~BlockEncoder() = default;
 
 std::vector<std::uint8_t> BlockEncoder::encode(std::size_t i, std::span<std::uint8_t> data)
 {
+    if (state_->group4) {
+        const std::size_t rowBytes = (std::size_t(state_->blockWidth) + 7) / 8;
+        return encodeGroup4(data, state_->blockWidth, std::uint32_t(data.size() / std::max<std::size_t>(1, rowBytes)));
+    }
     MemoryFile& f = state_->file;
     TIFF* tif = state_->tif;
     // Each block starts right after the scratch file's header: nothing of
