@@ -57,14 +57,13 @@ bool decodeWhole(PngImage& image, std::span<const std::span<const std::uint8_t>>
     }
     if (inflater->block_state != ISAL_BLOCK_FINISH || inflater->total_out != filteredSize)
         return false;
-    // Rows move down by their filter bytes as they are unfiltered in place.
+    // Rows move down by their filter bytes as they are unfiltered.
     const std::size_t bpp = bytesPerPixel(layout);
     for (std::size_t y = 0; y < layout.height; ++y) {
         std::uint8_t* filtered = pixels.data() + y * (rowBytes + 1);
         const int type = filtered[0];
         std::uint8_t* row = pixels.data() + y * rowBytes;
-        std::memmove(row, filtered + 1, rowBytes);
-        if (!unfilterRow(type, row, y == 0 ? nullptr : row - rowBytes, rowBytes, bpp))
+        if (!unfilterRow(type, filtered + 1, row, y == 0 ? nullptr : row - rowBytes, rowBytes, bpp))
             return false;
     }
     // Bits past the last pixel mean nothing; they read as zero, as libpng gives them.

@@ -18,26 +18,56 @@ inline std::uint8_t paeth(std::uint8_t a, std::uint8_t b, std::uint8_t c)
     return (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
 }
 
-// Paeth undone a pixel at a time with the pixel's channels side by side in
-// 16-bit lanes (SSE2, on every x86-64): the bytes of a pixel depend on the
-// pixel before, so this is as wide as the work gets. bpp: 2 to 8.
-void unpaethWide(std::uint8_t* row, const std::uint8_t* prev, std::size_t length, std::size_t bpp)
+// Paeth and Average undone a pixel at a time with the pixel's channels side
+// by side in 16-bit lanes (SSE2, on every x86-64): the bytes of a pixel
+// depend on the pixel before, so this is as wide as the work gets. The pixel
+// size is a constant of each copy, so that its loads and stores are single
+// moves rather than calls.
+// Loads of whole words only: a pixel put together in memory from smaller
+// pieces and read back as one word waits for the pieces to be stored.
+template <std::size_t Bpp> __m128i loadPixel(const std::uint8_t* p)
+{
+    std::uint64_t v = 0;
+    if constexpr (Bpp == 8) {
+        std::memcpy(&v, p, 8);
+    } else if constexpr (Bpp == 4 || Bpp == 6) {
+        std::uint32_t low = 0;
+        std::memcpy(&low, p, 4);
+        v = low;
+        if constexpr (Bpp == 6) {
+            std::uint16_t high = 0;
+            std::memcpy(&high, p + 4, 2);
+            v |= std::uint64_t(high) << 32;
+        }
+    } else {
+        std::uint16_t low = 0;
+        std::memcpy(&low, p, 2);
+        v = low;
+        if constexpr (Bpp == 3)
+            v |= std::uint64_t(p[2]) << 16;
+    }
+    return _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(v)), _mm_setzero_si128());
+}
+
+template <std::size_t Bpp> void storePixel(std::uint8_t* p, __m128i lanes)
+{
+    const auto v = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(lanes, _mm_setzero_si128())));
+    std::memcpy(p, &v, Bpp);
+}
+
+template <std::size_t Bpp>
+void unpaethWide(const std::uint8_t* filtered, std::uint8_t* row, const std::uint8_t* prev, std::size_t length)
 {
     const __m128i zero = _mm_setzero_si128();
-    const auto load = [&](const std::uint8_t* p) {
-        std::uint64_t v = 0;
-        std::memcpy(&v, p, bpp);
-        return _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(v)), zero);
-    };
     const auto absolute = [&](__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(zero, x)); };
     const auto select = [](__m128i mask, __m128i yes, __m128i no) {
         return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
     };
     __m128i a = zero;
     __m128i c = zero;
-    for (std::size_t i = 0; i + bpp <= length; i += bpp) {
-        const __m128i b = load(prev + i);
-        const __m128i x = load(row + i);
+    for (std::size_t i = 0; i + Bpp <= length; i += Bpp) {
+        const __m128i b = loadPixel<Bpp>(prev + i);
+        const __m128i x = loadPixel<Bpp>(filtered + i);
         const __m128i pa = _mm_sub_epi16(b, c);
         const __m128i pb = _mm_sub_epi16(a, c);
         const __m128i pc = absolute(_mm_add_epi16(pa, pb));
@@ -48,44 +78,92 @@ void unpaethWide(std::uint8_t* row, const std::uint8_t* prev, std::size_t length
             select(_mm_cmplt_epi16(pc, _mm_min_epi16(absA, absB)), c, select(_mm_cmplt_epi16(absB, absA), b, a));
         a = _mm_and_si128(_mm_add_epi16(x, predicted), _mm_set1_epi16(0xFF));
         c = b;
-        const std::uint64_t out = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(a, zero)));
-        std::memcpy(row + i, &out, bpp);
+        storePixel<Bpp>(row + i, a);
+    }
+}
+
+template <std::size_t Bpp>
+void unaverageWide(const std::uint8_t* filtered, std::uint8_t* row, const std::uint8_t* prev, std::size_t length)
+{
+    __m128i a = _mm_setzero_si128();
+    for (std::size_t i = 0; i + Bpp <= length; i += Bpp) {
+        const __m128i b = loadPixel<Bpp>(prev + i);
+        const __m128i x = loadPixel<Bpp>(filtered + i);
+        a = _mm_and_si128(_mm_add_epi16(x, _mm_srli_epi16(_mm_add_epi16(a, b), 1)), _mm_set1_epi16(0xFF));
+        storePixel<Bpp>(row + i, a);
+    }
+}
+
+// The wide forms for the pixel sizes PNG has above one byte; false for others.
+bool undoWide(int type, const std::uint8_t* filtered, std::uint8_t* row, const std::uint8_t* prev, std::size_t length,
+              std::size_t bpp)
+{
+    if (prev == nullptr || length % bpp != 0)
+        return false;
+    const auto pick = [&]<std::size_t Bpp>() {
+        if (type == 4)
+            unpaethWide<Bpp>(filtered, row, prev, length);
+        else
+            unaverageWide<Bpp>(filtered, row, prev, length);
+        return true;
+    };
+    switch (bpp) {
+    case 2:
+        return pick.template operator()<2>();
+    case 3:
+        return pick.template operator()<3>();
+    case 4:
+        return pick.template operator()<4>();
+    case 6:
+        return pick.template operator()<6>();
+    case 8:
+        return pick.template operator()<8>();
+    default:
+        return false;
     }
 }
 
 } // namespace
 
-bool unfilterRow(int type, std::uint8_t* row, const std::uint8_t* prev, std::size_t length, std::size_t bpp)
+bool unfilterRow(int type, const std::uint8_t* filtered, std::uint8_t* row, const std::uint8_t* prev,
+                 std::size_t length, std::size_t bpp)
 {
+    // Every byte of filtered is read before the byte of row at its place is
+    // written: row may lie at or before filtered in one buffer.
+    const std::size_t head = std::min(bpp, length);
     switch (type) {
     case 0:
+        std::memmove(row, filtered, length);
         return true;
     case 1:
-        for (std::size_t i = bpp; i < length; ++i)
-            row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
+        std::memmove(row, filtered, head);
+        for (std::size_t i = head; i < length; ++i)
+            row[i] = static_cast<std::uint8_t>(filtered[i] + row[i - bpp]);
         return true;
     case 2:
-        if (prev != nullptr)
+        if (prev == nullptr)
+            std::memmove(row, filtered, length);
+        else
             for (std::size_t i = 0; i < length; ++i)
-                row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
+                row[i] = static_cast<std::uint8_t>(filtered[i] + prev[i]);
         return true;
     case 3:
+        if (undoWide(type, filtered, row, prev, length, bpp))
+            return true;
         for (std::size_t i = 0; i < length; ++i) {
             const unsigned a = i >= bpp ? row[i - bpp] : 0u;
             const unsigned b = prev != nullptr ? prev[i] : 0u;
-            row[i] = static_cast<std::uint8_t>(row[i] + ((a + b) >> 1));
+            row[i] = static_cast<std::uint8_t>(filtered[i] + ((a + b) >> 1));
         }
         return true;
     case 4:
-        if (prev != nullptr && bpp >= 2 && bpp <= 8 && length % bpp == 0) {
-            unpaethWide(row, prev, length, bpp);
+        if (undoWide(type, filtered, row, prev, length, bpp))
             return true;
-        }
         for (std::size_t i = 0; i < length; ++i) {
             const std::uint8_t a = i >= bpp ? row[i - bpp] : 0;
             const std::uint8_t b = prev != nullptr ? prev[i] : 0;
             const std::uint8_t c = prev != nullptr && i >= bpp ? prev[i - bpp] : 0;
-            row[i] = static_cast<std::uint8_t>(row[i] + paeth(a, b, c));
+            row[i] = static_cast<std::uint8_t>(filtered[i] + paeth(a, b, c));
         }
         return true;
     default:

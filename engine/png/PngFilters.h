@@ -9,8 +9,11 @@
 
 namespace png {
 
-// Undoes filter `type` on row in place. False for an unknown filter type.
-bool unfilterRow(int type, std::uint8_t* row, const std::uint8_t* prev, std::size_t length, std::size_t bpp);
+// Undoes filter `type`: the filtered bytes in, the row out. row may be
+// filtered itself or lie before it in the same buffer (rows moving down over
+// their filter bytes). False for an unknown filter type.
+bool unfilterRow(int type, const std::uint8_t* filtered, std::uint8_t* row, const std::uint8_t* prev,
+                 std::size_t length, std::size_t bpp);
 
 // Writes the filter byte `type` and the filtered row to out (length + 1 bytes).
 void filterRow(int type, const std::uint8_t* row, const std::uint8_t* prev, std::size_t length, std::size_t bpp,
