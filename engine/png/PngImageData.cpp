@@ -5,6 +5,7 @@
 #include "engine/png/PngFilters.h"
 #include "engine/png/PngSamples.h"
 
+#include <isa-l/igzip_lib.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -180,7 +181,7 @@ class SegmentWork {
                 if (filtered.size() < length)
                     filtered = graphics::PixelBytes(length);
                 filter.filter(s.first, s.end, filtered.data());
-                s.adler = adler32_z(1, filtered.data(), length);
+                s.adler = isal_adler32(1, filtered.data(), length); // ISA-L's is several times zlib's speed
                 previousBytes(s.first, filter, dictionary);
                 const std::span<const std::uint8_t> data(filtered.data(), length);
                 s.compressed = deflateSegment(method_, data, dictionary, s.last);
