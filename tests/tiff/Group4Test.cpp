@@ -163,16 +163,20 @@ TEST_P(Group4, EncodesAsLibtiffDoes)
 }
 
 // Bits past the width mean nothing: set or not, the data is the same.
-TEST_P(Group4, IgnoresBitsPastTheWidth)
+TEST(Group4Padding, BitsPastTheWidthAreIgnored)
 {
-    const Page page = GetParam().make();
-    if (page.width % 8 == 0)
-        GTEST_SKIP() << "rows end on a byte";
-    Page padded = page;
-    for (std::uint32_t y = 0; y < page.rows; ++y)
-        padded.bits[std::size_t(y) * page.rowBytes() + page.rowBytes() - 1] |= std::uint8_t(0xFFu >> (page.width % 8));
-    EXPECT_TRUE(tiffile::encodeGroup4(padded.bits, page.width, page.rows) ==
-                tiffile::encodeGroup4(page.bits, page.width, page.rows));
+    for (const Case& c : kCases) {
+        const Page page = c.make();
+        if (page.width % 8 == 0)
+            continue; // rows end on a byte
+        Page padded = page;
+        for (std::uint32_t y = 0; y < page.rows; ++y)
+            padded.bits[std::size_t(y) * page.rowBytes() + page.rowBytes() - 1] |=
+                std::uint8_t(0xFFu >> (page.width % 8));
+        EXPECT_TRUE(tiffile::encodeGroup4(padded.bits, page.width, page.rows) ==
+                    tiffile::encodeGroup4(page.bits, page.width, page.rows))
+            << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, Group4, ::testing::ValuesIn(kCases),
