@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Feeds arbitrary bytes to the PNG reader. Whatever it accepts must write back
-// to a file the reader takes again with the same layout and pixels, and
-// inverting twice must give the pixels back. The chunks' CRCs are put right
-// first: a mutation would almost always break one, and the reader would never
-// look further than that (its CRC check has tests of its own).
+// to a file the reader takes again with the same layout and pixels, inverting
+// twice must give the pixels back, and inverting the rows still filtered must
+// give what inverting the pixels gives. The chunks' CRCs are put right first:
+// a mutation would almost always break one, and the reader would never look
+// further than that (its CRC check has tests of its own).
 
 #include "engine/colour/Rule.h"
 #include "engine/graphics/Errors.h"
@@ -72,5 +73,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     png::processPng(inverted, {colour::Operation::Invert}, paletteOnly);
     png::processPng(inverted, {colour::Operation::Invert}, paletteOnly);
     check(samePixels(image, inverted));
+
+    // Inverting rows still filtered, as tonsa does, gives what inverting the
+    // samples gives, written and read back.
+    if (!paletteOnly) {
+        png::PngImage expected = image;
+        png::processPng(expected, {colour::Operation::Invert});
+        png::PngImage filtered =
+            png::decodePng(withRightCrcs(std::vector<std::uint8_t>(data, data + size)), png::RowState::FilteredWherePossible);
+        png::processPng(filtered, {colour::Operation::Invert});
+        check(samePixels(expected, png::decodePng(png::EncodedPng(filtered).bytes())));
+        png::unfilterPixels(filtered);
+        check(samePixels(expected, filtered));
+    }
     return 0;
 }

@@ -153,7 +153,7 @@ void readDescriptiveChunks(PngImage& image)
 
 } // namespace
 
-PngImage decodePng(std::vector<std::uint8_t> file)
+PngImage decodePng(std::vector<std::uint8_t> file, RowState rows)
 {
     PngImage image;
     image.file = std::move(file);
@@ -181,7 +181,7 @@ PngImage decodePng(std::vector<std::uint8_t> file)
     }
     if (pixelBytes > kMaxInflateRatio * compressed + 65536)
         refuse(graphics::ErrorCode::PngDataTooShort);
-    if (decodeWhole(image, imageData))
+    if (decodeWhole(image, imageData, rows == RowState::FilteredWherePossible))
         return image;
 
     image.pixels = graphics::PixelBytes(pixelBytes);
@@ -206,9 +206,9 @@ PngImage loadPngFile(const std::string& path)
     return decodePng(graphics::readWholeFile(path, graphics::pixelMemoryBudget()));
 }
 
-PngImage loadPngFile(int fd, const std::string& path)
+PngImage loadPngFile(int fd, const std::string& path, RowState rows)
 {
-    return decodePng(graphics::readWholeFile(fd, path, graphics::pixelMemoryBudget()));
+    return decodePng(graphics::readWholeFile(fd, path, graphics::pixelMemoryBudget()), rows);
 }
 
 PngSummary readPngHeaders(int fd, std::uint64_t fileSize)

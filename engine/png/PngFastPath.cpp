@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/png/PngFastPath.h"
 
+#include "engine/png/PngFilteredInvert.h"
 #include "engine/png/PngFilters.h"
 
 #include <isa-l/igzip_lib.h>
@@ -19,9 +20,30 @@ std::size_t bytesPerPixel(const PngLayout& layout)
     return std::max<std::size_t>(1, std::size_t(layout.bitsPerPixel()) / 8);
 }
 
+// Undoes the filters of rows held filtered in `pixels`, moving each down
+// over its filter byte. False for an unknown filter type.
+bool unfilterInPlace(const PngLayout& layout, graphics::PixelBytes& pixels)
+{
+    const std::size_t rowBytes = layout.rowBytes();
+    const std::size_t bpp = bytesPerPixel(layout);
+    for (std::size_t y = 0; y < layout.height; ++y) {
+        const std::uint8_t* filtered = pixels.data() + y * (rowBytes + 1);
+        std::uint8_t* row = pixels.data() + y * rowBytes;
+        if (!unfilterRow(filtered[0], filtered + 1, row, y == 0 ? nullptr : row - rowBytes, rowBytes, bpp))
+            return false;
+    }
+    // Bits past the last pixel mean nothing; they read as zero, as libpng gives them.
+    const unsigned usedBits = unsigned((std::size_t(layout.width) * std::size_t(layout.bitsPerPixel())) % 8);
+    if (usedBits != 0)
+        for (std::size_t y = 0; y < layout.height; ++y)
+            pixels[y * rowBytes + rowBytes - 1] &= static_cast<std::uint8_t>(0xFF00u >> usedBits);
+    pixels.resize(std::size_t(layout.height) * rowBytes);
+    return true;
+}
+
 } // namespace
 
-bool decodeWhole(PngImage& image, std::span<const std::span<const std::uint8_t>> imageData)
+bool decodeWhole(PngImage& image, std::span<const std::span<const std::uint8_t>> imageData, bool keepFiltered)
 {
     const PngLayout& layout = image.layout;
     if (layout.interlaced)
@@ -57,23 +79,27 @@ bool decodeWhole(PngImage& image, std::span<const std::span<const std::uint8_t>>
     }
     if (inflater->block_state != ISAL_BLOCK_FINISH || inflater->total_out != filteredSize)
         return false;
-    // Rows move down by their filter bytes as they are unfiltered.
-    const std::size_t bpp = bytesPerPixel(layout);
-    for (std::size_t y = 0; y < layout.height; ++y) {
-        std::uint8_t* filtered = pixels.data() + y * (rowBytes + 1);
-        const int type = filtered[0];
-        std::uint8_t* row = pixels.data() + y * rowBytes;
-        if (!unfilterRow(type, filtered + 1, row, y == 0 ? nullptr : row - rowBytes, rowBytes, bpp))
-            return false;
-    }
-    // Bits past the last pixel mean nothing; they read as zero, as libpng gives them.
-    const unsigned usedBits = unsigned((std::size_t(layout.width) * std::size_t(layout.bitsPerPixel())) % 8);
-    if (usedBits != 0)
+    if (keepFiltered && invertsFiltered(layout)) {
         for (std::size_t y = 0; y < layout.height; ++y)
-            pixels[y * rowBytes + rowBytes - 1] &= static_cast<std::uint8_t>(0xFF00u >> usedBits);
-    pixels.resize(std::size_t(layout.height) * rowBytes);
+            if (pixels[y * (rowBytes + 1)] > 4)
+                return false;
+        image.pixels = std::move(pixels);
+        image.pixelsFiltered = true;
+        return true;
+    }
+    if (!unfilterInPlace(layout, pixels))
+        return false;
     image.pixels = std::move(pixels);
     return true;
+}
+
+void unfilterPixels(PngImage& image)
+{
+    if (!image.pixelsFiltered)
+        return;
+    // Filter types were checked when the rows were inflated.
+    unfilterInPlace(image.layout, image.pixels);
+    image.pixelsFiltered = false;
 }
 
 } // namespace png

@@ -14,9 +14,11 @@
 
 namespace png {
 
-// Fills image.pixels from the IDAT data. False when the picture is interlaced
-// or the data does not inflate to exactly the expected rows with known filters:
-// the caller then decodes through libpng, which says what is wrong.
-bool decodeWhole(PngImage& image, std::span<const std::span<const std::uint8_t>> imageData);
+// Fills image.pixels from the IDAT data; with keepFiltered, pictures that can
+// be inverted filtered are left so (image.pixelsFiltered). False when the
+// picture is interlaced or the data does not inflate to exactly the expected
+// rows with known filters: the caller then decodes through libpng, which says
+// what is wrong.
+bool decodeWhole(PngImage& image, std::span<const std::span<const std::uint8_t>> imageData, bool keepFiltered);
 
 } // namespace png

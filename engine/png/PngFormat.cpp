@@ -58,7 +58,9 @@ fileformat::Description describe(int fd, const std::string& path)
 
 std::unique_ptr<fileformat::PictureFile> open(int fd, const std::string& path)
 {
-    return std::make_unique<PngFile>(loadPngFile(fd, path));
+    // Rows stay filtered until an operation needs them otherwise: inverting
+    // works on them as they are.
+    return std::make_unique<PngFile>(loadPngFile(fd, path, RowState::FilteredWherePossible));
 }
 
 std::vector<fileformat::Library> libraries()

@@ -31,7 +31,10 @@ struct PngImage {
     PngLayout layout;
     // Rows top-down, layout.rowBytes() each, no filter bytes, samples as in the
     // file (packed below 8 bits, most significant first; 16 bits big-endian).
+    // With pixelsFiltered, the image data inflated and not yet unfiltered:
+    // each row after its filter byte (row() means nothing then).
     graphics::PixelBytes pixels;
+    bool pixelsFiltered = false;
 
     std::vector<PaletteColour> palette;     // PLTE
     std::vector<std::uint8_t> paletteAlpha; // tRNS of a palette picture: alpha per index
@@ -55,7 +58,14 @@ struct PngImage {
 // layer's limit and against what the compressed data can possibly hold).
 // Throws graphics::EInvalidGraphic saying what is wrong, EOutOfResources for a
 // picture above the limit.
-PngImage decodePng(std::vector<std::uint8_t> file);
+// How decoding leaves the rows: unfiltered, or still filtered where the
+// picture could be inverted so (PngFilteredInvert.h); processPng and the
+// encoder take either, unfilterPixels finishes the decoding.
+enum class RowState { Unfiltered, FilteredWherePossible };
+PngImage decodePng(std::vector<std::uint8_t> file, RowState rows = RowState::Unfiltered);
+
+// Undoes the filters of pixels held filtered (nothing otherwise).
+void unfilterPixels(PngImage& image);
 
 // What the chunks of an open file say, without decoding the image data or
 // allocating anything for it: IHDR's layout and whether a tRNS chunk is
@@ -71,7 +81,7 @@ PngSummary readPngHeaders(int fd, std::uint64_t fileSize);
 // Reads and decodes a file; EFOpenError when it cannot be read.
 PngImage loadPngFile(const std::string& path);
 // As above, from a file already open (held locked by a caller); path names it.
-PngImage loadPngFile(int fd, const std::string& path);
+PngImage loadPngFile(int fd, const std::string& path, RowState rows = RowState::Unfiltered);
 
 // The file's bytes as they are to be written: the original chunks, the image
 // data encoded anew where the pixels changed, PLTE and tRNS rewritten where

@@ -45,7 +45,14 @@ class ImageRows {
     explicit ImageRows(const PngImage& image) : bpp_(bytesPerPixel(image.layout))
     {
         const PngLayout& layout = image.layout;
-        if (!layout.interlaced) {
+        if (image.pixelsFiltered) {
+            // Filtered already: the image data is these bytes as they lie.
+            prefiltered_ = image.pixels.data();
+            const std::size_t rowBytes = layout.rowBytes();
+            rows_.reserve(layout.height);
+            for (std::uint32_t y = 0; y < layout.height; ++y)
+                rows_.push_back({prefiltered_ + std::size_t(y) * (rowBytes + 1) + 1, nullptr, rowBytes});
+        } else if (!layout.interlaced) {
             rows_.reserve(layout.height);
             for (std::uint32_t y = 0; y < layout.height; ++y)
                 rows_.push_back({image.row(y), y == 0 ? nullptr : image.row(y - 1), layout.rowBytes()});
@@ -64,6 +71,8 @@ class ImageRows {
     // Where row i's filter byte lies in the filtered data.
     std::size_t offset(std::size_t i) const { return offsets_[i]; }
     std::size_t filteredBytes() const { return offsets_.back(); }
+    // The filtered bytes where the picture holds them so, else null.
+    const std::uint8_t* prefiltered() const { return prefiltered_; }
     std::size_t longestRow() const
     {
         std::size_t longest = 0;
@@ -103,6 +112,7 @@ class ImageRows {
     }
 
     std::size_t bpp_;
+    const std::uint8_t* prefiltered_ = nullptr;
     std::vector<Row> rows_;
     std::vector<std::size_t> offsets_;
     std::vector<graphics::PixelBytes> passes_;
@@ -119,6 +129,10 @@ class RowFilter {
 
     void filter(std::size_t first, std::size_t end, std::uint8_t* out)
     {
+        if (rows_.prefiltered() != nullptr) {
+            std::memcpy(out, rows_.prefiltered() + rows_.offset(first), rows_.offset(end) - rows_.offset(first));
+            return;
+        }
         for (std::size_t i = first; i < end; ++i) {
             const ImageRows::Row& row = rows_[i];
             if (rule_ == FilterRule::Adaptive)
@@ -178,12 +192,16 @@ class SegmentWork {
             Segment& s = segments_[i];
             try {
                 const std::size_t length = rows_.offset(s.end) - rows_.offset(s.first);
-                if (filtered.size() < length)
-                    filtered = graphics::PixelBytes(length);
-                filter.filter(s.first, s.end, filtered.data());
-                s.adler = isal_adler32(1, filtered.data(), length); // ISA-L's is several times zlib's speed
+                const std::uint8_t* bytes = rows_.prefiltered() + rows_.offset(s.first);
+                if (rows_.prefiltered() == nullptr) {
+                    if (filtered.size() < length)
+                        filtered = graphics::PixelBytes(length);
+                    filter.filter(s.first, s.end, filtered.data());
+                    bytes = filtered.data();
+                }
+                s.adler = isal_adler32(1, bytes, length); // ISA-L's is several times zlib's speed
                 previousBytes(s.first, filter, dictionary);
-                const std::span<const std::uint8_t> data(filtered.data(), length);
+                const std::span<const std::uint8_t> data(bytes, length);
                 s.compressed = deflateSegment(method_, data, dictionary, s.last);
             } catch (...) {
                 s.failure = std::current_exception();
@@ -385,6 +403,12 @@ std::size_t CompressedImageData::size() const
 
 CompressedImageData compressImageData(const PngImage& image, const EncodeOptions& options)
 {
+    if (image.pixelsFiltered && std::uint64_t(image.layout.rowBytes() + 1) * image.layout.height <= kWholeLimit) {
+        // Small pictures try every filter rule: on their samples.
+        PngImage unfiltered = image;
+        unfilterPixels(unfiltered);
+        return compressImageData(unfiltered, options);
+    }
     const ImageRows rows(image);
     const FilterRule rule = defaultFilterRule(image.layout, options.fast);
     if (options.fast)

@@ -4,6 +4,7 @@
 #include "engine/colour/ChannelRule.h"
 #include "engine/colour/Refused.h"
 #include "engine/colour/RowRule.h"
+#include "engine/png/PngFilteredInvert.h"
 #include "engine/png/PngSamples.h"
 
 #include <cstdlib>
@@ -156,6 +157,13 @@ bool processPng(PngImage& image, const Rule& rule, bool paletteOnly)
     const bool palette = image.layout.colourType == ColourType::Palette;
     if (paletteOnly && !palette)
         throw ERefused({graphics::ErrorCode::NoPalette, {}});
+    if (image.pixelsFiltered) {
+        if (rule.operation == colour::Operation::Invert) {
+            invertFiltered(image);
+            return image.pixelsChanged || image.keyChanged;
+        }
+        unfilterPixels(image);
+    }
     bool pixels = false;
     if (palette && paletteOnly)
         processPaletteEntries(image, ChannelRule(rule, 8));
@@ -171,6 +179,13 @@ bool processPng(PngImage& image, const Rule& rule, bool paletteOnly)
 
 std::uint64_t countChangedPixels(const PngImage& before, const PngImage& after)
 {
+    if (before.pixelsFiltered || after.pixelsFiltered) {
+        PngImage unfilteredBefore = before;
+        PngImage unfilteredAfter = after;
+        unfilterPixels(unfilteredBefore);
+        unfilterPixels(unfilteredAfter);
+        return countChangedPixels(unfilteredBefore, unfilteredAfter);
+    }
     const PngLayout& layout = before.layout;
     const int channels = layout.channels();
     const int depth = layout.bitDepth;

@@ -6,7 +6,9 @@
 #include "engine/png/PngChunks.h"
 #include "engine/png/PngDeflate.h"
 #include "engine/png/PngImage.h"
+#include "engine/png/PngFilteredInvert.h"
 #include "engine/png/PngImageData.h"
+#include "engine/png/PngProcess.h"
 #include "tests/png/PngTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,46 @@ TEST(PngCodec, EveryLayoutSizeFilterAndInterlacingReadsAndWritesTheSamePixels)
                     const std::vector<std::uint8_t> written = png::EncodedPng(image).bytes();
                     ASSERT_EQ(pngtest::libpngRows(written), spec.rows) << label;
                 }
+}
+
+// Inverting rows still filtered gives the samples that inverting unfiltered
+// rows gives, alpha untouched, for every layout that takes it and every filter
+// type (libpng's mix too), one pixel wide to large enough for segments; the
+// file written reads back with libpng as those samples, and a transparent key
+// follows. Other layouts are decoded unfiltered as before.
+TEST(PngCodec, InvertingFilteredRowsGivesTheInvertedSamples)
+{
+    struct Size {
+        std::uint32_t width, height;
+    };
+    const Size sizes[] = {{1, 1}, {1, 9}, {7, 5}, {33, 40}, {400, 700}};
+    const int filters[] = {-1, PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH};
+    const colour::Rule invert{colour::Operation::Invert};
+    std::uint32_t seed = 500;
+    for (const LayoutCase& c : kLayouts)
+        for (const Size& size : sizes)
+            for (const int filter : filters) {
+                pngtest::PngSpec spec = randomPicture(c, size.width, size.height, false, ++seed);
+                spec.filter = filter;
+                const bool keyed = c.type == ColourType::Grey || c.type == ColourType::Rgb;
+                if (keyed) // a key of sample values 1, 2, 3 (grey: 1)
+                    spec.transparency = c.type == ColourType::Grey ? std::vector<std::uint8_t>{0, 1}
+                                                                   : std::vector<std::uint8_t>{0, 1, 0, 2, 0, 3};
+                const std::string label = png::describeLayout(spec.layout, keyed) + " " +
+                                          std::to_string(size.width) + "x" + std::to_string(size.height) +
+                                          " filter " + std::to_string(filter);
+                const std::vector<std::uint8_t> file = pngtest::writePng(spec);
+                png::PngImage expected = png::decodePng(file);
+                png::processPng(expected, invert);
+
+                png::PngImage image = png::decodePng(file, png::RowState::FilteredWherePossible);
+                ASSERT_EQ(image.pixelsFiltered, png::invertsFiltered(spec.layout)) << label;
+                ASSERT_TRUE(png::processPng(image, invert)) << label;
+                EXPECT_EQ(image.transparentKey, expected.transparentKey) << label;
+                EXPECT_EQ(pngtest::libpngRows(png::EncodedPng(image).bytes()), pixelsOf(expected)) << label;
+                png::unfilterPixels(image);
+                ASSERT_EQ(pixelsOf(image), pixelsOf(expected)) << label;
+            }
 }
 
 // Pictures large enough to be compressed in several segments on several

@@ -236,7 +236,8 @@ class CommandLine {
                       "Palette pictures only: change the palette's colours and keep every pixel's index (exact, "
                       "no nearest-colour step); other pictures are refused");
         sub->add_flag("--fast", options_.fast,
-                      "PNG: compress for speed (Paeth filter, fastest deflate level) rather than for size; the "
+                      "PNG: compress for speed (Paeth filter or, inverting, the file's own; fastest deflate level) rather "
+                      "than for size; the "
                       "file may grow by several percent");
         sub->add_flag("-y,--yes", options_.yes, "Process every file without asking (\"Yes to all\")");
         CLI::Option* output = sub->add_option("-o,--output", options_.outputDir,
