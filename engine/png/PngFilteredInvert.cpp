@@ -86,19 +86,29 @@ void invertFiltered(PngImage& image)
     if (alpha)
         colourBytes >>= bytesPerSample; // alpha is the last sample of a pixel
 
-    // Rows are unfiltered into scratch only as far as an average row below
-    // the first needs them.
-    std::size_t unfilterTo = 0;
-    for (std::size_t y = 1; y < layout.height; ++y)
-        if (image.pixels[y * (rowBytes + 1)] == 3)
-            unfilterTo = y + 1;
-    std::vector<std::uint8_t> row(unfilterTo > 0 ? rowBytes : 0);
-    std::vector<std::uint8_t> above(row.size());
+    // An average row below the first needs its own samples and those above
+    // it, which need the rows above them back to one that holds its samples
+    // alone (none, sub, or the first row): only those rows are unfiltered,
+    // into two rows of scratch.
+    const auto typeOf = [&](std::size_t y) { return image.pixels[y * (rowBytes + 1)]; };
+    std::vector<bool> needed(layout.height, false);
+    for (std::size_t y = layout.height; y-- > 1;) {
+        if (typeOf(y) != 3 || needed[y])
+            continue;
+        std::size_t from = y - 1;
+        while (from > 0 && typeOf(from) != 0 && typeOf(from) != 1)
+            --from;
+        for (std::size_t r = from; r <= y && !needed[r]; ++r)
+            needed[r] = true;
+    }
+    std::vector<std::uint8_t> row(rowBytes);
+    std::vector<std::uint8_t> above(rowBytes);
 
     for (std::size_t y = 0; y < layout.height; ++y) {
         std::uint8_t* filtered = image.pixels.data() + y * (rowBytes + 1);
         const int type = filtered[0];
-        if (y < unfilterTo) {
+        if (needed[y]) {
+            // A row whose row above was not unfiltered holds its samples alone.
             std::swap(row, above);
             unfilterRow(type, filtered + 1, row.data(), y == 0 ? nullptr : above.data(), rowBytes, bpp);
         }

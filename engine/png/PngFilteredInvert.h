@@ -17,8 +17,8 @@
 // there the prediction does not change with the picture (f' = ~f), or for
 // average over one neighbour it becomes 127 less it (f' = 128 - f). Alpha
 // samples do not change, nor do their filtered bytes. Only average rows
-// below the first need the samples themselves, so rows are unfiltered into
-// two rows of scratch up to the last of those, and not at all without them.
+// below the first need the samples themselves, and with them the rows above
+// back to one that holds its samples alone; only those are unfiltered.
 
 #include "engine/png/PngImage.h"
 

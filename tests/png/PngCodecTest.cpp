@@ -7,6 +7,7 @@
 #include "engine/png/PngDeflate.h"
 #include "engine/png/PngImage.h"
 #include "engine/png/PngFilteredInvert.h"
+#include "engine/png/PngFilters.h"
 #include "engine/png/PngImageData.h"
 #include "engine/png/PngProcess.h"
 #include "tests/png/PngTestSupport.h"
@@ -129,6 +130,61 @@ TEST(PngCodec, InvertingFilteredRowsGivesTheInvertedSamples)
                 png::unfilterPixels(image);
                 ASSERT_EQ(pixelsOf(image), pixelsOf(expected)) << label;
             }
+}
+
+// The rows filtered with the given types in turn and written as one PNG: the
+// mixes libpng's own choice may never make.
+std::vector<std::uint8_t> withRowTypes(const pngtest::PngSpec& spec, const std::vector<int>& types)
+{
+    const std::size_t rowBytes = spec.layout.rowBytes();
+    const std::size_t bpp = std::max<std::size_t>(1, std::size_t(spec.layout.bitsPerPixel()) / 8);
+    std::vector<std::uint8_t> filtered(spec.layout.height * (rowBytes + 1));
+    for (std::size_t y = 0; y < spec.layout.height; ++y)
+        png::filterRow(types[y % types.size()], spec.rows.data() + y * rowBytes,
+                       y == 0 ? nullptr : spec.rows.data() + (y - 1) * rowBytes, rowBytes, bpp,
+                       filtered.data() + y * (rowBytes + 1));
+    uLongf length = compressBound(static_cast<uLong>(filtered.size()));
+    std::vector<std::uint8_t> compressed(length);
+    EXPECT_EQ(compress(compressed.data(), &length, filtered.data(), static_cast<uLong>(filtered.size())), Z_OK);
+    compressed.resize(length);
+    const std::vector<std::uint8_t> written = pngtest::writePng(spec);
+    std::vector<std::uint8_t> file(written.begin(), written.begin() + 8);
+    const std::vector<std::vector<std::uint8_t>> chunks = pngtest::chunksBesidesImageData(written);
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        if (i + 1 == chunks.size()) {
+            const std::vector<std::uint8_t> data = png::makeChunk("IDAT", compressed);
+            file.insert(file.end(), data.begin(), data.end());
+        }
+        file.insert(file.end(), chunks[i].begin(), chunks[i].end());
+    }
+    return file;
+}
+
+// Average rows below rows of every other type, and the rows that hold their
+// samples alone (none, sub) between them: inverted filtered, the samples are
+// those of the sample invert.
+TEST(PngCodec, InvertingFilteredRowsOfChosenTypesGivesTheInvertedSamples)
+{
+    const LayoutCase layouts[] = {{ColourType::Rgb, 8}, {ColourType::Rgba, 16}, {ColourType::GreyAlpha, 8},
+                                  {ColourType::Grey, 16}};
+    const std::vector<int> orders[] = {{4, 2, 3, 2, 4, 3, 1, 3, 0, 3, 2, 2, 3}, {3}, {2, 3}, {1, 3, 3}, {0, 4, 3}};
+    const colour::Rule invert{colour::Operation::Invert};
+    std::uint32_t seed = 900;
+    for (const LayoutCase& c : layouts)
+        for (const std::vector<int>& order : orders) {
+            const pngtest::PngSpec spec = randomPicture(c, 23, 40, false, ++seed);
+            const std::vector<std::uint8_t> file = withRowTypes(spec, order);
+            const std::string label = png::describeLayout(spec.layout, false) + " types from " +
+                                      std::to_string(order.front()) + ", " + std::to_string(order.size()) + " in turn";
+            png::PngImage expected = png::decodePng(file);
+            ASSERT_EQ(pixelsOf(expected), spec.rows) << label;
+            png::processPng(expected, invert);
+            png::PngImage image = png::decodePng(file, png::RowState::FilteredWherePossible);
+            ASSERT_TRUE(image.pixelsFiltered) << label;
+            png::processPng(image, invert);
+            png::unfilterPixels(image);
+            EXPECT_EQ(pixelsOf(image), pixelsOf(expected)) << label;
+        }
 }
 
 // Pictures large enough to be compressed in several segments on several
