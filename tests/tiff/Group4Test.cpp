@@ -6,6 +6,7 @@
 
 #include "engine/tiff/Group4.h"
 #include "tests/support/TempFolder.h"
+#include "tests/tiff/RawStrip.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -67,8 +68,8 @@ Page text(std::uint32_t width, std::uint32_t rows, unsigned seed)
     return page;
 }
 
-// libtiff's encoding of the page as one strip.
-std::vector<std::uint8_t> libtiffGroup4(const Page& page, const std::string& path)
+// A new file for one page of Group 4 data in one strip.
+TIFF* openGroup4Page(const Page& page, const std::string& path)
 {
     TIFF* out = TIFFOpen(path.c_str(), "w");
     TIFFSetField(out, TIFFTAG_IMAGEWIDTH, page.width);
@@ -78,28 +79,23 @@ std::vector<std::uint8_t> libtiffGroup4(const Page& page, const std::string& pat
     TIFFSetField(out, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
     TIFFSetField(out, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
     TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, page.rows);
+    return out;
+}
+
+// libtiff's encoding of the page as one strip.
+std::vector<std::uint8_t> libtiffGroup4(const Page& page, const std::string& path)
+{
+    TIFF* out = openGroup4Page(page, path);
     std::vector<std::uint8_t> copy = page.bits;
     EXPECT_EQ(TIFFWriteEncodedStrip(out, 0, copy.data(), tmsize_t(copy.size())), tmsize_t(copy.size()));
-    TIFFClose(out);
-    TIFF* in = TIFFOpen(path.c_str(), "r");
-    std::vector<std::uint8_t> raw(std::size_t(TIFFGetStrileByteCount(in, 0)));
-    TIFFReadRawStrip(in, 0, raw.data(), tmsize_t(raw.size()));
-    TIFFClose(in);
-    return raw;
+    return tifftest::closeAndReadRawStrip(out, path);
 }
 
 // What libtiff decodes from the given Group 4 data for a page of this size.
 std::vector<std::uint8_t> libtiffDecode(const Page& page, const std::vector<std::uint8_t>& encoded,
                                         const std::string& path)
 {
-    TIFF* out = TIFFOpen(path.c_str(), "w");
-    TIFFSetField(out, TIFFTAG_IMAGEWIDTH, page.width);
-    TIFFSetField(out, TIFFTAG_IMAGELENGTH, page.rows);
-    TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, 1);
-    TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(out, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-    TIFFSetField(out, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
-    TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, page.rows);
+    TIFF* out = openGroup4Page(page, path);
     std::vector<std::uint8_t> copy = encoded;
     TIFFWriteRawStrip(out, 0, copy.data(), tmsize_t(copy.size()));
     TIFFClose(out);

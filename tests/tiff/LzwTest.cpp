@@ -4,6 +4,7 @@
 
 #include "engine/tiff/Lzw.h"
 #include "tests/support/TempFolder.h"
+#include "tests/tiff/RawStrip.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -26,12 +27,7 @@ std::vector<std::uint8_t> libtiffLzw(const std::vector<std::uint8_t>& bytes, con
     TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, 1u);
     std::vector<std::uint8_t> copy = bytes;
     EXPECT_EQ(TIFFWriteEncodedStrip(out, 0, copy.data(), tmsize_t(copy.size())), tmsize_t(copy.size()));
-    TIFFClose(out);
-    TIFF* in = TIFFOpen(path.c_str(), "r");
-    std::vector<std::uint8_t> raw(std::size_t(TIFFGetStrileByteCount(in, 0)));
-    TIFFReadRawStrip(in, 0, raw.data(), tmsize_t(raw.size()));
-    TIFFClose(in);
-    return raw;
+    return tifftest::closeAndReadRawStrip(out, path);
 }
 
 struct Data {
