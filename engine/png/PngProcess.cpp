@@ -179,6 +179,11 @@ bool processPng(PngImage& image, const Rule& rule, bool paletteOnly)
 
 std::uint64_t countChangedPixels(const PngImage& before, const PngImage& after)
 {
+    // Rows changed while still filtered were inverted, which changes every
+    // pixel's colour; otherwise the samples are compared, unfiltered on a
+    // copy only where they are not yet.
+    if (after.pixelsFiltered && after.pixelsChanged)
+        return std::uint64_t(after.layout.width) * after.layout.height;
     if (before.pixelsFiltered || after.pixelsFiltered) {
         PngImage unfilteredBefore = before;
         PngImage unfilteredAfter = after;

@@ -124,7 +124,10 @@ TEST(PngCodec, InvertingFilteredRowsGivesTheInvertedSamples)
 
                 png::PngImage image = png::decodePng(file, png::RowState::FilteredWherePossible);
                 ASSERT_EQ(image.pixelsFiltered, png::invertsFiltered(spec.layout)) << label;
+                const png::PngImage before = image;
                 ASSERT_TRUE(png::processPng(image, invert)) << label;
+                EXPECT_EQ(png::countChangedPixels(before, image),
+                          png::countChangedPixels(png::decodePng(file), expected)) << label;
                 EXPECT_EQ(image.transparentKey, expected.transparentKey) << label;
                 EXPECT_EQ(pngtest::libpngRows(png::EncodedPng(image).bytes()), pixelsOf(expected)) << label;
                 png::unfilterPixels(image);
