@@ -412,11 +412,13 @@ CompressedImageData compressImageData(const PngImage& image, const EncodeOptions
     const ImageRows rows(image);
     const FilterRule rule = defaultFilterRule(image.layout, options.fast);
     if (options.fast) {
-        // A file compressed to a tenth of its rows or more is photograph-like:
-        // there Huffman-coded bytes and runs are both faster and smaller than
-        // ISA-L's matching.
+        // A large file compressed to a tenth of its rows or more is
+        // photograph-like: there Huffman-coded bytes and runs are both faster
+        // and smaller than ISA-L's matching (on small pictures they are not
+        // smaller).
         const double ratio = double(inputImageDataBytes(image)) / double(std::max<std::size_t>(1, rows.filteredBytes()));
-        return compressInSegments(rows, rule, ratio >= 0.1 ? DeflateMethod::Literals : DeflateMethod::Fast);
+        const bool photograph = ratio >= 0.1 && rows.filteredBytes() > kWholeLimit;
+        return compressInSegments(rows, rule, photograph ? DeflateMethod::Literals : DeflateMethod::Fast);
     }
     if (rows.filteredBytes() <= kWholeLimit)
         return compressWhole(rows);
