@@ -3,7 +3,8 @@
 // Non-interlaced image data decoded without libpng's row-at-a-time machinery:
 // the IDAT chunks inflated where they lie by ISA-L (its inflate was 30 % faster
 // than libdeflate's here, and libdeflate needs the stream gathered first) into
-// the pixel memory, and unfiltered in place.
+// the pixel memory, and unfiltered in place (or, for an invert, left filtered:
+// PngFilteredInvert.h).
 
 #include "engine/png/PngImage.h"
 

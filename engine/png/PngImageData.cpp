@@ -337,13 +337,14 @@ CompressedImageData compressWhole(const ImageRows& rows)
     return joined(std::move(parts), {&bestAdler, 1}, {&length, 1}, 0xC0);
 }
 
-std::uint64_t inputImageDataBytes(const PngImage& image)
+// How far the file compressed its rows: its image data's size over theirs.
+double inputRatio(const PngImage& image, const ImageRows& rows)
 {
     std::uint64_t bytes = 0;
     for (const Chunk& chunk : image.chunks.chunks)
         if (chunk.is("IDAT"))
             bytes += chunk.dataLength;
-    return bytes;
+    return double(bytes) / double(std::max<std::size_t>(1, rows.filteredBytes()));
 }
 
 // The deflate method for a large picture. How far the input compressed tells
@@ -354,7 +355,7 @@ std::uint64_t inputImageDataBytes(const PngImage& image)
 // each chosen only where it is clearly smaller than the faster ones.
 DeflateMethod chooseMethod(const PngImage& image, const ImageRows& rows, FilterRule rule)
 {
-    const double ratio = double(inputImageDataBytes(image)) / double(std::max<std::size_t>(1, rows.filteredBytes()));
+    const double ratio = inputRatio(image, rows);
     if (ratio < 0.1)
         return DeflateMethod::Matching;
     std::vector<DeflateMethod> candidates{DeflateMethod::Literals, DeflateMethod::RunLength};
@@ -416,7 +417,7 @@ CompressedImageData compressImageData(const PngImage& image, const EncodeOptions
         // photograph-like: there Huffman-coded bytes and runs are both faster
         // and smaller than ISA-L's matching (on small pictures they are not
         // smaller).
-        const double ratio = double(inputImageDataBytes(image)) / double(std::max<std::size_t>(1, rows.filteredBytes()));
+        const double ratio = inputRatio(image, rows);
         const bool photograph = ratio >= 0.1 && rows.filteredBytes() > kWholeLimit;
         return compressInSegments(rows, rule, photograph ? DeflateMethod::Literals : DeflateMethod::Fast);
     }
